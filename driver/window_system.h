@@ -1,0 +1,86 @@
+#pragma once
+
+// The driver's only view of the window system. Everything the driver decides
+// lives in plain C++ on top of this; the Win32 implementation makes one call
+// per method and decides nothing, and the unit tests use a scripted fake.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavrino {
+
+// A window of the window system, as an opaque integer. 0 is no window.
+// Windows found here belong to the other program: never destroyed by us.
+using WindowHandle = std::uintptr_t;
+inline constexpr WindowHandle kNoWindow = 0;
+
+struct WindowRect {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Right = 0;
+  std::int32_t Bottom = 0;
+  friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+enum class ShowCommand { ShowMaximized, Restore };
+
+// Physical mouse buttons. Which one acts as "primary" depends on the user's
+// left-handed setting; the driver decides, the window system only injects.
+enum class MouseButton { Left, Right };
+
+// Called once per descendant; return false to stop the enumeration.
+using EnumerateCallback = bool (*)(WindowHandle window, std::intptr_t extra);
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // First direct child of `parent` (kNoWindow: the desktop) whose class and
+  // caption match whole and without regard to case; kNoWindow when none does.
+  // An empty text is a condition (only an empty caption matches it); a missing
+  // caption means any caption.
+  virtual WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
+                                       const std::optional<std::string>& caption) = 0;
+  // Calls `callback` for every descendant of `parent` until it returns false.
+  virtual void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback,
+                                    std::intptr_t extra) = 0;
+  // The window's class name, at most 254 bytes; empty when it cannot be read.
+  virtual std::string ClassName(WindowHandle window) = 0;
+
+  // Puts the window into the top-most band or takes it out; no move, no size,
+  // owner's z-order left alone.
+  virtual void SetWindowTopMost(WindowHandle window, bool topMost) = 0;
+  virtual void SetForegroundWindow(WindowHandle window) = 0;
+  virtual bool IsMinimized(WindowHandle window) = 0;
+  virtual bool IsMaximized(WindowHandle window) = 0;
+  virtual void ShowWindow(WindowHandle window, ShowCommand command) = 0;
+  // True when the window and all its ancestors are visible.
+  virtual bool IsWindowVisible(WindowHandle window) = 0;
+  // Waits until the process owning `window` waits for input with none
+  // pending, or `timeoutMs` passed; the outcome is not reported.
+  virtual void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) = 0;
+  // The outer frame in screen coordinates; nullopt when it cannot be read.
+  virtual std::optional<WindowRect> GetWindowRect(WindowHandle window) = 0;
+
+  virtual void SetCursorPos(std::int32_t x, std::int32_t y) = 0;
+  // True when the user's setting swaps the primary and secondary buttons.
+  virtual bool MouseButtonsSwapped() = 0;
+  // Injects a press or release of a physical button at the pointer's position.
+  virtual void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) = 0;
+  // Sends WM_CHAR with the 8-bit code; returns when the target has handled it.
+  virtual void SendCharacter(WindowHandle window, std::uint8_t code) = 0;
+
+  // Suspends the thread; window events are not processed.
+  virtual void Sleep(std::uint32_t milliseconds) = 0;
+  // Handles every pending window event of this program, then returns.
+  virtual void ProcessPendingEvents() = 0;
+  // A monotonic clock in milliseconds: never steps back, whatever the local
+  // time does.
+  virtual std::int64_t MonotonicMilliseconds() = 0;
+
+  // Shows the error box with a UTF-8 message and returns when it is closed.
+  virtual void ShowErrorMessage(const std::string& messageUtf8) = 0;
+};
+
+}  // namespace tavrino

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need and is not on a fresh Debian 12
+# machine. Idempotent and quiet: when everything is present it prints nothing.
+set -euo pipefail
+
+packages=(
+  g++-mingw-w64-x86-64-posix   # the Windows cross compiler (and windres)
+  wine wine64                  # runs the Windows build for the end-to-end tests
+  xvfb xdotool                 # a private display and keyboard input for it
+  fonts-ipafont-gothic         # Japanese glyphs for the prompt and the error box
+  fonts-wine                   # Marlett, for the caption buttons
+  imagemagick                  # screenshots
+  locales                      # the ja_JP locale source, for code page 932
+  cmake ninja-build            # the build
+  clang libclang-rt-14-dev     # libFuzzer and the sanitizers
+  zip unzip                    # the release package
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Wine takes its ANSI code page from the locale; without a generated ja_JP
+# locale it silently falls back to code page 1252. Generate it privately so
+# nothing system-wide changes.
+locdir="${TAVRINO_LOCPATH:-$HOME/.cache/tavrinolink/locale}"
+if [ ! -d "$locdir/ja_JP.UTF-8" ]; then
+  mkdir -p "$locdir"
+  localedef -i ja_JP -f UTF-8 "$locdir/ja_JP.UTF-8" 2>/dev/null || true
+fi

@@ -1,0 +1,2 @@
+#include "settings/settings_file.h"
+// stub: the settings work fills it in
