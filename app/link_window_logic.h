@@ -1,0 +1,90 @@
+#pragma once
+
+// The link window's decisions: when to read, when to link, when to close and
+// what to show. The Win32 layer forwards its events here and carries out what
+// this class asks of the view; nothing here knows about windows.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "settings/link_settings.h"
+
+namespace tavrino {
+
+// Shown when the program was started without a telephone number.
+inline constexpr const char* kNoTelNoMessage = "電話番号が渡されていません。";
+
+// What the link window can be asked to do.
+class LinkWindowView {
+ public:
+  virtual ~LinkWindowView() = default;
+
+  // Launch argument 1 as 8-bit text; "" when there is none.
+  virtual std::string ReadTelNo() = 0;
+  // The settings file beside the program; defaults where it says nothing.
+  virtual LinkSettings ReadSettings() = 0;
+  // Puts the number into pnlTelNo.
+  virtual void SetTelNoText(const std::string& telNo) = 0;
+  // Hides lblMessage, lblTelNo, pnlTelNo, btnYes and btnNo.
+  virtual void HidePromptControls() = 0;
+  // Turns the transparent window into an ordinary opaque one, repainted whole.
+  virtual void MakeOpaque() = 0;
+  // Starts the single countdown; Timer fires after `milliseconds`.
+  virtual void StartCountdown(std::uint32_t milliseconds) = 0;
+  // Runs the link; returns when it has ended. May throw.
+  virtual void RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
+  // Shows the error box with a UTF-8 message; returns when it is closed.
+  virtual void ShowError(const std::string& messageUtf8) = 0;
+  // Asks the event loop to end: the program ends as soon as control returns
+  // to the loop. Pending and later message boxes are dismissed at once.
+  virtual void EndProgram() = 0;
+};
+
+// The countdown of the prompt for a WAIT_SEC value: nullopt means the prompt
+// never closes by itself (0, and every value whose milliseconds are negative
+// or beyond 32 bits: wrapped around, those gave countdowns of a few seconds
+// or of weeks instead of what the settings file asked for).
+std::optional<std::uint32_t> CountdownMilliseconds(std::int32_t waitSec);
+
+class LinkWindowLogic {
+ public:
+  explicit LinkWindowLogic(LinkWindowView& view) : m_view(view) {}
+  LinkWindowLogic(const LinkWindowLogic&) = delete;
+  LinkWindowLogic& operator=(const LinkWindowLogic&) = delete;
+
+  // The window is about to be shown: read the number and the settings.
+  void OnShow();
+  // The window was activated; acts on the first activation only.
+  void OnActivate();
+  // btnYes: Enter, Alt+Y or a click.
+  void OnYes();
+  // btnNo: Esc, Alt+N or a click.
+  void OnNo();
+  // The close box, the system menu or the taskbar entry's close command.
+  void OnCloseBox();
+  // The countdown ran out.
+  void OnTimer();
+  // The link reports a failure; dropped once the program is ending, so that a
+  // box raised after a close request does not wait for the user.
+  void OnLinkError(const std::string& messageUtf8);
+
+  bool LinkRunning() const { return m_linkRunning; }
+  bool EndRequested() const { return m_endRequested; }
+  const std::string& TelNo() const { return m_telNo; }
+  const LinkSettings& Settings() const { return m_settings; }
+
+ private:
+  void RequestEnd();
+  // Runs the link once, swallowing what it throws; false when it threw.
+  bool RunLinkOnce();
+
+  LinkWindowView& m_view;
+  std::string m_telNo;
+  LinkSettings m_settings;
+  bool m_activated = false;
+  bool m_linkRunning = false;
+  bool m_endRequested = false;
+};
+
+}  // namespace tavrino

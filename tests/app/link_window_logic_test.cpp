@@ -1,0 +1,306 @@
+#include "app/link_window_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavrino {
+namespace {
+
+// Records what the link window was asked to do, in order, as a user would
+// see it. `link` plays the part of the driver and may raise events itself, as
+// the driver's event processing does.
+class FakeView : public LinkWindowView {
+ public:
+  std::string telNo = "0312345678";
+  LinkSettings settings;
+  std::function<void()> link;
+  bool opaqueThrows = false;
+  bool countdownThrows = false;
+  std::vector<std::string> calls;
+
+  std::string ReadTelNo() override {
+    calls.push_back("ReadTelNo");
+    return telNo;
+  }
+  LinkSettings ReadSettings() override {
+    calls.push_back("ReadSettings");
+    return settings;
+  }
+  void SetTelNoText(const std::string& text) override { calls.push_back("SetTelNoText " + text); }
+  void HidePromptControls() override { calls.push_back("HidePromptControls"); }
+  void MakeOpaque() override {
+    if (opaqueThrows) throw std::runtime_error("opaque");
+    calls.push_back("MakeOpaque");
+  }
+  void StartCountdown(std::uint32_t milliseconds) override {
+    if (countdownThrows) throw std::runtime_error("countdown");
+    calls.push_back("StartCountdown " + std::to_string(milliseconds));
+  }
+  void RunLink(const LinkSettings&, const std::string& number) override {
+    calls.push_back("RunLink " + number);
+    if (link) link();
+    calls.push_back("LinkReturned");
+  }
+  void ShowError(const std::string& message) override { calls.push_back("ShowError " + message); }
+  void EndProgram() override { calls.push_back("EndProgram"); }
+};
+
+class LinkWindowLogicTest : public testing::Test {
+ protected:
+  // Show and first activation, as at start-up; returns the calls made then.
+  std::vector<std::string> Start() {
+    logic.OnShow();
+    logic.OnActivate();
+    return view.calls;
+  }
+  void Confirmation(std::int32_t waitSec = 30) {
+    view.settings.AutoLink = false;
+    view.settings.WaitSec = waitSec;
+  }
+
+  FakeView view;
+  LinkWindowLogic logic{view};
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LinkWindowLogicTest, ReadsNumberAndSettingsOnShowOnly) {
+  view.settings.MainClass = "TMain";
+  logic.OnShow();
+  EXPECT_EQ(view.calls, (Calls{"ReadTelNo", "ReadSettings"}));
+  EXPECT_EQ(logic.TelNo(), "0312345678");
+  EXPECT_EQ(logic.Settings().MainClass, "TMain");
+}
+
+TEST_F(LinkWindowLogicTest, AutomaticModeHidesLinksAndEnds) {
+  EXPECT_EQ(Start(), (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText 0312345678", "HidePromptControls",
+                            "RunLink 0312345678", "LinkReturned", "EndProgram"}));
+}
+
+TEST_F(LinkWindowLogicTest, NoNumberShowsMessageThenEnds) {
+  for (const bool autoLink : {true, false}) {
+    SCOPED_TRACE(autoLink ? "automatic" : "confirmation");
+    FakeView v;
+    v.telNo = "";
+    v.settings.AutoLink = autoLink;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnActivate();
+    EXPECT_EQ(v.calls, (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText ", std::string("ShowError ") + kNoTelNoMessage,
+                              "EndProgram"}));
+  }
+}
+
+TEST_F(LinkWindowLogicTest, ActsOnFirstActivationOnly) {
+  Confirmation();
+  Start();
+  view.calls.clear();
+  logic.OnActivate();  // the error box closed, or the user came back from another program
+  EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(LinkWindowLogicTest, ActivationDuringAutomaticLinkStartsNothing) {
+  int links = 0;
+  view.link = [&] {
+    ++links;
+    logic.OnActivate();
+  };
+  Start();
+  EXPECT_EQ(links, 1);
+}
+
+TEST_F(LinkWindowLogicTest, ConfirmationModeShowsPromptAndStartsCountdown) {
+  Confirmation(5);
+  EXPECT_EQ(Start(), (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText 0312345678", "MakeOpaque",
+                            "StartCountdown 5000"}));
+  EXPECT_FALSE(logic.EndRequested());
+}
+
+TEST(CountdownMilliseconds, NeverShortOrWrapped) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    std::int32_t waitSec;
+    std::optional<std::uint32_t> expected;
+  } cases[] = {
+      {30, 30000u},
+      {1, 1000u},
+      {0, std::nullopt},           // 0 means never
+      {-1, std::nullopt},          // wrapped, it was a countdown of 49 days
+      {kMin, std::nullopt},
+      {4294967, 4294967000u},      // the largest that fits
+      {4294968, std::nullopt},     // wrapped, it closed after 0.7 s
+      {8589935, std::nullopt},     // wrapped, 1 s
+      {kMax, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.waitSec);
+    EXPECT_EQ(CountdownMilliseconds(c.waitSec), c.expected);
+  }
+}
+
+TEST_F(LinkWindowLogicTest, NoCountdownWhenWaitSecMeansNever) {
+  for (const std::int32_t waitSec : {0, -1, 4294968}) {
+    SCOPED_TRACE(waitSec);
+    FakeView v;
+    v.settings.AutoLink = false;
+    v.settings.WaitSec = waitSec;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnActivate();
+    EXPECT_EQ(v.calls.back(), "MakeOpaque");
+  }
+}
+
+TEST_F(LinkWindowLogicTest, PromptAnswers) {
+  // Every way to answer the prompt other than Yes ends without linking.
+  const struct {
+    const char* name;
+    void (LinkWindowLogic::*event)();
+  } cases[] = {
+      {"No or Esc", &LinkWindowLogic::OnNo},
+      {"close box", &LinkWindowLogic::OnCloseBox},
+      {"countdown", &LinkWindowLogic::OnTimer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeView v;
+    v.settings.AutoLink = false;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnActivate();
+    v.calls.clear();
+    (l.*c.event)();
+    EXPECT_EQ(v.calls, (Calls{"EndProgram"}));
+  }
+}
+
+TEST_F(LinkWindowLogicTest, YesLinksThenEnds) {
+  Confirmation();
+  Start();
+  view.calls.clear();
+  logic.OnYes();
+  EXPECT_EQ(view.calls, (Calls{"RunLink 0312345678", "LinkReturned", "EndProgram"}));
+}
+
+TEST_F(LinkWindowLogicTest, YesDuringLinkStartsNoSecondLink) {
+  Confirmation();
+  Start();
+  int links = 0;
+  view.link = [&] {
+    ++links;
+    logic.OnYes();
+    logic.OnYes();
+  };
+  logic.OnYes();
+  EXPECT_EQ(links, 1);
+  EXPECT_TRUE(logic.EndRequested());
+}
+
+TEST_F(LinkWindowLogicTest, CloseDuringLinkLetsLinkRunOnThenEnds) {
+  const struct {
+    const char* name;
+    void (LinkWindowLogic::*event)();
+  } cases[] = {
+      {"No or Esc", &LinkWindowLogic::OnNo},
+      {"close box", &LinkWindowLogic::OnCloseBox},
+      {"countdown", &LinkWindowLogic::OnTimer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeView v;
+    v.settings.AutoLink = false;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnActivate();
+    v.calls.clear();
+    v.link = [&] {
+      l.OnLinkError("before the request");
+      EXPECT_TRUE(l.LinkRunning());
+      (l.*c.event)();
+      l.OnLinkError("after the request");
+      (l.*c.event)();
+      v.calls.push_back("link goes on");
+    };
+    l.OnYes();
+    EXPECT_EQ(v.calls, (Calls{"RunLink 0312345678", "ShowError before the request", "EndProgram", "link goes on",
+                              "LinkReturned"}));
+    EXPECT_FALSE(l.LinkRunning());
+  }
+}
+
+TEST_F(LinkWindowLogicTest, AutomaticLinkErrorAfterCloseBoxIsDismissed) {
+  view.link = [&] {
+    logic.OnCloseBox();
+    logic.OnLinkError("タヴリノを正常に開けませんでした。");
+  };
+  EXPECT_EQ(Start().back(), "LinkReturned");
+  EXPECT_TRUE(logic.EndRequested());
+}
+
+TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesLeavesPromptOpen) {
+  Confirmation();
+  Start();
+  view.calls.clear();
+  int links = 0;
+  view.link = [&] {
+    if (++links == 1) throw std::runtime_error("link");
+  };
+  logic.OnYes();
+  EXPECT_EQ(view.calls, (Calls{"RunLink 0312345678"}));
+  EXPECT_FALSE(logic.EndRequested());
+  EXPECT_FALSE(logic.LinkRunning());
+
+  logic.OnYes();  // the prompt still answers
+  EXPECT_EQ(links, 2);
+  EXPECT_TRUE(logic.EndRequested());
+}
+
+TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterCloseRequestStillEnds) {
+  Confirmation();
+  Start();
+  view.link = [&] {
+    logic.OnTimer();
+    throw std::runtime_error("link");
+  };
+  logic.OnYes();
+  EXPECT_TRUE(logic.EndRequested());
+}
+
+TEST_F(LinkWindowLogicTest, AutomaticModeEndsWhenLinkThrows) {
+  view.link = [] { throw std::runtime_error("link"); };
+  EXPECT_EQ(Start().back(), "EndProgram");
+}
+
+TEST_F(LinkWindowLogicTest, FailedConfirmationSetUp) {
+  {
+    SCOPED_TRACE("prompt could not be made visible: nobody could answer it");
+    FakeView v;
+    v.settings.AutoLink = false;
+    v.opaqueThrows = true;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnActivate();
+    EXPECT_TRUE(l.EndRequested());
+  }
+  {
+    SCOPED_TRACE("countdown failed: the visible prompt still answers");
+    FakeView v;
+    v.settings.AutoLink = false;
+    v.countdownThrows = true;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnActivate();
+    EXPECT_FALSE(l.EndRequested());
+    l.OnYes();
+    EXPECT_TRUE(l.EndRequested());
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
