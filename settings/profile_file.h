@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "settings/settings_file.h"
+
+namespace tavrino {
+
+// The platform's reader for the profile file at `path`: Windows' own profile
+// reader on Windows, IniTextReader elsewhere. Never fails; a missing file
+// reads as empty.
+std::unique_ptr<ProfileReader> OpenProfileFile(const std::string& path);
+
+}  // namespace tavrino
