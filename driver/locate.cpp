@@ -1,0 +1,81 @@
+#include "driver/locate.h"
+
+#include <limits>
+
+namespace tavrino {
+
+std::int32_t MenuWindowCount = 0;
+std::string MenuClassName;
+
+bool CountMenuWindows(WindowHandle window, std::intptr_t extra) {
+  if (window == kNoWindow || extra == 0) {
+    return false;
+  }
+  auto& windows = *reinterpret_cast<WindowSystem*>(extra);
+  if (windows.ClassName(window) == MenuClassName) {
+    ++MenuWindowCount;
+  }
+  return true;
+}
+
+WindowHandle FindMainWindow(WindowSystem& windows, const LinkSettings& settings) {
+  return windows.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
+}
+
+WindowHandle FindMdiClient(WindowSystem& windows, WindowHandle mainWindow) {
+  return windows.FindChildWindow(mainWindow, kMdiClientClass, std::nullopt);
+}
+
+std::int32_t CountMenuWindowsBelow(WindowSystem& windows, WindowHandle mdiClient, const std::string& menuClass) {
+  MenuWindowCount = 0;
+  MenuClassName = menuClass;
+  windows.EnumerateDescendants(mdiClient, CountMenuWindows, reinterpret_cast<std::intptr_t>(&windows));
+  return MenuWindowCount;
+}
+
+WindowHandle FindMenuWindow(WindowSystem& windows, WindowHandle mdiClient, const LinkSettings& settings) {
+  return windows.FindChildWindow(mdiClient, settings.MenuClass, settings.MenuCaption);
+}
+
+WindowHandle FindSearchWindow(WindowSystem& windows, WindowHandle mdiClient, const LinkSettings& settings) {
+  return windows.FindChildWindow(mdiClient, settings.FindClass, settings.FindCaption);
+}
+
+namespace {
+
+std::int32_t AddSaturated(std::int32_t base, std::int32_t offset) {
+  const std::int64_t sum = std::int64_t{base} + offset;
+  if (sum > std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  if (sum < std::numeric_limits<std::int32_t>::min()) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  return static_cast<std::int32_t>(sum);
+}
+
+}  // namespace
+
+Point OffsetFrom(const WindowRect& frame, Point offset) {
+  return {AddSaturated(frame.Left, offset.X), AddSaturated(frame.Top, offset.Y)};
+}
+
+std::optional<Point> MenuButtonPoint(WindowSystem& windows, WindowHandle menuWindow, const LinkSettings& settings) {
+  const auto frame = windows.GetWindowRect(menuWindow);
+  if (!frame) {
+    return std::nullopt;
+  }
+  return OffsetFrom(*frame, settings.MenuButtonPos);
+}
+
+std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowSystem& windows, WindowHandle searchWindow,
+                                                          const LinkSettings& settings) {
+  const auto frame = windows.GetWindowRect(searchWindow);
+  if (!frame) {
+    return std::nullopt;
+  }
+  return SearchScreenPoints{OffsetFrom(*frame, settings.ClearButtonPos), OffsetFrom(*frame, settings.TelPos),
+                            OffsetFrom(*frame, settings.FindButtonPos)};
+}
+
+}  // namespace tavrino

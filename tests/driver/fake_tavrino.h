@@ -1,0 +1,54 @@
+#pragma once
+
+// A running Tavrino on the fake window system: main window, MDI client, the
+// main menu and the search screen, with the settings that find them.
+
+#include <string>
+#include <vector>
+
+#include "driver/get_current_window.h"
+#include "fake_window_system.h"
+
+namespace tavrino {
+
+struct FakeTavrino {
+  FakeTavrino() {
+    settings.MainClass = "TfrmTavrinoMain";
+    settings.MainCaption = "Tavrino";
+    settings.MenuClass = "TfrmMenu";
+    settings.MenuCaption = "Main Menu";
+    settings.MenuButtonPos = {20, 30};
+    settings.FindClass = "TfrmSearch";
+    settings.FindCaption = "Customer Search";
+    settings.ClearButtonPos = {40, 50};
+    settings.TelPos = {60, 70};
+    settings.FindButtonPos = {80, 90};
+  }
+
+  void Link(const std::string& telNo = "03") { GetCurrentWindow(windows, settings, telNo); }
+  // A second menu-class window: the state in which the search screen is up already.
+  WindowHandle AddSecondMenuWindow() { return windows.Add(mdiClient, "TfrmMenu", "Sub Menu", {0, 0, 10, 10}); }
+
+  // The last pointer move, and everything recorded after it.
+  std::string LastCursor() const {
+    const auto moves = windows.CallsStartingWith({"SetCursorPos"});
+    return moves.empty() ? "" : moves.back();
+  }
+  std::vector<std::string> CallsAfterLastCursor() const {
+    const auto& calls = windows.Calls();
+    auto it = calls.end();
+    while (it != calls.begin() && !(it - 1)->starts_with("SetCursorPos")) {
+      --it;
+    }
+    return {it, calls.end()};
+  }
+
+  FakeWindowSystem windows;
+  LinkSettings settings;
+  WindowHandle mainWindow = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino", {100, 50, 1100, 850});
+  WindowHandle mdiClient = windows.Add(mainWindow, "MDIClient", "", {104, 100, 1096, 846});
+  WindowHandle menuWindow = windows.Add(mdiClient, "TfrmMenu", "Main Menu", {110, 120, 610, 520});
+  WindowHandle searchWindow = windows.Add(mdiClient, "TfrmSearch", "Customer Search", {130, 140, 930, 740});
+};
+
+}  // namespace tavrino

@@ -1,0 +1,196 @@
+#include "fake_window_system.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavrino {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string YesNo(bool value) { return value ? "true" : "false"; }
+
+// As the window manager compares classes and captions: whole, letter case ignored.
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+}  // namespace
+
+WindowHandle FakeWindowSystem::Add(WindowHandle parent, std::string className, std::string caption,
+                                   WindowRect rect) {
+  Window window;
+  window.Parent = parent;
+  window.ClassName = std::move(className);
+  window.Caption = std::move(caption);
+  window.Rect = rect;
+  m_windows.push_back(std::move(window));
+  return m_windows.size();
+}
+
+FakeWindowSystem::Window& FakeWindowSystem::Get(WindowHandle window) {
+  if (window == kNoWindow || window > m_windows.size()) {
+    throw std::out_of_range("no such window: " + std::to_string(window));
+  }
+  return m_windows[window - 1];
+}
+
+int FakeWindowSystem::Count(const std::string& prefix) const {
+  return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(),
+                                        [&](const std::string& call) { return call.starts_with(prefix); }));
+}
+
+std::vector<std::string> FakeWindowSystem::CallsStartingWith(const std::vector<std::string>& prefixes) const {
+  std::vector<std::string> found;
+  for (const auto& call : m_calls) {
+    if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return call.starts_with(p); })) {
+      found.push_back(call);
+    }
+  }
+  return found;
+}
+
+void FakeWindowSystem::Record(std::string call) {
+  m_calls.push_back(std::move(call));
+  if (!ThrowOn.empty() && m_calls.back().starts_with(ThrowOn)) {
+    ThrowOn.clear();
+    throw std::runtime_error("scripted failure: " + m_calls.back());
+  }
+}
+
+WindowHandle FakeWindowSystem::FindChildWindow(WindowHandle parent, const std::string& className,
+                                               const std::optional<std::string>& caption) {
+  WindowHandle found = kNoWindow;
+  for (WindowHandle h = 1; h <= m_windows.size() && found == kNoWindow; ++h) {
+    const Window& w = m_windows[h - 1];
+    if (w.Parent == parent && EqualIgnoringCase(w.ClassName, className) &&
+        (!caption || EqualIgnoringCase(w.Caption, *caption))) {
+      found = h;
+    }
+  }
+  Record("FindChildWindow(" + std::to_string(parent) + ", " + Quoted(className) + ", " +
+         (caption ? Quoted(*caption) : "any") + ") = " + std::to_string(found));
+  return found;
+}
+
+bool FakeWindowSystem::EnumerateBelow(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
+  for (WindowHandle h = 1; h <= m_windows.size(); ++h) {
+    if (m_windows[h - 1].Parent == parent && (!callback(h, extra) || !EnumerateBelow(h, callback, extra))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void FakeWindowSystem::EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
+  Record("EnumerateDescendants(" + std::to_string(parent) + ")");
+  EnumerateBelow(parent, callback, extra);
+}
+
+std::string FakeWindowSystem::ClassName(WindowHandle window) {
+  const std::string name = Get(window).ClassName.substr(0, 254);
+  Record("ClassName(" + std::to_string(window) + ") = " + Quoted(name));
+  return name;
+}
+
+void FakeWindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
+  Record("SetWindowTopMost(" + std::to_string(window) + ", " + YesNo(topMost) + ")");
+  Get(window).TopMost = topMost;
+}
+
+void FakeWindowSystem::SetForegroundWindow(WindowHandle window) {
+  Record("SetForegroundWindow(" + std::to_string(window) + ")");
+}
+
+bool FakeWindowSystem::IsMinimized(WindowHandle window) {
+  const bool result = Get(window).Minimized;
+  Record("IsMinimized(" + std::to_string(window) + ") = " + YesNo(result));
+  return result;
+}
+
+bool FakeWindowSystem::IsMaximized(WindowHandle window) {
+  const bool result = Get(window).Maximized;
+  Record("IsMaximized(" + std::to_string(window) + ") = " + YesNo(result));
+  return result;
+}
+
+// Visibility is left to the script: a target that hides itself again is what
+// the visibility wait is for.
+void FakeWindowSystem::ShowWindow(WindowHandle window, ShowCommand command) {
+  const bool maximize = command == ShowCommand::ShowMaximized;
+  Record("ShowWindow(" + std::to_string(window) + ", " + (maximize ? "ShowMaximized" : "Restore") + ")");
+  Get(window).Minimized = false;
+  Get(window).Maximized = maximize;
+}
+
+bool FakeWindowSystem::IsWindowVisible(WindowHandle window) {
+  ++m_visibilityTests;
+  Window& w = Get(window);
+  if (w.VisibleFromTest > 0 && m_visibilityTests >= w.VisibleFromTest) {
+    w.Visible = true;
+  }
+  bool visible = true;
+  for (WindowHandle h = window; h != kNoWindow; h = Get(h).Parent) {
+    visible = visible && Get(h).Visible;
+  }
+  Record("IsWindowVisible(" + std::to_string(window) + ") = " + YesNo(visible));
+  return visible;
+}
+
+void FakeWindowSystem::WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) {
+  Record("WaitForOwnerInputIdle(" + std::to_string(window) + ", " + std::to_string(timeoutMs) + ")");
+}
+
+std::optional<WindowRect> FakeWindowSystem::GetWindowRect(WindowHandle window) {
+  const auto rect = Get(window).Rect;
+  Record("GetWindowRect(" + std::to_string(window) + ") = " +
+         (rect ? "{" + std::to_string(rect->Left) + ", " + std::to_string(rect->Top) + ", " +
+                     std::to_string(rect->Right) + ", " + std::to_string(rect->Bottom) + "}"
+               : "none"));
+  return rect;
+}
+
+void FakeWindowSystem::SetCursorPos(std::int32_t x, std::int32_t y) {
+  Record("SetCursorPos(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
+bool FakeWindowSystem::MouseButtonsSwapped() {
+  Record("MouseButtonsSwapped() = " + YesNo(ButtonsSwapped));
+  return ButtonsSwapped;
+}
+
+void FakeWindowSystem::InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) {
+  Record(std::string("InjectMouseButton(") + (button == MouseButton::Left ? "Left" : "Right") + ", " +
+         (down ? "down" : "up") + ", " + std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
+void FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code) {
+  Record("SendCharacter(" + std::to_string(window) + ", " + std::to_string(code) + ")");
+}
+
+void FakeWindowSystem::Sleep(std::uint32_t milliseconds) {
+  Record("Sleep(" + std::to_string(milliseconds) + ")");
+  Now += milliseconds;
+}
+
+void FakeWindowSystem::ProcessPendingEvents() {
+  Record("ProcessPendingEvents()");
+  if (OnProcessPendingEvents) {
+    OnProcessPendingEvents();
+  }
+}
+
+std::int64_t FakeWindowSystem::MonotonicMilliseconds() {
+  Record("MonotonicMilliseconds() = " + std::to_string(Now));
+  return Now;
+}
+
+void FakeWindowSystem::ShowErrorMessage(const std::string& messageUtf8) {
+  Record("ShowErrorMessage(" + messageUtf8 + ")");
+}
+
+}  // namespace tavrino

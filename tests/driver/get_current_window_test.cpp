@@ -1,0 +1,375 @@
+#include "driver/get_current_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "driver/messages.h"
+#include "fake_tavrino.h"
+
+namespace tavrino {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST(GetCurrentWindow, FullLinkWithMainMenu) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  t.Link("03");
+  const Calls expected = {
+      R"(FindChildWindow(0, "TfrmTavrinoMain", "Tavrino") = 1)",
+      R"(FindChildWindow(1, "MDIClient", any) = 2)",
+      "EnumerateDescendants(2)",
+      R"(ClassName(3) = "TfrmMenu")",
+      R"(ClassName(4) = "TfrmSearch")",
+      "SetWindowTopMost(1, true)",
+      "SetForegroundWindow(1)",
+      "IsMinimized(1) = false",
+      "IsMaximized(1) = false",
+      "ShowWindow(1, Restore)",
+      "WaitForOwnerInputIdle(1, 10000)",
+      "IsWindowVisible(1) = true",
+      R"(FindChildWindow(2, "TfrmMenu", "Main Menu") = 3)",
+      "GetWindowRect(3) = {110, 120, 610, 520}",
+      "SetCursorPos(130, 150)",
+      "MouseButtonsSwapped() = false",
+      "InjectMouseButton(Left, down, 130, 150)",
+      "InjectMouseButton(Left, up, 130, 150)",
+      "Sleep(500)",
+      R"(FindChildWindow(2, "TfrmSearch", "Customer Search") = 4)",
+      "GetWindowRect(4) = {130, 140, 930, 740}",
+      "SetCursorPos(170, 190)",
+      "MouseButtonsSwapped() = false",
+      "InjectMouseButton(Left, down, 170, 190)",
+      "InjectMouseButton(Left, up, 170, 190)",
+      "Sleep(100)",
+      "SetCursorPos(190, 210)",
+      "MouseButtonsSwapped() = false",
+      "InjectMouseButton(Left, down, 190, 210)",
+      "InjectMouseButton(Left, up, 190, 210)",
+      "Sleep(100)",
+      "SendCharacter(4, 48)",
+      "Sleep(50)",
+      "SendCharacter(4, 51)",
+      "Sleep(50)",
+      "Sleep(100)",
+      "SetCursorPos(210, 230)",
+      "MouseButtonsSwapped() = false",
+      "InjectMouseButton(Left, down, 210, 230)",
+      "InjectMouseButton(Left, up, 210, 230)",
+      "SetWindowTopMost(1, false)",
+  };
+  EXPECT_EQ(windows.Calls(), expected);
+  EXPECT_FALSE(windows.Get(t.mainWindow).TopMost);
+}
+
+TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  t.AddSecondMenuWindow();
+  t.Link("7");
+  const Calls expected = {
+      R"(FindChildWindow(0, "TfrmTavrinoMain", "Tavrino") = 1)",
+      R"(FindChildWindow(1, "MDIClient", any) = 2)",
+      "EnumerateDescendants(2)",
+      R"(ClassName(3) = "TfrmMenu")",
+      R"(ClassName(4) = "TfrmSearch")",
+      R"(ClassName(5) = "TfrmMenu")",
+      "SetWindowTopMost(1, true)",
+      "SetForegroundWindow(1)",
+      "IsMinimized(1) = false",
+      "IsMaximized(1) = false",
+      "ShowWindow(1, Restore)",
+      "WaitForOwnerInputIdle(1, 10000)",
+      "IsWindowVisible(1) = true",
+      R"(FindChildWindow(2, "TfrmSearch", "Customer Search") = 4)",
+      "GetWindowRect(4) = {130, 140, 930, 740}",
+      "SetCursorPos(170, 190)",
+      "MouseButtonsSwapped() = false",
+      "InjectMouseButton(Left, down, 170, 190)",
+      "InjectMouseButton(Left, up, 170, 190)",
+      "Sleep(100)",
+      "SetCursorPos(190, 210)",
+      "MouseButtonsSwapped() = false",
+      "InjectMouseButton(Left, down, 190, 210)",
+      "InjectMouseButton(Left, up, 190, 210)",
+      "Sleep(100)",
+      "SendCharacter(4, 55)",
+      "Sleep(50)",
+      "Sleep(100)",
+      "SetCursorPos(210, 230)",
+      "MouseButtonsSwapped() = false",
+      "InjectMouseButton(Left, down, 210, 230)",
+      "InjectMouseButton(Left, up, 210, 230)",
+      "SetWindowTopMost(1, false)",
+  };
+  EXPECT_EQ(windows.Calls(), expected);
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(FakeTavrino&)> arrange;
+  const char* message;
+  bool pinned;
+  int buttonEvents = 0;
+};
+
+TEST(GetCurrentWindow, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
+  const std::vector<FailureCase> cases = {
+      {"Tavrino not running", [](auto& t) { t.settings.MainClass = "TfrmOther"; }, kMessageStartTavrino, false},
+      {"empty main caption finds only an empty caption", [](auto& t) { t.settings.MainCaption = ""; },
+       kMessageStartTavrino, false},
+      {"no MDI client", [](auto& t) { t.windows.Get(t.mdiClient).ClassName = "TPanel"; }, kMessageNoMdiClient,
+       false},
+      {"no menu window", [](auto& t) { t.windows.Get(t.menuWindow).ClassName = "TfrmOther"; },
+       kMessageUnknownMenuState, false},
+      {"three menu windows",
+       [](auto& t) {
+         t.AddSecondMenuWindow();
+         t.AddSecondMenuWindow();
+       },
+       kMessageUnknownMenuState, false},
+      {"never visible", [](auto& t) { t.windows.Get(t.mainWindow).Visible = false; }, kMessageNotVisible, true},
+      {"menu window's caption differs", [](auto& t) { t.settings.MenuCaption = "Other"; }, kMessageOpenMainMenu,
+       true},
+      {"menu window only a grandchild",
+       [](auto& t) { t.windows.Get(t.menuWindow).Parent = t.searchWindow; }, kMessageOpenMainMenu, true},
+      {"menu window's frame unreadable", [](auto& t) { t.windows.Get(t.menuWindow).Rect = std::nullopt; },
+       kMessageOpenMainMenu, true},
+      {"search window missing after the menu click", [](auto& t) { t.settings.FindCaption = "Other"; },
+       kMessageBackToMainMenu, true, 2},
+      {"search window missing with two menu windows",
+       [](auto& t) {
+         t.AddSecondMenuWindow();
+         t.settings.FindClass = "TfrmOther";
+       },
+       kMessageBackToMainMenu, true},
+      {"search window's frame unreadable", [](auto& t) { t.windows.Get(t.searchWindow).Rect = std::nullopt; },
+       kMessageBackToMainMenu, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    c.arrange(t);
+    t.Link();
+    EXPECT_EQ(t.windows.CallsStartingWith({"ShowErrorMessage"}), Calls{"ShowErrorMessage(" + std::string(c.message) + ")"});
+    EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+    if (c.pinned) {
+      // Unpinned before the message so the user can reach the box, and again on the way out.
+      const Calls& calls = t.windows.Calls();
+      ASSERT_GE(calls.size(), 3u);
+      EXPECT_EQ(Calls(calls.end() - 3, calls.end()),
+                (Calls{"SetWindowTopMost(1, false)", "ShowErrorMessage(" + std::string(c.message) + ")",
+                       "SetWindowTopMost(1, false)"}));
+      EXPECT_EQ(t.windows.Count("SendCharacter"), 0);
+      EXPECT_EQ(t.windows.Count("InjectMouseButton"), c.buttonEvents);
+    } else {
+      EXPECT_EQ(t.windows.Count("SetWindowTopMost"), 0);
+      EXPECT_EQ(t.windows.Calls().back(), "ShowErrorMessage(" + std::string(c.message) + ")");
+    }
+  }
+}
+
+TEST(GetCurrentWindow, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
+  const std::vector<std::string> throwingCalls = {
+      "SetWindowTopMost(1, true)", "SetForegroundWindow", "IsMinimized", "ShowWindow", "WaitForOwnerInputIdle",
+      "IsWindowVisible", "FindChildWindow(2, \"TfrmMenu\"", "GetWindowRect(3)", "SetCursorPos(130",
+      "MouseButtonsSwapped", "InjectMouseButton(Left, up", "Sleep(500)", "FindChildWindow(2, \"TfrmSearch\"",
+      "GetWindowRect(4)", "SendCharacter", "Sleep(50)", "SetCursorPos(210"};
+  for (const auto& call : throwingCalls) {
+    SCOPED_TRACE(call);
+    FakeTavrino t;
+    t.windows.ThrowOn = call;
+    EXPECT_THROW(t.Link(), std::runtime_error);
+    EXPECT_TRUE(t.windows.ThrowOn.empty()) << "the call was never made";
+    EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+    EXPECT_EQ(t.windows.Calls().back(), "SetWindowTopMost(1, false)");
+    EXPECT_EQ(t.windows.Count("ShowErrorMessage"), 0);
+  }
+}
+
+TEST(GetCurrentWindow, AnExceptionBeforeThePinTouchesNothing) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  windows.ThrowOn = "EnumerateDescendants";
+  EXPECT_THROW(t.Link(), std::runtime_error);
+  EXPECT_EQ(windows.Count("SetWindowTopMost"), 0);
+}
+
+TEST(GetCurrentWindow, MenuCountDecidesWhetherTheLinkGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeTavrino&)> arrange;
+    bool goesOn;
+  };
+  const std::vector<Case> cases = {
+      {"0: class differs in case only", [](auto& t) { t.windows.Get(t.menuWindow).ClassName = "TFRMMENU"; }, false},
+      {"0: empty MenuClass", [](auto& t) { t.settings.MenuClass = ""; }, false},
+      {"1", [](auto&) {}, true},
+      {"2: one of them a grandchild",
+       [](auto& t) { t.windows.Add(t.searchWindow, "TfrmMenu", "Nested", {}); }, true},
+      {"3: the third a great-grandchild",
+       [](auto& t) {
+         t.AddSecondMenuWindow();
+         const auto panel = t.windows.Add(t.searchWindow, "TPanel", "", {});
+         t.windows.Add(panel, "TfrmMenu", "Deep", {});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    c.arrange(t);
+    t.Link();
+    EXPECT_EQ(t.windows.Count("ShowErrorMessage"), c.goesOn ? 0 : 1);
+    EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, true)"), c.goesOn ? 1 : 0);
+  }
+}
+
+TEST(GetCurrentWindow, MinimisedOrMaximisedComesBackMaximisedAfterASecond) {
+  struct Case {
+    bool minimized;
+    bool maximized;
+    const char* command;
+    int oneMsSleeps;
+  };
+  for (const Case c : {Case{true, false, "ShowWindow(1, ShowMaximized)", 1000},
+                       Case{false, true, "ShowWindow(1, ShowMaximized)", 1000},
+                       Case{false, false, "ShowWindow(1, Restore)", 0}}) {
+    SCOPED_TRACE(c.command + std::string(c.minimized ? " from minimised" : c.maximized ? " from maximised" : ""));
+    FakeTavrino t;
+    t.windows.Get(t.mainWindow).Minimized = c.minimized;
+    t.windows.Get(t.mainWindow).Maximized = c.maximized;
+    t.Link();
+    EXPECT_EQ(t.windows.CallsStartingWith({"ShowWindow"}), Calls{c.command});
+    EXPECT_EQ(t.windows.Count("Sleep(1)"), c.oneMsSleeps);
+    EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
+  }
+}
+
+TEST(GetCurrentWindow, GivesUpAfterFiveHundredVisibilityTests) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  windows.Get(t.mainWindow).Visible = false;
+  t.Link();
+  EXPECT_EQ(windows.Count("IsWindowVisible"), 500);
+  EXPECT_EQ(windows.Count("Sleep(1)"), 499 * 10);
+  const auto& calls = windows.Calls();
+  for (std::size_t i = 0, tests = 0; i < calls.size(); ++i) {
+    if (calls[i].starts_with("IsWindowVisible") && tests++ > 0) {
+      // Each wait of 10 ms is followed by one more pass of events before the next test.
+      ASSERT_EQ(calls[i - 1], "ProcessPendingEvents()") << "before test " << tests;
+      ASSERT_TRUE(calls[i - 2].starts_with("MonotonicMilliseconds")) << "before test " << tests;
+      ASSERT_EQ(calls[i - 3], "Sleep(1)") << "before test " << tests;
+    }
+  }
+  EXPECT_EQ(Calls(calls.end() - 4, calls.end()),
+            (Calls{"IsWindowVisible(1) = false", "SetWindowTopMost(1, false)",
+                   "ShowErrorMessage(" + std::string(kMessageNotVisible) + ")", "SetWindowTopMost(1, false)"}));
+}
+
+TEST(GetCurrentWindow, GoesOnOnceTavrinoTurnsVisible) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  windows.Get(t.mainWindow).Visible = false;
+  windows.Get(t.mainWindow).VisibleFromTest = 3;
+  t.Link();
+  EXPECT_EQ(windows.Count("IsWindowVisible"), 3);
+  EXPECT_EQ(windows.Count("Sleep(1)"), 2 * 10);
+  EXPECT_EQ(windows.Count("ShowErrorMessage"), 0);
+  EXPECT_EQ(windows.Count("SendCharacter"), 2);
+}
+
+TEST(GetCurrentWindow, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
+  struct Case {
+    std::int32_t stopStep;
+    bool searchScreenUp;  // two menu windows: no menu step
+    const char* pointer;  // empty: no halt
+    int characters;
+  };
+  const std::vector<Case> cases = {
+      {1, false, "SetCursorPos(130, 150)", 0}, {2, false, "SetCursorPos(170, 190)", 0},
+      {3, false, "SetCursorPos(190, 210)", 0}, {4, false, "SetCursorPos(210, 230)", 2},
+      {2, true, "SetCursorPos(170, 190)", 0},  {4, true, "SetCursorPos(210, 230)", 2},
+      {1, true, "", 2},                        {0, false, "", 2},
+      {5, false, "", 2},                       {-1, false, "", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("StopStep " + std::to_string(c.stopStep) + (c.searchScreenUp ? " with two menu windows" : ""));
+    FakeTavrino t;
+    if (c.searchScreenUp) {
+      t.AddSecondMenuWindow();
+    }
+    t.settings.StopStep = c.stopStep;
+    t.Link();
+    EXPECT_EQ(t.windows.Count("ShowErrorMessage"), 0);
+    EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+    EXPECT_EQ(t.windows.Count("SendCharacter"), c.characters);
+    if (*c.pointer != '\0') {
+      EXPECT_EQ(t.LastCursor(), c.pointer);
+      EXPECT_EQ(t.CallsAfterLastCursor(), Calls{"SetWindowTopMost(1, false)"});
+    } else {
+      EXPECT_EQ(t.LastCursor(), "SetCursorPos(210, 230)");
+      EXPECT_EQ(t.windows.Count("InjectMouseButton(Left, up, 210, 230)"), 1);
+    }
+  }
+}
+
+TEST(GetCurrentWindow, OffsetsAreAddedToTheFrameAsTheyAre) {
+  struct Case {
+    Point offset;
+    Calls pointer;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0}, {"SetCursorPos(110, 120)", "SetCursorPos(130, 140)", "SetCursorPos(130, 140)", "SetCursorPos(130, 140)"}},
+      {{-20, -150},
+       {"SetCursorPos(90, -30)", "SetCursorPos(110, -10)", "SetCursorPos(110, -10)", "SetCursorPos(110, -10)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset.X) + ", " + std::to_string(c.offset.Y));
+    FakeTavrino t;
+    t.settings.MenuButtonPos = t.settings.ClearButtonPos = t.settings.TelPos = t.settings.FindButtonPos = c.offset;
+    t.Link();
+    EXPECT_EQ(t.windows.CallsStartingWith({"SetCursorPos"}), c.pointer);
+    EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
+  }
+}
+
+TEST(GetCurrentWindow, TypesEachByteAsItsUnsignedCode) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  t.Link(std::string("0 \x81\x40\xff-", 6));
+  EXPECT_EQ(windows.CallsStartingWith({"SendCharacter", "Sleep(50)"}),
+            (Calls{"SendCharacter(4, 48)", "Sleep(50)", "SendCharacter(4, 32)", "Sleep(50)", "SendCharacter(4, 129)",
+                   "Sleep(50)", "SendCharacter(4, 64)", "Sleep(50)", "SendCharacter(4, 255)", "Sleep(50)",
+                   "SendCharacter(4, 45)", "Sleep(50)"}));
+}
+
+TEST(GetCurrentWindow, EmptyNumberTypesNothingAndStillSearches) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  t.Link("");
+  EXPECT_EQ(windows.Count("SendCharacter"), 0);
+  const auto& calls = windows.Calls();
+  const auto telClick = std::find(calls.begin(), calls.end(), "InjectMouseButton(Left, up, 190, 210)");
+  ASSERT_NE(telClick, calls.end());
+  EXPECT_EQ(Calls(telClick + 1, telClick + 4), (Calls{"Sleep(100)", "Sleep(100)", "SetCursorPos(210, 230)"}));
+  EXPECT_EQ(windows.Count("InjectMouseButton(Left, up, 210, 230)"), 1);
+}
+
+TEST(GetCurrentWindow, SwappedButtonsPressTheRightButtonThatActsAsPrimary) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  windows.ButtonsSwapped = true;
+  t.Link();
+  EXPECT_EQ(windows.Count("InjectMouseButton(Right"), 8);
+  EXPECT_EQ(windows.Count("InjectMouseButton(Left"), 0);
+  EXPECT_EQ(windows.CallsStartingWith({"InjectMouseButton"}).front(), "InjectMouseButton(Right, down, 130, 150)");
+}
+
+}  // namespace
+}  // namespace tavrino
