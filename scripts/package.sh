@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Makes the release package dist/TavrinoLink-<version>-win64.zip: the two
+# programs, the sample settings file, the administrator's guide and a short
+# README.txt. The version is CMake's project version, read back from the
+# Windows build's cache, so the zip's name always matches the version
+# resources of the programs inside it.
+#
+#   scripts/package.sh [--no-build] [--build-dir DIR] [--dist DIR]
+#
+#   --no-build       package what DIR holds; do not set up or build
+#   --build-dir DIR  the Windows build (default build/windows, the preset's)
+#   --dist DIR       where the zip goes (default dist)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+build=1
+build_dir="$root/build/windows"
+dist_dir="$root/dist"
+while (($#)); do
+  case "$1" in
+    --no-build) build=0 ;;
+    --build-dir) build_dir="$(realpath -m "$2")"; shift ;;
+    --dist) dist_dir="$(realpath -m "$2")"; shift ;;
+    *) echo "package: unknown argument '$1'" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if ((build)); then
+  bash scripts/setup.sh
+  if [ "$build_dir" = "$root/build/windows" ]; then
+    cmake --preset windows >/dev/null
+  elif [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build_dir" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF >/dev/null
+  fi
+  cmake --build "$build_dir" -j "$(nproc)"
+fi
+
+cache="$build_dir/CMakeCache.txt"
+if [ ! -f "$cache" ]; then
+  echo "package: $build_dir is not a configured Windows build" >&2
+  exit 1
+fi
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")"
+if [ -z "$version" ]; then
+  echo "package: no project version in $cache" >&2
+  exit 1
+fi
+
+name="TavrinoLink-$version-win64"
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/$name/docs"
+
+if [ ! -f "$build_dir/TavrinoLink.exe" ]; then
+  echo "package: $build_dir/TavrinoLink.exe is missing" >&2
+  exit 1
+fi
+cp "$build_dir/TavrinoLink.exe" "$stage/$name/"
+if [ -f "$build_dir/TavrinoLinkCheck.exe" ]; then
+  cp "$build_dir/TavrinoLinkCheck.exe" "$stage/$name/"
+else
+  echo "package: warning: $build_dir/TavrinoLinkCheck.exe is not built; the package has no inspector" >&2
+fi
+
+# The sample is committed in code page 932 with CRLF line ends: copied as is.
+cp TavrinoLink.sample.ini "$stage/$name/"
+cp docs/ja/*.md "$stage/$name/docs/"
+# README.txt is opened by double-click on a Japanese Windows, where Notepad
+# guesses the encoding: code page 932 with CRLF reads correctly everywhere.
+sed -e "s/@VERSION@/$version/" -e 's/$/\r/' docs/ja/package-readme.txt \
+  | iconv -f UTF-8 -t CP932 >"$stage/$name/README.txt"
+
+mkdir -p "$dist_dir"
+zip_path="$dist_dir/$name.zip"
+rm -f "$zip_path"
+# Fixed timestamps and no extra attributes: the same build gives the same zip.
+find "$stage/$name" -exec touch -h -d "$(git log -1 --format=%cI 2>/dev/null || date -Iseconds)" {} +
+(cd "$stage" && find "$name" -type f | LC_ALL=C sort | zip -q -X -D "$zip_path" -@)
+echo "$zip_path"

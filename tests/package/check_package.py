@@ -1,0 +1,116 @@
+"""The release package, made by scripts/package.sh from an existing Windows
+build: the zip holds exactly what an administrator installs, and both
+programs carry the project version in their version resource.
+
+    python3 check_package.py SOURCE_DIR WINDOWS_BUILD_DIR VERSION WORK_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pe_file  # noqa: E402
+
+PROGRAMS = ["TavrinoLink.exe", "TavrinoLinkCheck.exe"]
+# DLLs of the cross compiler's runtime: an agent's PC does not have them, so a
+# program that imports one does not start there.
+RUNTIME_DLLS = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
+
+SOURCE = BUILD = VERSION = WORK = None
+
+
+def version_tuple(text):
+    parts = [int(p) for p in text.split(".")]
+    return tuple(parts + [0] * (4 - len(parts)))
+
+
+class ReleasePackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        dist = os.path.join(WORK, "dist")
+        shutil.rmtree(dist, ignore_errors=True)
+        cls.run_result = subprocess.run(
+            ["bash", os.path.join(SOURCE, "scripts", "package.sh"), "--no-build",
+             "--build-dir", BUILD, "--dist", dist],
+            capture_output=True, text=True)
+        cls.name = "TavrinoLink-%s-win64" % VERSION
+        cls.zip_path = os.path.join(dist, cls.name + ".zip")
+        cls.entries = {}
+        if os.path.isfile(cls.zip_path):
+            with zipfile.ZipFile(cls.zip_path) as z:
+                cls.entries = {info.filename: z.read(info) for info in z.infolist()}
+
+    def entry(self, relative):
+        key = self.name + "/" + relative
+        self.assertIn(key, self.entries, "%s is not in the package" % relative)
+        return self.entries[key]
+
+    def test_script_makes_the_versioned_zip(self):
+        self.assertEqual(self.run_result.returncode, 0, self.run_result.stderr)
+        self.assertTrue(os.path.isfile(self.zip_path),
+                        "no %s\n%s" % (self.zip_path, self.run_result.stderr))
+        self.assertNotIn("warning", self.run_result.stderr)
+
+    def test_zip_holds_exactly_what_is_installed(self):
+        guide = sorted(f for f in os.listdir(os.path.join(SOURCE, "docs", "ja")) if f.endswith(".md"))
+        self.assertTrue(guide, "docs/ja has no guide")
+        expected = {self.name + "/" + f for f in
+                    PROGRAMS + ["TavrinoLink.sample.ini", "README.txt"] + ["docs/" + g for g in guide]}
+        self.assertEqual(set(self.entries), expected)
+
+    def test_files_are_the_built_and_committed_ones(self):
+        for relative, original in [(p, os.path.join(BUILD, p)) for p in PROGRAMS] + [
+                ("TavrinoLink.sample.ini", os.path.join(SOURCE, "TavrinoLink.sample.ini"))]:
+            with self.subTest(file=relative):
+                with open(original, "rb") as f:
+                    self.assertEqual(self.entry(relative), f.read(), "differs from " + original)
+
+    def test_readme_reads_on_a_japanese_windows(self):
+        raw = self.entry("README.txt")
+        text = raw.decode("cp932")
+        self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"), "bare LF line ends")
+        self.assertIn("TavrinoLink " + VERSION, text)
+        self.assertIn("管理者ガイド", text)
+
+    def test_programs_are_self_contained_64_bit_windows_programs(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                info = pe_file.PeFile(self.entry(program))
+                self.assertEqual(info.machine, pe_file.IMAGE_FILE_MACHINE_AMD64)
+                runtime = RUNTIME_DLLS & {d.lower() for d in info.imported_dlls()}
+                self.assertFalse(runtime, "imports the compiler's runtime DLLs")
+        self.assertEqual(pe_file.PeFile(self.entry("TavrinoLink.exe")).subsystem, 2,
+                         "TavrinoLink.exe must be a GUI program: no console window on each call")
+
+    def test_programs_carry_the_project_version(self):
+        resources = {}
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                block = pe_file.PeFile(self.entry(program)).version_resource()
+                self.assertIsNotNone(block, "no version resource")
+                info = pe_file.parse_version_info(block)
+                resources[program] = info
+                self.assertEqual(info["file_version"], version_tuple(VERSION), "FILEVERSION")
+                self.assertEqual(info["product_version"], version_tuple(VERSION), "PRODUCTVERSION")
+                strings = info["strings"]
+                for key in ["FileVersion", "ProductVersion"]:
+                    self.assertTrue(strings.get(key, "").startswith(VERSION),
+                                    "%s is %r" % (key, strings.get(key)))
+                for key in ["ProductName", "FileDescription", "LegalCopyright"]:
+                    self.assertTrue(strings.get(key, "").strip(), "%s is empty or missing" % key)
+        if len(resources) == len(PROGRAMS):
+            names = {r["strings"].get("ProductName") for r in resources.values()}
+            self.assertEqual(len(names), 1, "the two programs name different products: %s" % names)
+
+
+if __name__ == "__main__":
+    SOURCE, BUILD, VERSION, WORK = sys.argv[1:5]
+    del sys.argv[1:5]
+    if not os.path.isfile(os.path.join(BUILD, "CMakeCache.txt")):
+        print("no Windows build in %s: build it first (scripts/build.sh)" % BUILD, file=sys.stderr)
+        sys.exit(1)
+    unittest.main()
