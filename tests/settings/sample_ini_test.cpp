@@ -1,0 +1,87 @@
+// The sample settings file shipped in the release package must load to the
+// values its comments promise: an administrator copies it to TavrinoLink.ini
+// and expects the demo application to link with it unchanged.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "settings/settings_file.h"
+
+namespace tavrino {
+namespace {
+
+// The file lives at the top of the source tree; this test sits two folders
+// below it. Ninja hands the compiler absolute paths, so __FILE__ is one.
+std::string SampleIniPath() {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+          "TavrinoLink.sample.ini")
+      .string();
+}
+
+class SampleIni : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(m_path)) << m_path;
+    m_settings = LoadSettingsFile(m_path);
+  }
+
+  std::string m_path = SampleIniPath();
+  LinkSettings m_settings;
+};
+
+TEST_F(SampleIni, TextsAreTheDemoApplicationsClassesAndCaptions) {
+  // The captions are code page 932 bytes, as the profile reader hands them to
+  // the A functions: タヴリノ（デモ）, メインメニュー, 顧客検索.
+  struct Case {
+    const char* key;
+    std::string actual;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"MAIN_CAPTION", m_settings.MainCaption,
+       "\x83\x5E\x83\x94\x83\x8A\x83\x6D\x81\x69\x83\x66\x83\x82\x81\x6A"},
+      {"MAIN_CLASS", m_settings.MainClass, "TfrmDemoMain"},
+      {"MENU_CAPTION", m_settings.MenuCaption, "\x83\x81\x83\x43\x83\x93\x83\x81\x83\x6A\x83\x85\x81\x5B"},
+      {"MENU_CLASS", m_settings.MenuClass, "TfrmDemoMenu"},
+      {"FIND_CAPTION", m_settings.FindCaption, "\x8C\xDA\x8B\x71\x8C\x9F\x8D\xF5"},
+      {"FIND_CLASS", m_settings.FindClass, "TfrmDemoFind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(c.actual, c.expected);
+  }
+}
+
+// AUTO_LINK, WAIT_SEC and STOP_STEP equal their defaults, so a missing key
+// would pass here; the package's format check makes sure each key is written
+// in its section.
+TEST_F(SampleIni, NumbersAreTheDemoApplicationsOffsetsAndTheDefaults) {
+  struct Case {
+    const char* key;
+    std::int32_t actual;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"AUTO_LINK", m_settings.AutoLink ? 1 : 0, 1},
+      {"WAIT_SEC", m_settings.WaitSec, 30},
+      {"MENU_BUTTON_POS_X", m_settings.MenuButtonPos.X, 80},
+      {"MENU_BUTTON_POS_Y", m_settings.MenuButtonPos.Y, 60},
+      {"TEL_POS_X", m_settings.TelPos.X, 150},
+      {"TEL_POS_Y", m_settings.TelPos.Y, 70},
+      {"CLEAR_BUTTON_POS_X", m_settings.ClearButtonPos.X, 60},
+      {"CLEAR_BUTTON_POS_Y", m_settings.ClearButtonPos.Y, 130},
+      {"FIND_BUTTON_POS_X", m_settings.FindButtonPos.X, 180},
+      {"FIND_BUTTON_POS_Y", m_settings.FindButtonPos.Y, 130},
+      {"STOP_STEP", m_settings.StopStep, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(c.actual, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
