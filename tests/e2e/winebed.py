@@ -45,6 +45,8 @@ Registry settings made in the template
     ("ＭＳ Ｐゴシック", "MS Shell Dlg", "MS UI Gothic", "Meiryo UI", ...) and
     Tahoma, Wine's default UI font, which has no Japanese glyphs, mapped to
     the IPA Gothic families that fc-list reports.
+  * Wine's Marlett copied into the prefix's Fonts folder, for the caption
+    buttons.
 
 Environment overrides
   TAVRINO_WINDOWS_BUILD_DIR  the Windows build folder (default build/windows)
@@ -65,7 +67,7 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 SCREEN = "1280x1024x24"
-TEMPLATE_VERSION = "tavrino-bed 1"  # bump when the template's settings change
+TEMPLATE_VERSION = "tavrino-bed 2"  # bump when the template's settings change
 
 # Japanese UI faces a Windows program may ask for, and the IPA family each maps
 # to: proportional faces to IPAPGothic, fixed-pitch ones to IPAGothic.
@@ -163,6 +165,13 @@ def ensure_template(display):
             f.write(registry_text())
         subprocess.run([WINE, "regedit", "/S", regfile], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=120)
+        # Wine finds the caption-button glyphs (Marlett) only in the prefix's
+        # Fonts folder; without them the buttons read "0 1 r".
+        fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+        for name in ("marlett.ttf",):
+            source = os.path.join("/usr/share/wine/fonts", name)
+            if os.path.exists(source):
+                shutil.copy2(source, os.path.join(fonts, name))
         acp = _acp(env)
         # Let the server write the registry to disk before beds copy it.
         subprocess.run([WINESERVER, "-w"], env=env, timeout=120)
