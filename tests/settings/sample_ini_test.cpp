@@ -34,7 +34,7 @@ class SampleIni : public ::testing::Test {
 
 TEST_F(SampleIni, TextsAreTheDemoApplicationsClassesAndCaptions) {
   // The captions are code page 932 bytes, as the profile reader hands them to
-  // the A functions: タヴリノ（デモ）, メインメニュー, 顧客検索.
+  // the A functions: タヴリノ, メインメニュー, 顧客検索.
   struct Case {
     const char* key;
     std::string actual;
@@ -42,12 +42,12 @@ TEST_F(SampleIni, TextsAreTheDemoApplicationsClassesAndCaptions) {
   };
   const Case cases[] = {
       {"MAIN_CAPTION", m_settings.MainCaption,
-       "\x83\x5E\x83\x94\x83\x8A\x83\x6D\x81\x69\x83\x66\x83\x82\x81\x6A"},
-      {"MAIN_CLASS", m_settings.MainClass, "TfrmDemoMain"},
+       "\x83\x5E\x83\x94\x83\x8A\x83\x6D"},
+      {"MAIN_CLASS", m_settings.MainClass, "TfrmTavrinoMain"},
       {"MENU_CAPTION", m_settings.MenuCaption, "\x83\x81\x83\x43\x83\x93\x83\x81\x83\x6A\x83\x85\x81\x5B"},
-      {"MENU_CLASS", m_settings.MenuClass, "TfrmDemoMenu"},
+      {"MENU_CLASS", m_settings.MenuClass, "TfrmMainMenu"},
       {"FIND_CAPTION", m_settings.FindCaption, "\x8C\xDA\x8B\x71\x8C\x9F\x8D\xF5"},
-      {"FIND_CLASS", m_settings.FindClass, "TfrmDemoFind"},
+      {"FIND_CLASS", m_settings.FindClass, "TfrmCustomerSearch"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -67,14 +67,14 @@ TEST_F(SampleIni, NumbersAreTheDemoApplicationsOffsetsAndTheDefaults) {
   const Case cases[] = {
       {"AUTO_LINK", m_settings.AutoLink ? 1 : 0, 1},
       {"WAIT_SEC", m_settings.WaitSec, 30},
-      {"MENU_BUTTON_POS_X", m_settings.MenuButtonPos.X, 80},
-      {"MENU_BUTTON_POS_Y", m_settings.MenuButtonPos.Y, 60},
-      {"TEL_POS_X", m_settings.TelPos.X, 150},
-      {"TEL_POS_Y", m_settings.TelPos.Y, 70},
-      {"CLEAR_BUTTON_POS_X", m_settings.ClearButtonPos.X, 60},
-      {"CLEAR_BUTTON_POS_Y", m_settings.ClearButtonPos.Y, 130},
-      {"FIND_BUTTON_POS_X", m_settings.FindButtonPos.X, 180},
-      {"FIND_BUTTON_POS_Y", m_settings.FindButtonPos.Y, 130},
+      {"MENU_BUTTON_POS_X", m_settings.MenuButtonPos.X, 154},
+      {"MENU_BUTTON_POS_Y", m_settings.MenuButtonPos.Y, 107},
+      {"TEL_POS_X", m_settings.TelPos.X, 244},
+      {"TEL_POS_Y", m_settings.TelPos.Y, 56},
+      {"CLEAR_BUTTON_POS_X", m_settings.ClearButtonPos.X, 79},
+      {"CLEAR_BUTTON_POS_Y", m_settings.ClearButtonPos.Y, 151},
+      {"FIND_BUTTON_POS_X", m_settings.FindButtonPos.X, 209},
+      {"FIND_BUTTON_POS_Y", m_settings.FindButtonPos.Y, 151},
       {"STOP_STEP", m_settings.StopStep, 0},
   };
   for (const Case& c : cases) {
