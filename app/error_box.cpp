@@ -1,0 +1,203 @@
+#include "app/error_box.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/win_util.h"
+
+namespace tavrino {
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kIconSize = 32;
+constexpr int kGap = 12;
+constexpr int kButtonWidth = 88;
+constexpr int kButtonHeight = 26;
+constexpr int kMaxTextWidth = 480;
+constexpr int kMinClientWidth = 200;
+
+// Everything one box needs, released on every way out.
+struct ErrorBoxContext {
+  std::wstring message;
+  GdiObject<HFONT> font;
+  // A shared system icon: loaded with LR_SHARED, owned by the system, never destroyed.
+  HICON icon = nullptr;
+  bool done = false;
+};
+
+HFONT CreateMessageBoxFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+  return nullptr;
+}
+
+LRESULT CALLBACK ErrorBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* context = reinterpret_cast<ErrorBoxContext*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+      case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+          if (context) context->done = true;
+          return 0;
+        }
+        break;
+      case WM_CLOSE:  // the close box answers like OK
+        if (context) context->done = true;
+        return 0;
+      case DM_GETDEFID:
+        return MAKELRESULT(IDOK, DC_HASDEFID);
+      case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) {
+          SetFocus(GetDlgItem(window, IDOK));
+          return 0;
+        }
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterErrorBoxClass(HINSTANCE instance) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = ErrorBoxProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kErrorBoxClass;
+  registered = RegisterClassExW(&windowClass) != 0;
+}
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM extra) {
+  if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+    reinterpret_cast<std::vector<HWND>*>(extra)->push_back(window);
+  }
+  return TRUE;
+}
+
+// Disables the thread's other windows for as long as it lives, like a modal
+// dialog; enables them again before the box goes, so that activation returns
+// to them and not to another program.
+class DisabledThreadWindows {
+ public:
+  DisabledThreadWindows() {
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&m_windows));
+    for (HWND window : m_windows) EnableWindow(window, FALSE);
+  }
+  ~DisabledThreadWindows() { Restore(); }
+  DisabledThreadWindows(const DisabledThreadWindows&) = delete;
+  DisabledThreadWindows& operator=(const DisabledThreadWindows&) = delete;
+  void Restore() {
+    for (HWND window : m_windows) {
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+    }
+    m_windows.clear();
+  }
+
+ private:
+  std::vector<HWND> m_windows;
+};
+
+bool QuitPending() {
+  MSG message;
+  return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+}
+
+SIZE MeasureMessage(HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  RECT bounds{0, 0, kMaxTextWidth, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+}  // namespace
+
+void ShowErrorBox(HWND owner, const std::wstring& message) {
+  // The program is ending: a box now would only flash.
+  if (QuitPending()) return;
+
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterErrorBoxClass(instance);
+
+  ErrorBoxContext context;
+  context.message = message;
+  context.font = GdiObject<HFONT>(CreateMessageBoxFont());
+  context.icon = static_cast<HICON>(
+      LoadImageW(nullptr, MAKEINTRESOURCEW(32513) /* IDI_HAND */, IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+
+  const SIZE text = MeasureMessage(context.font.Get(), message);
+  const int contentHeight = std::max<int>(kIconSize, text.cy);
+  const int clientWidth =
+      std::max({kMargin + kIconSize + kGap + static_cast<int>(text.cx) + kMargin, kButtonWidth + 2 * kMargin,
+                kMinClientWidth});
+  const int clientHeight = kMargin + contentHeight + kGap + kButtonHeight + kMargin;
+
+  constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  RECT frame{0, 0, clientWidth, clientHeight};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+
+  DisabledThreadWindows disabled;
+  OwnedWindow box(CreateWindowExW(kExStyle, kErrorBoxClass, L"エラー", kStyle, left, top, width, height, owner,
+                                  nullptr, instance, &context));
+  if (!box.Get()) return;
+
+  HWND icon = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIconSize,
+                              kIconSize, box.Get(), nullptr, instance, nullptr);
+  SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(context.icon), 0);
+
+  const int textTop = kMargin + (contentHeight - text.cy) / 2;
+  HWND label = CreateWindowExW(0, L"Static", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                               kMargin + kIconSize + kGap, textTop, text.cx, text.cy, box.Get(), nullptr, instance,
+                               nullptr);
+  HWND ok = CreateWindowExW(0, L"Button", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                            (clientWidth - kButtonWidth) / 2, kMargin + contentHeight + kGap, kButtonWidth,
+                            kButtonHeight, box.Get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance,
+                            nullptr);
+  for (HWND control : {label, ok}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(context.font.Get()), FALSE);
+  }
+
+  ShowWindow(box.Get(), SW_SHOWNORMAL);
+  SetForegroundWindow(box.Get());
+  SetFocus(ok);
+
+  MSG msg;
+  while (!context.done) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      // Closing was requested while the box was up: leave at once and let the
+      // program's own loop see the request too.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (got < 0) break;
+    if (!IsDialogMessageW(box.Get(), &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  disabled.Restore();
+}
+
+}  // namespace tavrino

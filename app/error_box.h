@@ -1,0 +1,20 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace tavrino {
+
+// The program's error box: titled "エラー", the system's stop icon, the
+// message in the message-box font, one "OK" that is both default and cancel
+// button, centred on the screen, silent. Every other window of this thread is
+// disabled while it is up. Returns when the box is closed, and at once, without
+// waiting for the user, when the program is ending (a WM_QUIT, which is posted
+// again for the caller's loop).
+void ShowErrorBox(HWND owner, const std::wstring& message);
+
+// The class of the box's window, for tests that look for it.
+inline constexpr wchar_t kErrorBoxClass[] = L"TavrinoErrorBox";
+
+}  // namespace tavrino

@@ -1,0 +1,121 @@
+#pragma once
+
+// The link window TfrmTavrinoLink and the application window that owns it.
+// Thin: every decision is LinkWindowLogic's; this file draws, creates and
+// forwards events.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/link_window_logic.h"
+#include "app/win_util.h"
+
+namespace tavrino {
+
+class LinkWindowSystem;
+
+// Window classes and control identifiers, also for the tests that look for them.
+inline constexpr wchar_t kLinkWindowClass[] = L"TfrmTavrinoLink";
+inline constexpr wchar_t kApplicationWindowClass[] = L"TavrinoLinkApplication";
+inline constexpr wchar_t kProgramTitle[] = L"電話連携";
+inline constexpr wchar_t kLinkWindowCaption[] = L"タヴリノ連携";
+inline constexpr int kBtnYesId = IDOK;  // Enter
+inline constexpr int kBtnNoId = IDCANCEL;  // Esc
+inline constexpr int kLblTelNoId = 1001;
+inline constexpr int kLblMessageId = 1002;
+inline constexpr int kPnlTelNoId = 1003;
+
+// Dialog-key handling (Tab, Enter, Esc, Alt+Y, Alt+N) for a message bound for
+// the link window or one of its controls; true when it was handled.
+bool TranslateLinkWindowMessage(MSG& msg);
+
+// The window that names the program on the taskbar and in the task switcher
+// ("電話連携"): visible but of no size, like the application window of a
+// classic class library. The link window is owned by it, so the program has
+// exactly one taskbar entry while its window has its own caption.
+class ApplicationWindow {
+ public:
+  ApplicationWindow() = default;
+  ApplicationWindow(const ApplicationWindow&) = delete;
+  ApplicationWindow& operator=(const ApplicationWindow&) = delete;
+
+  bool Create(HINSTANCE instance, int left, int top);
+  HWND Handle() const { return m_window.Get(); }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnActivate(WPARAM wParam);
+  void OnClose();
+
+  HWND m_hwnd = nullptr;
+  OwnedWindow m_window;
+};
+
+class TfrmTavrinoLink final : private LinkWindowView {
+ public:
+  // The design: client area and place on a 96-dpi screen.
+  static constexpr int kLeft = 575;
+  static constexpr int kTop = 340;
+  static constexpr int kClientWidth = 298;
+  static constexpr int kClientHeight = 142;
+
+  TfrmTavrinoLink();
+  ~TfrmTavrinoLink() override;
+  TfrmTavrinoLink(const TfrmTavrinoLink&) = delete;
+  TfrmTavrinoLink& operator=(const TfrmTavrinoLink&) = delete;
+
+  // Creates the window hidden and fully transparent, with its controls.
+  bool Create(HINSTANCE instance, HWND owner);
+  // Shows and activates it: FormShow runs first, then FormActivate.
+  void Show();
+  HWND Handle() const { return m_window.Get(); }
+
+ private:
+  // LinkWindowView
+  std::string ReadTelNo() override;
+  LinkSettings ReadSettings() override;
+  void SetTelNoText(const std::string& telNo) override;
+  void HidePromptControls() override;
+  void MakeOpaque() override;
+  void StartCountdown(std::uint32_t milliseconds) override;
+  void RunLink(const LinkSettings& settings, const std::string& telNo) override;
+  void ShowError(const std::string& messageUtf8) override;
+  void EndProgram() override;
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCreate();
+  void OnShowWindow(WPARAM wParam, LPARAM lParam);
+  void OnActivate(WPARAM wParam);
+  void OnCommand(WPARAM wParam);
+  void OnTimer(WPARAM wParam);
+  LRESULT OnDefaultId();
+  LRESULT OnCtlColorStatic(HDC dc, HWND control);
+  void OnDrawItem(const DRAWITEMSTRUCT& item);
+  void DrawPanel(const DRAWITEMSTRUCT& item);
+  void DrawBitmapButton(const DRAWITEMSTRUCT& item);
+
+  HWND CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, int id, int left, int top,
+                     int width, int height, HFONT font);
+
+  HWND m_hwnd = nullptr;
+  OwnedWindow m_window;
+  HWND m_lblTelNo = nullptr;
+  HWND m_lblMessage = nullptr;
+  HWND m_pnlTelNo = nullptr;
+  HWND m_btnYes = nullptr;
+  HWND m_btnNo = nullptr;
+  HWND m_lastFocus = nullptr;
+  GdiObject<HFONT> m_windowFont;  // 12 px: the buttons
+  GdiObject<HFONT> m_labelFont;   // 16 px
+  GdiObject<HFONT> m_panelFont;   // 24 px
+  GdiObject<HBITMAP> m_yesGlyph, m_yesGlyphDisabled, m_noGlyph, m_noGlyphDisabled;
+
+  LinkWindowLogic m_logic;
+  std::unique_ptr<LinkWindowSystem> m_windowSystem;
+};
+
+}  // namespace tavrino
