@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace tavrino {
+
+enum class OutputStream { Out, Error };
+
+// Writes UTF-8 text: as UTF-16 with WriteConsoleW when the stream is a
+// console, so Japanese reads correctly whatever the console's code page; as
+// UTF-8 bytes with CRLF line ends when it is redirected to a file or a pipe.
+void WriteText(OutputStream stream, const std::string& utf8);
+
+// True when this program has the console to itself, as when started from
+// Explorer: the window closes the moment the program ends.
+bool ConsoleIsOurOwn();
+void WaitForEnter();
+
+std::wstring Utf8ToWide(const std::string& utf8);
+std::string WideToUtf8(const std::wstring& wide);
+// The system's 8-bit code page (932 on a Japanese system) and back.
+std::string AnsiToUtf8(const std::string& ansi);
+std::string WideToAnsi(const std::wstring& wide);
+
+}  // namespace tavrino

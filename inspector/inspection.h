@@ -1,0 +1,103 @@
+#pragma once
+
+// What TavrinoLink would find if it linked now, gathered without sending any
+// input, pinning or changing anything in the target.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/window_system.h"
+#include "inspector/inspector_system.h"
+#include "settings/link_settings.h"
+
+namespace tavrino {
+
+struct WindowInfo {
+  WindowHandle Handle = kNoWindow;
+  std::string ClassName;  // 8-bit, as the target reports it
+  std::string Caption;    // 8-bit
+  std::optional<WindowRect> Rect;
+};
+
+// The first lookup that fails stops TavrinoLink with that step's message.
+enum class LinkFailure { None, NotRunning, NoMdiClient, MenuCountWrong, MenuMissing, SearchMissing };
+
+struct CountedMenuWindow {
+  WindowInfo Window;
+  int Depth = 1;  // 1: a direct child of the MDI client, the only ones the menu lookup sees
+};
+
+// One window of the tree under the MDI client, in pre-order.
+struct TreeEntry {
+  WindowInfo Window;
+  int Depth = 1;
+  // Relative to the parent's outer frame: the same origin as the click offsets.
+  WindowRect RelativeRect;
+  bool Visible = true;
+};
+
+enum class ClickPointId { MenuButton = 1, ClearButton, TelField, SearchButton };
+
+enum class PointVerdict {
+  Hit,          // the expected window or one of its children is there
+  Elsewhere,    // another window of Tavrino, or nothing of Tavrino
+  OffScreen,    // on no monitor: the click would go nowhere
+};
+
+struct ClickPointCheck {
+  ClickPointId Id = ClickPointId::MenuButton;
+  Point Offset;
+  WindowRect Base;   // the outer frame the offset is added to
+  Point Screen;
+  WindowInfo Expected;
+  PointVerdict Verdict = PointVerdict::Hit;
+  WindowInfo InTarget;  // what lies there inside Tavrino's own windows
+  // A window of another program in front of the point right now.
+  std::optional<WindowInfo> CoveredBy;
+  bool CoverIsTopMost = false;
+};
+
+struct Preflight {
+  Elevation Target = Elevation::Unknown;
+  Elevation Own = Elevation::Unknown;
+  bool InputDesktopAvailable = true;
+  bool TargetResponding = true;
+  bool ButtonsSwapped = false;
+  bool MainMinimized = false;
+  bool MainHidden = false;
+};
+
+struct Inspection {
+  std::optional<WindowInfo> Main;
+  std::vector<WindowInfo> MainCandidates;  // near misses, only when Main is missing
+  std::optional<WindowInfo> MdiClient;
+  bool MenuCounted = false;
+  std::int32_t MenuCount = 0;
+  std::vector<CountedMenuWindow> MenuWindows;
+  bool MenuLookedUp = false;
+  std::optional<WindowInfo> Menu;
+  std::vector<WindowInfo> MenuCandidates;
+  bool SearchLookedUp = false;
+  std::optional<WindowInfo> Search;
+  std::vector<WindowInfo> SearchCandidates;
+  // The menu is open and the search screen not yet: TavrinoLink looks for it
+  // only after pressing the menu button, so it cannot be checked now.
+  bool SearchDeferred = false;
+  LinkFailure Failure = LinkFailure::None;
+  std::vector<TreeEntry> Tree;
+  std::vector<ClickPointCheck> Points;
+  std::optional<Preflight> Checks;  // present once the main window is found
+};
+
+// Makes TavrinoLink's lookups in TavrinoLink's order and checks what it
+// would click. `windows` answers the lookups exactly as the driver asks them.
+Inspection Inspect(WindowSystem& windows, InspectorSystem& system, const LinkSettings& settings);
+
+// 0: every lookup succeeds and every point hits. 1: a lookup fails
+// (TavrinoLink shows an error). 2: a click point misses its window or lies
+// off every screen. 3: the search screen is not open yet, so its three
+// points could not be checked.
+int ExitCodeOf(const Inspection& inspection);
+
+}  // namespace tavrino

@@ -1,0 +1,107 @@
+// TavrinoLinkCheck.exe: shows an administrator what TavrinoLink would find
+// and where it would click, without sending any input to Tavrino.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/win32_window_system.h"
+#include "inspector/console_output.h"
+#include "inspector/inspection.h"
+#include "inspector/options.h"
+#include "inspector/overlay.h"
+#include "inspector/report.h"
+#include "inspector/win32_inspector_system.h"
+#include "tavrino_version.h"
+#include "settings/settings_file.h"
+
+namespace tavrino {
+namespace {
+
+// TavrinoLink.ini beside this program: the settings file TavrinoLink itself
+// reads when both exes sit in one folder, found by the same rule.
+std::string DefaultSettingsPath() {
+  char modulePath[MAX_PATH + 1] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, modulePath, MAX_PATH);
+  std::string path(modulePath, length);
+  const auto slash = path.find_last_of("\\:");
+  const std::string folder = slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
+  return SettingsFilePath(folder + "TavrinoLink.exe");
+}
+
+// A path from the command line, made absolute: the profile reader looks for
+// a bare name in the Windows folder, not in the current one.
+std::string GivenSettingsPath(const std::string& utf8) {
+  const std::wstring wide = Utf8ToWide(utf8);
+  wchar_t full[4096] = {};
+  const DWORD length = GetFullPathNameW(wide.c_str(), 4096, full, nullptr);
+  return WideToAnsi(length > 0 && length < 4096 ? std::wstring(full, length) : wide);
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The lookups never show the error box: the report quotes the messages.
+class InspectorWindowSystem final : public Win32WindowSystem {
+ public:
+  void ShowErrorMessage(const std::string&) override {}
+};
+
+std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
+  static const wchar_t* const kLabels[] = {L"", L"1 メニュー", L"2 クリア", L"3 電話番号", L"4 検索"};
+  std::vector<OverlayMarker> markers;
+  for (const auto& point : inspection.Points) {
+    markers.push_back({kLabels[static_cast<int>(point.Id)], point.Screen.X, point.Screen.Y,
+                       point.Verdict == PointVerdict::Hit});
+  }
+  return markers;
+}
+
+int Run(const std::vector<std::string>& args) {
+  const auto options = ParseOptions(args);
+  if (!options) {
+    WriteText(OutputStream::Error, "コマンドラインが正しくありません。\n\n" + UsageText());
+    return kExitUsage;
+  }
+  if (options->Help) {
+    WriteText(OutputStream::Out, UsageText());
+    return 0;
+  }
+
+  const std::string settingsPath =
+      options->SettingsPath.empty() ? DefaultSettingsPath() : GivenSettingsPath(options->SettingsPath);
+  const LinkSettings settings = LoadSettingsFile(settingsPath);
+
+  InspectorWindowSystem windows;
+  Win32InspectorSystem system;
+  const Inspection inspection = Inspect(windows, system, settings);
+
+  const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
+  ReportHeader header;
+  header.Version = TAVRINO_VERSION_TEXT;
+  header.SettingsPathUtf8 = AnsiToUtf8(settingsPath);
+  header.SettingsFileFound = FileExists(settingsPath);
+  WriteText(OutputStream::Out, FormatReport(header, settings, inspection, toUtf8));
+
+  if (options->Overlay && !inspection.Points.empty()) {
+    WriteText(OutputStream::Out,
+              "\nクリック位置の印を " + std::to_string(options->OverlaySeconds) + " 秒間表示します。\n");
+    ShowMarkers(MarkersOf(inspection), options->OverlaySeconds);
+  }
+  if (ConsoleIsOurOwn()) {
+    WriteText(OutputStream::Out, "\nEnter キーを押すと終了します。\n");
+    WaitForEnter();
+  }
+  return ExitCodeOf(inspection);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(tavrino::WideToUtf8(argv[i]));
+  return tavrino::Run(args);
+}

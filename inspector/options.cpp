@@ -1,0 +1,67 @@
+#include "inspector/options.h"
+
+namespace tavrino {
+namespace {
+
+std::optional<int> ParseSeconds(const std::string& text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxOverlaySeconds) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& args) {
+  InspectorOptions options;
+  bool pathSeen = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h" || arg == "/?") {
+      options.Help = true;
+    } else if (arg == "--no-overlay") {
+      options.Overlay = false;
+    } else if (arg == "--seconds") {
+      if (i + 1 >= args.size()) return std::nullopt;
+      const auto seconds = ParseSeconds(args[++i]);
+      if (!seconds) return std::nullopt;
+      options.OverlaySeconds = *seconds;
+    } else if (arg.starts_with("--")) {
+      return std::nullopt;
+    } else {
+      if (pathSeen || arg.empty()) return std::nullopt;
+      options.SettingsPath = arg;
+      pathSeen = true;
+    }
+  }
+  // Zero seconds of markers is no markers.
+  if (options.OverlaySeconds == 0) options.Overlay = false;
+  return options;
+}
+
+std::string UsageText() {
+  return "使い方: TavrinoLinkCheck.exe [--seconds N] [--no-overlay] [設定ファイル]\n"
+         "\n"
+         "TavrinoLink と同じ設定ファイルを読み、TavrinoLink が行う検索を同じ順に行って結果を表示します。\n"
+         "タヴリノには何も入力せず、最前面にも固定せず、何も変更しません。\n"
+         "\n"
+         "  設定ファイル    読む設定ファイル。省略すると、このプログラムと同じフォルダーの TavrinoLink.ini\n"
+         "  --seconds N     クリック位置の印を画面に表示する秒数 (0〜3600、既定 10、0 は表示しない)\n"
+         "  --no-overlay    クリック位置の印を表示しない\n"
+         "  --help          この説明を表示する\n"
+         "\n"
+         "レポートはコンソールに表示します。出力をファイルやパイプにリダイレクトしたときは UTF-8 で書きます。\n"
+         "\n"
+         "終了コード:\n"
+         "  0   すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たる\n"
+         "  1   検索が失敗する (TavrinoLink はエラーメッセージを表示する)\n"
+         "  2   正しいウィンドウに当たらないクリック位置、または画面の外のクリック位置がある\n"
+         "  3   メインメニューが開いていて検索画面がまだないため、2〜4 の位置を確かめられない\n"
+         "  64  コマンドラインが正しくない\n";
+}
+
+}  // namespace tavrino

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrino {
+
+inline constexpr int kDefaultOverlaySeconds = 10;
+inline constexpr int kMaxOverlaySeconds = 3600;
+// Exit code for a command line that cannot be understood.
+inline constexpr int kExitUsage = 64;
+
+struct InspectorOptions {
+  std::string SettingsPath;  // UTF-8; empty: TavrinoLink.ini beside the program
+  int OverlaySeconds = kDefaultOverlaySeconds;
+  bool Overlay = true;
+  bool Help = false;
+};
+
+// The arguments after the program name, UTF-8. nullopt when they make no sense.
+std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& args);
+
+// The usage text, UTF-8, lines ended by "\n".
+std::string UsageText();
+
+}  // namespace tavrino

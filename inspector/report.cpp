@@ -1,0 +1,277 @@
+#include "inspector/report.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+
+#include "driver/messages.h"
+
+namespace tavrino {
+namespace {
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+std::string Handle(WindowHandle window) { return Printf("0x%08" PRIXPTR, window); }
+
+std::string PointText(Point p) { return Printf("(%d, %d)", p.X, p.Y); }
+
+std::string RectText(const WindowRect& r) {
+  return Printf("(%d, %d)-(%d, %d) %d×%d", r.Left, r.Top, r.Right, r.Bottom, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+class Writer {
+ public:
+  explicit Writer(const ToUtf8Function& toUtf8) : m_toUtf8(toUtf8) {}
+  void Line(const std::string& text = {}) { m_text += text + "\n"; }
+  // An 8-bit text of the target or the settings, quoted so blanks show.
+  std::string Quoted(const std::string& ansi) const { return "\"" + m_toUtf8(ansi) + "\""; }
+  std::string Window(const WindowInfo& info) const {
+    if (info.Handle == kNoWindow) return "(ウィンドウなし)";
+    return Handle(info.Handle) + "  クラス " + Quoted(info.ClassName) + "  キャプション " + Quoted(info.Caption);
+  }
+  std::string WindowWithRect(const WindowInfo& info) const {
+    return Window(info) + (info.Rect ? "  " + RectText(*info.Rect) : std::string{});
+  }
+  const std::string& Text() const { return m_text; }
+
+ private:
+  const ToUtf8Function& m_toUtf8;
+  std::string m_text;
+};
+
+const char* PointName(ClickPointId id) {
+  switch (id) {
+    case ClickPointId::MenuButton: return "1 メニュー";
+    case ClickPointId::ClearButton: return "2 クリア";
+    case ClickPointId::TelField: return "3 電話番号";
+    case ClickPointId::SearchButton: return "4 検索";
+  }
+  return "";
+}
+
+void FailureLines(Writer& out, LinkFailure failure) {
+  out.Line(std::string("      TavrinoLink のメッセージ: 「") + MessageOf(failure) + "」");
+}
+
+void CandidateLines(Writer& out, const std::vector<WindowInfo>& candidates, const char* where) {
+  if (candidates.empty()) {
+    out.Line(std::string("      名前の近い") + where + "はありません。");
+    return;
+  }
+  out.Line(std::string("      名前の近い") + where + " (設定の書き間違いではありませんか):");
+  for (const auto& candidate : candidates) out.Line("        " + out.Window(candidate));
+}
+
+void SettingsSection(Writer& out, const LinkSettings& s) {
+  out.Line("■ 設定値");
+  out.Line("  MAIN_CLASS=" + out.Quoted(s.MainClass) + "  MAIN_CAPTION=" + out.Quoted(s.MainCaption));
+  out.Line("  MENU_CLASS=" + out.Quoted(s.MenuClass) + "  MENU_CAPTION=" + out.Quoted(s.MenuCaption));
+  out.Line("  FIND_CLASS=" + out.Quoted(s.FindClass) + "  FIND_CAPTION=" + out.Quoted(s.FindCaption));
+  out.Line("  MENU_BUTTON_POS=" + PointText(s.MenuButtonPos) + "  CLEAR_BUTTON_POS=" + PointText(s.ClearButtonPos) +
+           "  TEL_POS=" + PointText(s.TelPos) + "  FIND_BUTTON_POS=" + PointText(s.FindButtonPos));
+  out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep));
+  out.Line();
+}
+
+void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
+  out.Line("■ TavrinoLink の検索 (TavrinoLink と同じ順)");
+
+  out.Line("  [1] メインウィンドウ: クラス " + out.Quoted(s.MainClass) + "、キャプション " + out.Quoted(s.MainCaption) +
+           " のトップレベルウィンドウ");
+  if (!in.Main) {
+    out.Line("    NG  見つかりません。");
+    FailureLines(out, LinkFailure::NotRunning);
+    CandidateLines(out, in.MainCandidates, "トップレベルウィンドウ");
+    return;
+  }
+  out.Line("    OK  " + out.WindowWithRect(*in.Main));
+
+  out.Line("  [2] MDI クライアント: メインウィンドウの子でクラス \"MDIClient\" のウィンドウ");
+  if (!in.MdiClient) {
+    out.Line("    NG  見つかりません。");
+    FailureLines(out, LinkFailure::NoMdiClient);
+    return;
+  }
+  out.Line("    OK  " + out.WindowWithRect(*in.MdiClient));
+
+  out.Line("  [3] メニューウィンドウの数: MDI クライアントの下 (孫以下も含む) でクラスが " + out.Quoted(s.MenuClass) +
+           " と一致するウィンドウ (大文字と小文字を区別)");
+  const bool countOk = in.Failure != LinkFailure::MenuCountWrong;
+  out.Line(Printf("    %s  %d 個", countOk ? "OK" : "NG", in.MenuCount));
+  for (const auto& counted : in.MenuWindows) {
+    out.Line(Printf("      深さ %d  ", counted.Depth) + out.Window(counted.Window) +
+             (counted.Depth > 1 ? "  ※ MDI クライアントの直接の子ではないので [4] [5] では見つかりません" : ""));
+  }
+  if (!countOk) {
+    out.Line("      1 個 (メインメニュー) か 2 個 (検索画面も開いている) のときだけ連携します。");
+    FailureLines(out, LinkFailure::MenuCountWrong);
+    return;
+  }
+
+  out.Line("  [4] メニューウィンドウ: MDI クライアントの直接の子でクラス " + out.Quoted(s.MenuClass) + "、キャプション " +
+           out.Quoted(s.MenuCaption) + " のウィンドウ");
+  if (!in.MenuLookedUp) {
+    out.Line("    --  数が 2 個なので、TavrinoLink はメニューを使わずに検索画面から始めます。");
+  } else if (!in.Menu) {
+    out.Line("    NG  見つかりません。");
+    FailureLines(out, LinkFailure::MenuMissing);
+    CandidateLines(out, in.MenuCandidates, "子ウィンドウ");
+    return;
+  } else {
+    out.Line("    OK  " + out.WindowWithRect(*in.Menu));
+  }
+
+  out.Line("  [5] 検索ウィンドウ: MDI クライアントの直接の子でクラス " + out.Quoted(s.FindClass) + "、キャプション " +
+           out.Quoted(s.FindCaption) + " のウィンドウ");
+  if (in.Search) {
+    out.Line("    OK  " + out.WindowWithRect(*in.Search));
+  } else if (in.SearchDeferred) {
+    out.Line("    --  検索画面はまだ開いていません。TavrinoLink はメニューボタン (1) を押してから検索画面を探し、");
+    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchMissing) + "」と表示します。");
+    out.Line("        検索画面を開いてからもう一度実行すると、2〜4 のクリック位置も確かめられます。");
+    CandidateLines(out, in.SearchCandidates, "子ウィンドウ");
+  } else {
+    out.Line("    NG  見つかりません。");
+    FailureLines(out, LinkFailure::SearchMissing);
+    CandidateLines(out, in.SearchCandidates, "子ウィンドウ");
+  }
+}
+
+void TreeSection(Writer& out, const Inspection& in) {
+  if (!in.MdiClient) return;
+  out.Line();
+  out.Line("■ MDI クライアントの下のウィンドウ (位置は親ウィンドウの外枠の左上から。クリック位置の設定と同じ基準です)");
+  if (in.Tree.empty()) out.Line("  (子ウィンドウはありません)");
+  for (const auto& entry : in.Tree) {
+    out.Line(std::string(static_cast<std::size_t>(entry.Depth) * 2, ' ') + out.Window(entry.Window) + "  " +
+             RectText(entry.RelativeRect) + (entry.Visible ? "" : "  [非表示]"));
+  }
+}
+
+void PointSection(Writer& out, const Inspection& in) {
+  if (in.Points.empty()) return;
+  out.Line();
+  out.Line("■ クリック位置 (画面座標 = ウィンドウの外枠の左上 + 設定のオフセット)");
+  for (const auto& p : in.Points) {
+    const char* base = p.Id == ClickPointId::MenuButton ? "メニューウィンドウ" : "検索ウィンドウ";
+    out.Line(std::string("  ") + PointName(p.Id) + ": 画面 " + PointText(p.Screen) + " = " + base + "の左上 " +
+             PointText({p.Base.Left, p.Base.Top}) + " + オフセット " + PointText(p.Offset));
+    switch (p.Verdict) {
+      case PointVerdict::Hit:
+        if (p.InTarget.Handle == p.Expected.Handle) {
+          out.Line(std::string("    OK  ") + base + "そのものに当たります。");
+        } else {
+          out.Line(std::string("    OK  ") + base + "の子 " + out.Window(p.InTarget) + " に当たります。");
+        }
+        break;
+      case PointVerdict::Elsewhere:
+        if (p.InTarget.Handle == kNoWindow) {
+          out.Line("    NG  タヴリノのウィンドウの外です。");
+        } else {
+          out.Line(std::string("    NG  ") + base + "の外の " + out.Window(p.InTarget) + " に当たります。");
+        }
+        break;
+      case PointVerdict::OffScreen:
+        out.Line("    NG  どの画面の上にもありません。");
+        break;
+    }
+    if (p.CoveredBy && !p.CoverIsTopMost) {
+      out.Line("    情報  今は別のウィンドウ " + out.Window(*p.CoveredBy) +
+               " が手前にあります。TavrinoLink はタヴリノを最前面にしてからクリックします。");
+    }
+  }
+}
+
+void PreflightSection(Writer& out, const Inspection& in) {
+  if (!in.Checks) return;
+  const Preflight& c = *in.Checks;
+  out.Line();
+  out.Line("■ 事前確認");
+  bool any = false;
+  auto line = [&](const std::string& text) {
+    out.Line("  " + text);
+    any = true;
+  };
+  if (c.Target == Elevation::Elevated && c.Own != Elevation::Elevated) {
+    line("警告  タヴリノは管理者として実行されていますが、この利用者のプログラムはそうではありません。"
+         "TavrinoLink のクリックと入力はタヴリノに届きません。");
+  } else if (c.Target == Elevation::Unknown) {
+    line("警告  タヴリノのプロセスを開けないため、管理者として実行されているかどうか確かめられません。");
+  }
+  if (!c.InputDesktopAvailable) {
+    line("警告  入力デスクトップを使えません (画面のロック中、または切断されたリモートセッション)。クリックはどこにも届きません。");
+  }
+  if (!c.TargetResponding) line("警告  タヴリノが応答していません。");
+  for (const auto& p : in.Points) {
+    if (p.CoveredBy && p.CoverIsTopMost) {
+      line(std::string("警告  最前面のウィンドウ ") + out.Window(*p.CoveredBy) + " がクリック位置 " + PointName(p.Id) +
+           " を覆っています。");
+    }
+  }
+  if (c.MainHidden) line("情報  メインウィンドウは表示されていません。TavrinoLink は表示されるまで約 5 秒待ちます。");
+  if (c.MainMinimized) {
+    line("情報  メインウィンドウが最小化されています。TavrinoLink は最大化してから続けます。"
+         "クリック位置は最大化した状態でもう一度確かめてください。");
+  }
+  if (c.ButtonsSwapped) line("情報  マウスの左右のボタンが入れ替えられています。TavrinoLink は補正して左クリックを送ります。");
+  if (!any) out.Line("  問題は見つかりませんでした。");
+}
+
+void ResultSection(Writer& out, const Inspection& in) {
+  out.Line();
+  const int code = ExitCodeOf(in);
+  switch (code) {
+    case 0:
+      out.Line("■ 結果: OK  すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たります。(終了コード 0)");
+      break;
+    case 1:
+      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(in.Failure) + "」と表示して止まります。(終了コード 1)");
+      break;
+    case 2:
+      out.Line("■ 結果: NG  正しいウィンドウに当たらないクリック位置があります。(終了コード 2)");
+      break;
+    default:
+      out.Line("■ 結果: 未確認  検索画面が開いていないため、2〜4 のクリック位置を確かめられませんでした。(終了コード 3)");
+      break;
+  }
+}
+
+}  // namespace
+
+const char* MessageOf(LinkFailure failure) {
+  switch (failure) {
+    case LinkFailure::None: return "";
+    case LinkFailure::NotRunning: return kMessageStartTavrino;
+    case LinkFailure::NoMdiClient: return kMessageNoMdiClient;
+    case LinkFailure::MenuCountWrong: return kMessageUnknownMenuState;
+    case LinkFailure::MenuMissing: return kMessageOpenMainMenu;
+    case LinkFailure::SearchMissing: return kMessageBackToMainMenu;
+  }
+  return "";
+}
+
+std::string FormatReport(const ReportHeader& header, const LinkSettings& settings, const Inspection& inspection,
+                         const ToUtf8Function& toUtf8) {
+  Writer out(toUtf8);
+  out.Line("TavrinoLinkCheck " + header.Version + "  タヴリノ連携の設定確認");
+  out.Line("設定ファイル: " + header.SettingsPathUtf8);
+  if (!header.SettingsFileFound) out.Line("  設定ファイルが見つかりません。すべての値が既定値です。");
+  out.Line();
+  SettingsSection(out, settings);
+  LookupSection(out, settings, inspection);
+  TreeSection(out, inspection);
+  PointSection(out, inspection);
+  PreflightSection(out, inspection);
+  ResultSection(out, inspection);
+  return out.Text();
+}
+
+}  // namespace tavrino
