@@ -14,6 +14,7 @@
 //   probe char HWND CODE...            SendMessageA(HWND, WM_CHAR, CODE, 0)
 //   probe key VK...                    keybd_event down and up, to the foreground
 //   probe close HWND                   PostMessage WM_CLOSE
+//   probe show HWND CMD                ShowWindow(HWND, CMD), e.g. 9 = SW_RESTORE
 //   probe msgbox TEXT                  MessageBoxA (for looking at fonts)
 //
 // Numbers may be decimal or 0x-hex. Exit code 0 on success, 2 on bad usage.
@@ -184,7 +185,7 @@ void Click(DWORD down, DWORD up, int x, int y)
 int Usage()
 {
     std::fputs("usage: probe acp|windows [--children]|tree HWND|find CLASS CAPTION [PARENT]|cursor|foreground|"
-               "move X Y|click X Y [left|right]|char HWND CODE...|key VK...|close HWND|msgbox TEXT\n",
+               "move X Y|click X Y [left|right]|char HWND CODE...|key VK...|close HWND|show HWND CMD|msgbox TEXT\n",
                stderr);
     return 2;
 }
@@ -250,6 +251,9 @@ int main(int argc, char** argv)
         EmitLine("{\"ok\":true}");
     } else if (command == "close" && argc == 3) {
         PostMessageW(ParseWindow(argv[2]), WM_CLOSE, 0, 0);
+        EmitLine("{\"ok\":true}");
+    } else if (command == "show" && argc == 4) {
+        ShowWindow(ParseWindow(argv[2]), static_cast<int>(ParseNumber(argv[3])));
         EmitLine("{\"ok\":true}");
     } else if (command == "msgbox" && argc == 3) {
         const int answer = MessageBoxA(nullptr, argv[2], "probe", MB_OK | MB_ICONSTOP);

@@ -1,0 +1,152 @@
+"""Helpers for end-to-end tests that drive the demo customer application.
+
+    with WineBed() as bed:
+        demo = DemoApp(bed, "--menus", "2")      # starts it, waits for "ready"
+        code = run_link(bed, "0312345678", STOP_STEP=2)
+        demo.wait_event("search")
+        demo.close()
+
+The demo's options and log format are described in demo/README.md.
+"""
+
+import os
+import shutil
+import tempfile
+import time
+import urllib.parse
+
+from winebed import REPO
+
+DEMO_INI = os.path.join(REPO, "demo", "TavrinoLink.demo.ini")
+
+# The demo's default window classes and captions, and the offsets of
+# demo/TavrinoLink.demo.ini (from each window's outer frame).
+MAIN_CLASS, MAIN_CAPTION = "TfrmTavrinoMain", "タヴリノ"
+MENU_CLASS, MENU_CAPTION = "TfrmMainMenu", "メインメニュー"
+FIND_CLASS, FIND_CAPTION = "TfrmCustomerSearch", "顧客検索"
+RECORD_CLASS = "TfrmCustomerRecord"
+MENU_BUTTON_POS = (154, 107)
+CLEAR_BUTTON_POS = (79, 151)
+TEL_POS = (244, 56)
+FIND_BUTTON_POS = (209, 151)
+
+# A few of the bundled sample customers (demo/customers.cpp).
+SAMPLE_CUSTOMERS = {
+    "0312345678": ("C001", "山田　太郎"),
+    "0662345678": ("C002", "佐藤　花子"),
+    "09012345678": ("C004", "高橋　美咲"),
+}
+
+
+class Event:
+    """One line of the demo's log: "<usec> <name> key=value ..."."""
+
+    def __init__(self, line):
+        parts = line.split(" ")
+        self.usec = int(parts[0])
+        self.name = parts[1]
+        self.fields = {}
+        for part in parts[2:]:
+            key, _, value = part.partition("=")
+            self.fields[key] = urllib.parse.unquote(value)
+
+    def __getitem__(self, key):
+        return self.fields[key]
+
+    def get(self, key, default=None):
+        return self.fields.get(key, default)
+
+    def matches(self, name, **fields):
+        return self.name == name and all(self.fields.get(k) == str(v) for k, v in fields.items())
+
+    def __repr__(self):
+        return "Event(%d %s %s)" % (self.usec, self.name, self.fields)
+
+
+def read_log(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return [Event(line) for line in f.read().splitlines() if line.strip()]
+    except FileNotFoundError:
+        return []
+
+
+class DemoApp:
+    """A running TavrinoDemo.exe in a bed, with its log."""
+
+    def __init__(self, bed, *options, timeout=30):
+        self.bed = bed
+        self.folder = tempfile.mkdtemp(prefix="tavrino-demo-")
+        self.log = os.path.join(self.folder, "demo.log")
+        self.process = bed.start(bed.exe("TavrinoDemo.exe"), ["--log", self.log, *options])
+        ready = self.wait_event("ready", timeout=timeout)
+        self.pid = int(ready["pid"])
+        self.main = int(ready["main"], 16)
+        self.mdiclient = int(ready["mdiclient"], 16)
+
+    def events(self, name=None, **fields):
+        return [e for e in read_log(self.log) if name is None or e.matches(name, **fields)]
+
+    def wait_event(self, name, timeout=20, **fields):
+        """The first event of that name (and fields); waits for it to come."""
+        return self.bed.wait_for(lambda: next(iter(self.events(name, **fields)), None), timeout,
+                                 what="the demo's %s event %s" % (name, fields))
+
+    def windows(self):
+        """The demo's windows, as probe.exe describes them."""
+        return [w for w in self.bed.windows() if w["pid"] == self.pid]
+
+    def window(self, cls):
+        """The demo's first window of a class; None when there is none."""
+        return next((w for w in self.windows() if w["class"] == cls), None)
+
+    def close(self):
+        self.bed.probe("close", self.main)
+        try:
+            self.process.wait(timeout=10)
+        except Exception:
+            self.process.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def write_settings(folder, name="TavrinoLink.ini", **overrides):
+    """The demo settings file with some keys changed, in code page 932.
+
+    Keys are the file's own (MAIN_CLASS=..., STOP_STEP=3); a key that is not
+    in the file is added to its section ([CHECK] for STOP_STEP)."""
+    with open(DEMO_INI, encoding="cp932", newline="") as f:
+        lines = f.read().split("\r\n")
+    pending = dict(overrides)
+    out = []
+    for line in lines:
+        key = line.split("=", 1)[0].strip().upper() if "=" in line and not line.startswith(";") else None
+        if key in pending:
+            line = "%s=%s" % (key, pending.pop(key))
+        out.append(line)
+    for key, value in pending.items():
+        section = "[CHECK]" if key == "STOP_STEP" else "[COMMON]"
+        out.insert(out.index(section) + 1, "%s=%s" % (key, value))
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write("\r\n".join(out).encode("cp932"))
+    return path
+
+
+def link_folder(bed, **overrides):
+    """A temporary folder with a copy of TavrinoLink.exe and its settings file."""
+    folder = tempfile.mkdtemp(prefix="tavrino-link-")
+    shutil.copy2(bed.exe("TavrinoLink.exe"), os.path.join(folder, "TavrinoLink.exe"))
+    write_settings(folder, **overrides)
+    return folder
+
+
+def run_link(bed, *args, timeout=60, **overrides):
+    """Runs TavrinoLink.exe with the demo settings (changed by overrides) to its
+    end; (exit code, seconds taken)."""
+    folder = link_folder(bed, **overrides)
+    try:
+        started = time.monotonic()
+        code, _, _ = bed.run(os.path.join(folder, "TavrinoLink.exe"), list(args), timeout=timeout, cwd=folder)
+        return code, time.monotonic() - started
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
