@@ -221,9 +221,11 @@ def make_bed_prefix(template):
 class WineBed:
     """A private X display and Wine prefix; a context manager."""
 
-    def __init__(self, build_dir=None):
+    def __init__(self, build_dir=None, display=None):
+        """display: an X display to use instead of a private Xvfb (the demo
+        uses the user's own); nothing is started or ended on it."""
         self.build_dir = build_dir or windows_build_dir()
-        self.display = None
+        self.display = display
         self.prefix = None
         self.env = None
         self._xvfb = None
@@ -232,7 +234,8 @@ class WineBed:
     # -- life cycle ------------------------------------------------------
     def __enter__(self):
         try:
-            self._start_xvfb()
+            if self.display is None:
+                self._start_xvfb()
             template = ensure_template(self.display)
             self.prefix = make_bed_prefix(template)
             self.env = base_env(self.prefix, self.display)
