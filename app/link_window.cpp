@@ -59,6 +59,27 @@ void DrawGlyph(HDC dc, HBITMAP glyph, int left, int top) {
   DeleteDC(memory);
 }
 
+// Labels size themselves to their text as designed labels do, so that a font
+// with wider glyphs than the design's still shows the whole question. Never
+// smaller than designed.
+void FitLabelToText(HWND label, HFONT font) {
+  wchar_t text[128] = {};
+  GetWindowTextW(label, text, static_cast<int>(std::size(text)));
+  HDC dc = GetDC(label);
+  HGDIOBJ previous = SelectObject(dc, font);
+  RECT needed{0, 0, 0, 0};
+  DrawTextW(dc, text, -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  ReleaseDC(label, dc);
+  RECT current;
+  GetClientRect(label, &current);
+  const int width = std::max(current.right, needed.right);
+  const int height = std::max(current.bottom, needed.bottom);
+  if (width != current.right || height != current.bottom) {
+    SetWindowPos(label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 bool IsUsable(HWND control) { return control && IsWindowVisible(control) && IsWindowEnabled(control); }
 
 }  // namespace
@@ -196,10 +217,12 @@ void TfrmTavrinoLink::OnCreate() {
   m_noGlyphDisabled = GdiObject<HBITMAP>(CreateGlyphBitmap(kNoEntryGlyph, true));
 
   // In the design's order, which is also the tab order; the panel takes no focus.
-  m_lblTelNo = CreateControl(L"Static", L"電話番号", SS_LEFT | SS_NOPREFIX, kLblTelNoId, 12, 52, 64, 16,
+  m_lblTelNo = CreateControl(L"Static", L"電話番号", SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLblTelNoId, 12, 52, 64, 16,
                              m_labelFont.Get());
-  m_lblMessage = CreateControl(L"Static", L"タヴリノで次の顧客情報を開きますか？", SS_LEFT | SS_NOPREFIX, kLblMessageId,
-                               12, 12, 258, 16, m_labelFont.Get());
+  m_lblMessage = CreateControl(L"Static", L"タヴリノで次の顧客情報を開きますか？", SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+                               kLblMessageId, 12, 12, 258, 16, m_labelFont.Get());
+  FitLabelToText(m_lblTelNo, m_labelFont.Get());
+  FitLabelToText(m_lblMessage, m_labelFont.Get());
   m_pnlTelNo = CreateControl(L"Static", L"", SS_OWNERDRAW | SS_NOPREFIX, kPnlTelNoId, 92, 40, 185, 41,
                              m_panelFont.Get());
   m_btnYes = CreateControl(L"Button", L"はい(&Y)", BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, kBtnYesId, 20, 92, 109, 41,
