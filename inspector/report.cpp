@@ -188,6 +188,19 @@ void PointSection(Writer& out, const Inspection& in) {
                " が手前にあります。TavrinoLink はタヴリノを最前面にしてからクリックします。");
     }
   }
+  // The clear button, the telephone field and the search button are three
+  // controls: two offsets on one control is almost always a copied line.
+  for (std::size_t i = 0; i < in.Points.size(); ++i) {
+    for (std::size_t j = i + 1; j < in.Points.size(); ++j) {
+      const auto& a = in.Points[i];
+      const auto& b = in.Points[j];
+      if (a.Verdict == PointVerdict::Hit && b.Verdict == PointVerdict::Hit && a.InTarget.Handle == b.InTarget.Handle &&
+          a.InTarget.Handle != a.Expected.Handle) {
+        out.Line(std::string("  注意  ") + PointName(a.Id) + " と " + PointName(b.Id) + " が同じコントロール " +
+                 out.Window(a.InTarget) + " に当たります。");
+      }
+    }
+  }
 }
 
 void PreflightSection(Writer& out, const Inspection& in) {

@@ -251,6 +251,17 @@ TEST_F(InspectionTest, WindowsInFrontOfAPointAreNamedAndTopMostOnesWarned) {
   EXPECT_NE(report.find("情報  今は別のウィンドウ 0x0000000A  クラス \"Notepad\""), std::string::npos) << report;
 }
 
+TEST_F(InspectionTest, TwoPointsOnOneControlArePointedOut) {
+  BuildTavrino();
+  settings.FindButtonPos = settings.TelPos;
+  const Inspection result = Inspected();
+  EXPECT_EQ(ExitCodeOf(result), 0);
+  EXPECT_NE(Report(result).find("注意  3 電話番号 と 4 検索 が同じコントロール 0x00000007"), std::string::npos);
+
+  settings.FindButtonPos = {260, 100};
+  EXPECT_EQ(Report(Inspected()).find("注意"), std::string::npos);
+}
+
 TEST_F(InspectionTest, PreflightWarningsAppearInTheReport) {
   const struct Case {
     const char* name;
