@@ -50,6 +50,7 @@ struct Options {
     bool openSearch = false;    // search screen open at start
     bool noMdiClient = false;
     bool menuButtonNoop = false;  // the menu button opens nothing
+    int busyMs = 0;  // a slow start: answers only sent messages for so long (not idle for input)
     std::wstring show = L"normal";  // normal | minimized | maximized | hidden | never
     int x = 40, y = 30, width = 1000, height = 760;
 };
@@ -454,7 +455,7 @@ bool ParseOptions()
     };
     const std::map<std::wstring, int*> numbers = {
         {L"--menus", &o.menus}, {L"--menu-grandchildren", &o.menuGrandchildren},
-        {L"--x", &o.x}, {L"--y", &o.y}, {L"--width", &o.width}, {L"--height", &o.height},
+        {L"--busy-ms", &o.busyMs}, {L"--x", &o.x}, {L"--y", &o.y}, {L"--width", &o.width}, {L"--height", &o.height},
     };
     const std::map<std::wstring, bool*> flags = {
         {L"--open-search", &o.openSearch}, {L"--no-mdi-client", &o.noMdiClient},
@@ -576,6 +577,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         " search=" + HandleHex(g_search));
 
     MSG msg;
+    if (g_options.busyMs > 0) {
+        // A program still busy starting up: its windows exist and answer sent
+        // messages (SetWindowPos, ShowWindow, the mouse hook), but it takes no
+        // input yet, so WaitForInputIdle must not return before the end.
+        Log("busy state=on");
+        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(g_options.busyMs);
+        while (GetTickCount64() < end) {
+            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD | PM_QS_SENDMESSAGE);
+            Sleep(1);
+        }
+        Log("busy state=off");
+    }
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (!g_mdiClient || !TranslateMDISysAccel(g_mdiClient, &msg)) {
             TranslateMessage(&msg);
