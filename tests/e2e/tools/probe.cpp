@@ -16,6 +16,8 @@
 //   probe close HWND                   PostMessage WM_CLOSE
 //   probe show HWND CMD                ShowWindow(HWND, CMD), e.g. 9 = SW_RESTORE
 //   probe msgbox TEXT                  MessageBoxA (for looking at fonts)
+//   probe cmdline [ARG...]             {"hex":".."}: the bytes of GetCommandLineA,
+//                                      as a program reading 8-bit arguments gets them
 //
 // Numbers may be decimal or 0x-hex. Exit code 0 on success, 2 on bad usage.
 #include <windows.h>
@@ -185,7 +187,8 @@ void Click(DWORD down, DWORD up, int x, int y)
 int Usage()
 {
     std::fputs("usage: probe acp|windows [--children]|tree HWND|find CLASS CAPTION [PARENT]|cursor|foreground|"
-               "move X Y|click X Y [left|right]|char HWND CODE...|key VK...|close HWND|show HWND CMD|msgbox TEXT\n",
+               "move X Y|click X Y [left|right]|char HWND CODE...|key VK...|close HWND|show HWND CMD|msgbox TEXT|"
+               "cmdline [ARG...]\n",
                stderr);
     return 2;
 }
@@ -258,6 +261,14 @@ int main(int argc, char** argv)
     } else if (command == "msgbox" && argc == 3) {
         const int answer = MessageBoxA(nullptr, argv[2], "probe", MB_OK | MB_ICONSTOP);
         EmitLine("{\"answer\":" + std::to_string(answer) + "}");
+    } else if (command == "cmdline") {
+        std::string hex;
+        for (const char* p = GetCommandLineA(); *p; ++p) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(*p));
+            hex += buf;
+        }
+        EmitLine("{\"hex\":\"" + hex + "\"}");
     } else {
         return Usage();
     }
