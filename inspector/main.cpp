@@ -90,7 +90,7 @@ int Run(const std::vector<std::string>& args) {
               "\nクリック位置の印を " + std::to_string(options->OverlaySeconds) + " 秒間表示します。\n");
     ShowMarkers(MarkersOf(inspection), options->OverlaySeconds);
   }
-  if (ConsoleIsOurOwn()) {
+  if (!options->NoWait && ConsoleIsOurOwn()) {
     WriteText(OutputStream::Out, "\nEnter キーを押すと終了します。\n");
     WaitForEnter();
   }

@@ -25,6 +25,8 @@ std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& arg
       options.Help = true;
     } else if (arg == "--no-overlay") {
       options.Overlay = false;
+    } else if (arg == "--no-wait") {
+      options.NoWait = true;
     } else if (arg == "--seconds") {
       if (i + 1 >= args.size()) return std::nullopt;
       const auto seconds = ParseSeconds(args[++i]);
@@ -44,7 +46,7 @@ std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& arg
 }
 
 std::string UsageText() {
-  return "使い方: TavrinoLinkCheck.exe [--seconds N] [--no-overlay] [設定ファイル]\n"
+  return "使い方: TavrinoLinkCheck.exe [--seconds N] [--no-overlay] [--no-wait] [設定ファイル]\n"
          "\n"
          "TavrinoLink と同じ設定ファイルを読み、TavrinoLink が行う検索を同じ順に行って結果を表示します。\n"
          "タヴリノには何も入力せず、最前面にも固定せず、何も変更しません。\n"
@@ -52,6 +54,8 @@ std::string UsageText() {
          "  設定ファイル    読む設定ファイル。省略すると、このプログラムと同じフォルダーの TavrinoLink.ini\n"
          "  --seconds N     クリック位置の印を画面に表示する秒数 (0〜3600、既定 10、0 は表示しない)\n"
          "  --no-overlay    クリック位置の印を表示しない\n"
+         "  --no-wait       終わりに Enter キーを待たない (エクスプローラーから起動したときは、\n"
+         "                  コンソールの画面がすぐに閉じないように Enter キーを待ちます)\n"
          "  --help          この説明を表示する\n"
          "\n"
          "レポートはコンソールに表示します。出力をファイルやパイプにリダイレクトしたときは UTF-8 で書きます。\n"

@@ -16,6 +16,8 @@ struct InspectorOptions {
   int OverlaySeconds = kDefaultOverlaySeconds;
   bool Overlay = true;
   bool Help = false;
+  // Never wait for Enter at the end, even with a console of its own.
+  bool NoWait = false;
 };
 
 // The arguments after the program name, UTF-8. nullopt when they make no sense.

@@ -235,7 +235,7 @@ class InspectorTest(unittest.TestCase):
     def test_command_line(self):
         code, usage = self.inspect("--help")
         self.assertEqual(code, 0)
-        for option in ("--seconds N", "--no-overlay", "設定ファイル", "UTF-8", "64"):
+        for option in ("--seconds N", "--no-overlay", "--no-wait", "設定ファイル", "UTF-8", "64"):
             self.assertIn(option, usage)
         for args in (["--seconds"], ["--seconds", "abc"], ["--colour"], ["a.ini", "b.ini"]):
             with self.subTest(args=args):

@@ -13,6 +13,7 @@ TEST(ParseOptions, ReadsPathSecondsAndSwitches) {
     int seconds;
     bool overlay;
     bool help;
+    bool noWait = false;
   } cases[] = {
       {{}, true, "", 10, true, false},
       {{"C:\\設定\\TavrinoLink.ini"}, true, "C:\\設定\\TavrinoLink.ini", 10, true, false},
@@ -21,6 +22,7 @@ TEST(ParseOptions, ReadsPathSecondsAndSwitches) {
       {{"--seconds", "0"}, true, "", 0, false, false},
       {{"--seconds", "3600"}, true, "", 3600, true, false},
       {{"--help"}, true, "", 10, true, true},
+      {{"--no-wait", "x.ini"}, true, "x.ini", 10, true, false, true},
       {{"/?"}, true, "", 10, true, true},
       {{"--seconds"}, false, "", 0, false, false},
       {{"--seconds", "3601"}, false, "", 0, false, false},
@@ -40,6 +42,7 @@ TEST(ParseOptions, ReadsPathSecondsAndSwitches) {
     EXPECT_EQ(options->OverlaySeconds, c.seconds);
     EXPECT_EQ(options->Overlay, c.overlay);
     EXPECT_EQ(options->Help, c.help);
+    EXPECT_EQ(options->NoWait, c.noWait);
   }
 }
 
