@@ -1,0 +1,207 @@
+"""The timing benchmark of TavrinoLink.exe under Wine; started by scripts/bench.sh.
+
+    python3 scripts/bench.py [--runs N] [--number DIGITS]
+
+Runs a full link N times (default 5), each against a freshly started demo
+application, and prints figures taken from the demo's log, whose stamps are
+QueryPerformanceCounter microseconds (under Wine the Linux clock
+CLOCK_MONOTONIC_RAW, so they compare with the launch time taken here):
+
+  * each pause of the search-screen sequence, from one press (or typed
+    character) to the next, against the pause the link must hold;
+  * the overhead: the time from the menu press to the search press beyond the
+    800 + 50 x n ms of pauses a number of n characters must take;
+  * the time from launching the exe to its first press;
+  * the exe's size, the Windows DLLs it imports, and its peak memory.
+
+Peak memory: Wine runs each Windows process as one Linux process (wine64
+execs its preloader in place), so the kernel's peak resident set of that
+process, ru_maxrss from wait4() when it ends, is the Windows process's peak
+working set: the exe plus the Wine DLLs it has mapped. The same figure for
+probe.exe asking for the cursor position (a program that loads user32 and
+does next to nothing) is printed beside it as the floor any Windows program
+has under Wine here.
+
+It prints figures and states each goal as met or not; it never fails on a
+timing. Exit code 0 unless the benchmark itself could not run.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+
+from demo_app import DemoApp, link_folder  # noqa: E402
+from winebed import WINE, WineBed  # noqa: E402
+
+# The pauses the link holds, in ms: (name, from, to, specified).
+PAUSES = [
+    ("menu -> clear", 500),
+    ("clear -> telephone", 100),
+    ("telephone -> 1st character", 100),
+    ("between characters", 50),
+    ("last character -> search", 150),
+]
+WINDOWS_DLLS = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msimg32.dll", "winmm.dll", "msvcrt.dll",
+    "advapi32.dll", "shell32.dll", "ole32.dll", "comdlg32.dll", "uxtheme.dll", "ntdll.dll", "ucrtbase.dll",
+}
+
+
+def monotonic_raw_usec():
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW) // 1000
+
+
+def run_measured(bed, exe, args, cwd, timeout=60):
+    """Runs a Windows program to its end: (exit code, peak resident set in KiB)."""
+    p = subprocess.Popen([WINE, exe, *args], env=bed.env, cwd=cwd, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + timeout
+    while True:
+        pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            p.returncode = os.waitstatus_to_exitcode(status)
+            return p.returncode, usage.ru_maxrss
+        if time.monotonic() > deadline:
+            p.kill()
+            raise TimeoutError("%s did not end within %d s" % (exe, timeout))
+        time.sleep(0.01)
+
+
+def one_run(bed, number):
+    """One full link against a fresh demo: the figures of that run."""
+    demo = DemoApp(bed)
+    folder = link_folder(bed)
+    try:
+        exe = os.path.join(folder, "TavrinoLink.exe")
+        launched = monotonic_raw_usec()
+        code, peak_kib = run_measured(bed, exe, [number], folder)
+        demo.wait_event("search", timeout=10)
+        presses = {e["target"]: e.usec for e in demo.events("mouse", button="left", action="down")}
+        chars = [e.usec for e in demo.events("char")]
+        need = ("btnOpenSearch", "btnClear", "edtTel", "btnSearch")
+        if any(k not in presses for k in need) or len(chars) != len(number):
+            raise RuntimeError("the link did not run whole: presses %s, %d characters" % (sorted(presses), len(chars)))
+        ms = lambda a, b: (b - a) / 1000.0  # noqa: E731
+        pauses = {
+            "menu -> clear": [ms(presses["btnOpenSearch"], presses["btnClear"])],
+            "clear -> telephone": [ms(presses["btnClear"], presses["edtTel"])],
+            "telephone -> 1st character": [ms(presses["edtTel"], chars[0])],
+            "between characters": [ms(a, b) for a, b in zip(chars, chars[1:])],
+            "last character -> search": [ms(chars[-1], presses["btnSearch"])],
+        }
+        sequence = ms(presses["btnOpenSearch"], presses["btnSearch"])
+        return {
+            "code": code,
+            "peak_kib": peak_kib,
+            "pauses": pauses,
+            "overhead": sequence - (800 + 50 * len(number)),
+            "to_first_press": ms(launched, presses["btnOpenSearch"]),
+        }
+    finally:
+        demo.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def char_round_trip(bed, count=20):
+    """Median ms between characters sent back to back (probe.exe, no pause) to
+    the demo's search window: what the target's own handling of one WM_CHAR
+    costs a sender that waits for it, as SendMessageA does."""
+    demo = DemoApp(bed, "--open-search")
+    try:
+        search = bed.probe("find", "TfrmCustomerSearch", "-", demo.mdiclient)[0]["hwnd"]
+        bed.probe("char", search, *([0x31] * count))
+        stamps = [e.usec for e in demo.events("char")]
+        return statistics.median((b - a) / 1000.0 for a, b in zip(stamps, stamps[1:]))
+    finally:
+        demo.close()
+
+
+def stripped_size(exe):
+    """Size of the exe once its debugging sections are dropped (the static C++
+    runtime brings some along), or None when strip is missing."""
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "stripped.exe")
+        try:
+            subprocess.run(["x86_64-w64-mingw32-strip", "-o", out, exe], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except (OSError, subprocess.CalledProcessError):
+            return None
+        return os.path.getsize(out)
+
+
+def imported_dlls(exe):
+    out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True).stdout
+    return [line.split(":", 1)[1].strip() for line in out.splitlines() if "DLL Name:" in line]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--number", default="0312345678", help="the number to link (default: 10 digits)")
+    options = parser.parse_args()
+    number = options.number
+
+    with WineBed() as bed:
+        exe = bed.exe("TavrinoLink.exe")
+        one_run(bed, number)  # warm-up: Wine's first start of an exe maps more
+        runs = [one_run(bed, number) for _ in range(options.runs)]
+        round_trip = char_round_trip(bed)
+        floor_dir = tempfile.mkdtemp(prefix="tavrino-bench-")
+        try:
+            _, floor_kib = run_measured(bed, bed.exe("probe.exe"), ["cursor"], floor_dir)
+        finally:
+            shutil.rmtree(floor_dir, ignore_errors=True)
+
+    n = len(number)
+    print("TavrinoLink.exe timing under Wine: %d runs of a full link, number of %d characters (%s)"
+          % (len(runs), n, number))
+    print()
+    print("%-28s %9s %9s %9s %9s  %s" % ("pause (ms)", "specified", "min", "median", "max", "none short"))
+    all_held = True
+    for name, specified in PAUSES:
+        values = [v for r in runs for v in r["pauses"][name]]
+        held = min(values) >= specified
+        all_held &= held
+        print("%-28s %9d %9.1f %9.1f %9.1f  %s" % (name, specified, min(values), statistics.median(values),
+                                                   max(values), "yes" if held else "NO"))
+    overheads = [r["overhead"] for r in runs]
+    firsts = [r["to_first_press"] for r in runs]
+    print()
+    print("menu press -> search press beyond 800 + 50 x %d = %d ms: median %.1f ms, max %.1f ms"
+          % (n, 800 + 50 * n, statistics.median(overheads), max(overheads)))
+    print("  of which the demo's own handling of each character, sent back to back without pauses: "
+          "median %.2f ms, so about %.1f ms for %d characters" % (round_trip, round_trip * n, n))
+    print("launch of the exe -> its first press: median %.1f ms (min %.1f, max %.1f)"
+          % (statistics.median(firsts), min(firsts), max(firsts)))
+
+    size = os.path.getsize(exe)
+    dlls = imported_dlls(exe)
+    foreign = [d for d in dlls if d.lower() not in WINDOWS_DLLS]
+    peaks = [r["peak_kib"] for r in runs]
+    stripped = stripped_size(exe)
+    print("exe: %s, %d bytes (%.0f KiB); without its debugging sections %s bytes"
+          % (exe, size, size / 1024, stripped if stripped is not None else "?"))
+    print("imports: %s" % ", ".join(dlls))
+    print("peak resident set (wait4 ru_maxrss): median %.1f MiB, max %.1f MiB; probe.exe doing nothing: %.1f MiB"
+          % (statistics.median(peaks) / 1024, max(peaks) / 1024, floor_kib / 1024))
+    print("exit codes: %s" % sorted({r["code"] for r in runs}))
+    print()
+    print("goals")
+    print("  no pause shorter than specified:          %s" % ("met" if all_held else "NOT met"))
+    print("  overhead over %2d characters, median < 20 ms: %s (%.1f ms)"
+          % (n, "met" if statistics.median(overheads) < 20 else "NOT met", statistics.median(overheads)))
+    print("  exe under 1 MB:                           %s (%d bytes)" % ("met" if size < 1_000_000 else "NOT met", size))
+    print("  no DLL beyond Windows' own:               %s" % ("met" if not foreign else "NOT met: " + ", ".join(foreign)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Usage: scripts/bench.sh [--runs N] [--number DIGITS]
+# The timing benchmark: runs full links of TavrinoLink.exe against the demo
+# application under Wine on a private display and prints the pauses, the
+# overhead beyond the specified pauses, the time to the first click, the exe's
+# size, imports and peak memory (scripts/bench.py says how each is measured).
+# Prints figures; never fails on a timing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+build="${TAVRINO_WINDOWS_BUILD_DIR:-$PWD/build/windows}"
+for program in TavrinoLink.exe TavrinoDemo.exe probe.exe; do
+  if [ ! -f "$build/$program" ]; then
+    bash scripts/build.sh
+    break
+  fi
+done
+TAVRINO_WINDOWS_BUILD_DIR="$build" PYTHONDONTWRITEBYTECODE=1 exec python3 scripts/bench.py "$@"
