@@ -96,7 +96,7 @@ bool TranslateLinkWindowMessage(MSG& msg) {
 bool ApplicationWindow::Create(HINSTANCE instance, int left, int top) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProc;
+  windowClass.lpfnWndProc = ForwardingWindowProc<ApplicationWindow>;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
@@ -107,22 +107,6 @@ bool ApplicationWindow::Create(HINSTANCE instance, int left, int top) {
                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, left, top, 0,
                                  0, nullptr, nullptr, instance, this));
   return m_window.Get() != nullptr;
-}
-
-LRESULT CALLBACK ApplicationWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<ApplicationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->m_hwnd = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self) {
-    try {
-      return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-    }
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -177,7 +161,7 @@ TfrmTavrinoLink::~TfrmTavrinoLink() {
 bool TfrmTavrinoLink::Create(HINSTANCE instance, HWND owner) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProc;
+  windowClass.lpfnWndProc = ForwardingWindowProc<TfrmTavrinoLink>;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -230,23 +214,6 @@ void TfrmTavrinoLink::OnCreate() {
   m_btnNo = CreateControl(L"Button", L"いいえ(&N)", BS_OWNERDRAW | WS_TABSTOP, kBtnNoId, 160, 92, 109, 41,
                           m_windowFont.Get());
   m_lastFocus = m_btnYes;
-}
-
-LRESULT CALLBACK TfrmTavrinoLink::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<TfrmTavrinoLink*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->m_hwnd = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TfrmTavrinoLink*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self) {
-    try {
-      return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-      // Dropped without a message, like an exception at any handler.
-    }
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT TfrmTavrinoLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

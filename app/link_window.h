@@ -45,7 +45,8 @@ class ApplicationWindow {
   HWND Handle() const { return m_window.Get(); }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Window>
+  friend LRESULT CALLBACK ForwardingWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnActivate(WPARAM wParam);
   void OnClose();
@@ -85,7 +86,8 @@ class TfrmTavrinoLink final : private LinkWindowView {
   void ShowError(const std::string& messageUtf8) override;
   void EndProgram() override;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Window>
+  friend LRESULT CALLBACK ForwardingWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCreate();
   void OnShowWindow(WPARAM wParam, LPARAM lParam);

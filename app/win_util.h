@@ -58,6 +58,26 @@ class OwnedWindow {
   HWND m_window = nullptr;
 };
 
+// The static window procedure of a window whose object rides in its user data
+// from WM_NCCREATE on: the object's HandleMessage decides, and no exception
+// crosses into the window system (one at a handler is dropped, as any
+// exception at an event handler is).
+template <typename Window>
+LRESULT CALLBACK ForwardingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->m_hwnd = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  if (auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+    try {
+      return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+    }
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
 inline std::wstring Utf8ToWide(std::string_view text) {
   if (text.empty()) return {};
   const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);

@@ -5,28 +5,14 @@
 
 #include <exception>
 
+#include "driver/win32_handles.h"
+
 namespace tavrino {
 
 namespace {
 
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
-
-class AutoCloseHandle {
- public:
-  explicit AutoCloseHandle(HANDLE handle) : m_handle(handle) {}
-  ~AutoCloseHandle() {
-    if (m_handle != nullptr) {
-      ::CloseHandle(m_handle);
-    }
-  }
-  AutoCloseHandle(const AutoCloseHandle&) = delete;
-  AutoCloseHandle& operator=(const AutoCloseHandle&) = delete;
-  HANDLE Get() const { return m_handle; }
-
- private:
-  HANDLE m_handle;
-};
 
 struct EnumerationContext {
   EnumerateCallback callback;

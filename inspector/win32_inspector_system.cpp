@@ -4,26 +4,13 @@
 
 #include <algorithm>
 
+#include "driver/win32_handles.h"
+
 namespace tavrino {
 namespace {
 
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 WindowHandle FromHwnd(HWND window) { return reinterpret_cast<WindowHandle>(window); }
-
-// Closes a kernel handle we opened; never used for the target's windows.
-class AutoCloseHandle {
- public:
-  explicit AutoCloseHandle(HANDLE handle) : m_handle(handle) {}
-  ~AutoCloseHandle() {
-    if (m_handle) CloseHandle(m_handle);
-  }
-  AutoCloseHandle(const AutoCloseHandle&) = delete;
-  AutoCloseHandle& operator=(const AutoCloseHandle&) = delete;
-  HANDLE Get() const { return m_handle; }
-
- private:
-  HANDLE m_handle;
-};
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM extra) {
   reinterpret_cast<std::vector<WindowHandle>*>(extra)->push_back(FromHwnd(window));
