@@ -11,8 +11,8 @@ import unittest
 
 from demo_app import DemoApp
 from link_helpers import (MSG_NO_NUMBER, NO_TEXT, PROGRAM_TITLE, PROMPT_CAPTION, PROMPT_QUESTION, PROMPT_TEL_LABEL,
-                          VK_ESCAPE, VK_RETURN, WS_EX_DLGMODALFRAME, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
-                          WS_THICKFRAME, YES_TEXT, Link)
+                          VK_ESCAPE, VK_RETURN, WS_EX_APPWINDOW, WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW,
+                          WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, YES_TEXT, Link)
 from winebed import WineBed
 
 
@@ -69,7 +69,13 @@ class Prompt(unittest.TestCase):
         self.assertEqual(client_box(by_caption(prompt, "0312345678")), [92, 40, 185, 41], "the number's panel")
         self.assertEqual(client_box(by_caption(prompt, YES_TEXT)), [20, 92, 109, 41])
         self.assertEqual(client_box(by_caption(prompt, NO_TEXT)), [160, 92, 109, 41])
-        self.assertIn(PROGRAM_TITLE, [w["caption"] for w in link.windows() if w["depth"] == 0 and w["visible"]])
+        # The taskbar entry is the program's, under its title: an unowned
+        # visible window that owns the prompt, so the prompt has none of its own.
+        entry = next(w for w in link.windows() if w["depth"] == 0 and w["visible"] and w["caption"] == PROGRAM_TITLE)
+        self.assertEqual(entry["owner"], 0)
+        self.assertFalse(entry["exstyle"] & WS_EX_TOOLWINDOW)
+        self.assertEqual(prompt["owner"], entry["hwnd"])
+        self.assertFalse(prompt["exstyle"] & WS_EX_APPWINDOW)
 
         self.bed.probe("click", *centre(by_caption(prompt, NO_TEXT)))
         self.assertEqual(link.wait(timeout=20), 0)
