@@ -13,11 +13,11 @@ void WaitMilliseconds(WindowSystem& windows, std::int64_t count) {
   if (count <= 0) {
     return;
   }
-  const std::int64_t start = windows.MonotonicMilliseconds();
-  const std::int64_t deadline =
-      start > std::numeric_limits<std::int64_t>::max() - count ? std::numeric_limits<std::int64_t>::max()
-                                                                : start + count;
-  while (windows.MonotonicMilliseconds() < deadline) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  const std::int64_t start = windows.MonotonicMicroseconds();
+  const std::int64_t length = count > kMax / 1000 ? kMax : count * 1000;
+  const std::int64_t deadline = start > kMax - length ? kMax : start + length;
+  while (windows.MonotonicMicroseconds() < deadline) {
     windows.ProcessPendingEvents();
     windows.Sleep(1);
   }
@@ -40,6 +40,17 @@ bool WaitUntilVisible(WindowSystem& windows, WindowHandle window) {
   }
 }
 
+void PauseSince(WindowSystem& windows, std::int64_t stepStart, std::uint32_t pause) {
+  if (pause == 0) {
+    return;
+  }
+  // Rounded down, so what is left is rounded up: the pause is never short.
+  const std::int64_t elapsedMs = (windows.MonotonicMicroseconds() - stepStart) / 1000;
+  if (elapsedMs < pause) {
+    windows.Sleep(static_cast<std::uint32_t>(pause - elapsedMs));
+  }
+}
+
 ClickResult ClickAt(WindowSystem& windows, Point at, std::int32_t haltStep, std::int32_t stopStep,
                     std::uint32_t pause) {
   windows.SetCursorPos(at.X, at.Y);
@@ -50,10 +61,11 @@ ClickResult ClickAt(WindowSystem& windows, Point at, std::int32_t haltStep, std:
   // injected left press would open a context menu instead of pressing the control.
   const MouseButton primary = windows.MouseButtonsSwapped() ? MouseButton::Right : MouseButton::Left;
   windows.InjectMouseButton(primary, true, at.X, at.Y);
+  // The pause counts from the press, once it has been handed over: from there
+  // Tavrino sees the click begin.
+  const std::int64_t pressed = pause != 0 ? windows.MonotonicMicroseconds() : 0;
   windows.InjectMouseButton(primary, false, at.X, at.Y);
-  if (pause != 0) {
-    windows.Sleep(pause);
-  }
+  PauseSince(windows, pressed, pause);
   return ClickResult::Clicked;
 }
 

@@ -29,11 +29,20 @@ void WaitForTargetIdle(WindowSystem& windows, WindowHandle window);
 // events between tests; false when it never became visible.
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);
 
+// Sleeps until `pause` ms (none for 0) have passed since `stepStart` on the
+// monotonic clock. The pauses of the search-screen sequence count from the
+// moment Tavrino is handed the input before them (a character sent, a press
+// injected), so the time the step itself takes (Tavrino handling a character,
+// the round trips of an injected release) is not added on top: a ten-digit
+// number would otherwise take some 30 ms longer than its pauses. Every pause
+// still lasts at least as long as asked.
+void PauseSince(WindowSystem& windows, std::int64_t stepStart, std::uint32_t pause);
+
 enum class ClickResult { Clicked, Halted };
 
 // Moves the pointer to `at`; halts there when `stopStep` is `haltStep`,
 // otherwise presses and releases the button that acts as the primary one and
-// sleeps `pause` ms (none for 0).
+// pauses `pause` ms counted from the press (none for 0).
 ClickResult ClickAt(WindowSystem& windows, Point at, std::int32_t haltStep, std::int32_t stopStep,
                     std::uint32_t pause);
 

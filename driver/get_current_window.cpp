@@ -90,8 +90,9 @@ void GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const
   }
   // Straight to the search window, not to the control with the focus.
   for (const char character : telNo) {
+    const std::int64_t typed = windows.MonotonicMicroseconds();
     windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(character));
-    windows.Sleep(kAfterCharacterMs);
+    PauseSince(windows, typed, kAfterCharacterMs);
   }
   windows.Sleep(kBeforeSearchClickMs);
   ClickAt(windows, points->FindButton, kHaltAtFindButton, settings.StopStep, 0);

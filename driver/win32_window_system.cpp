@@ -138,12 +138,12 @@ void Win32WindowSystem::ProcessPendingEvents() {
 
 // Split into whole seconds and the rest, so the product cannot overflow
 // however long the machine has been up.
-std::int64_t Win32WindowSystem::MonotonicMilliseconds() {
+std::int64_t Win32WindowSystem::MonotonicMicroseconds() {
   LARGE_INTEGER counter;
   ::QueryPerformanceCounter(&counter);
   const std::int64_t seconds = counter.QuadPart / m_counterFrequency;
   const std::int64_t rest = counter.QuadPart % m_counterFrequency;
-  return seconds * 1000 + rest * 1000 / m_counterFrequency;
+  return seconds * 1'000'000 + rest * 1'000'000 / m_counterFrequency;
 }
 
 TimerResolution::TimerResolution() : m_held(::timeBeginPeriod(1) == TIMERR_NOERROR) {}

@@ -36,7 +36,7 @@ class Win32WindowSystem : public WindowSystem {
   // Dispatches this thread's pending messages until none is left. A WM_QUIT
   // met here is posted again for the main loop and remembered in QuitSeen().
   void ProcessPendingEvents() override;
-  std::int64_t MonotonicMilliseconds() override;
+  std::int64_t MonotonicMicroseconds() override;
   // ShowErrorMessage stays with the link window, which owns the error box.
 
   bool QuitSeen() const { return m_quitSeen; }

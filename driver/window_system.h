@@ -75,9 +75,9 @@ class WindowSystem {
   virtual void Sleep(std::uint32_t milliseconds) = 0;
   // Handles every pending window event of this program, then returns.
   virtual void ProcessPendingEvents() = 0;
-  // A monotonic clock in milliseconds: never steps back, whatever the local
+  // A monotonic clock in microseconds: never steps back, whatever the local
   // time does.
-  virtual std::int64_t MonotonicMilliseconds() = 0;
+  virtual std::int64_t MonotonicMicroseconds() = 0;
 
   // Shows the error box with a UTF-8 message and returns when it is closed.
   virtual void ShowErrorMessage(const std::string& messageUtf8) = 0;

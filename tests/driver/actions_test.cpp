@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,12 @@ namespace tavrino {
 namespace {
 
 TEST(WaitMilliseconds, PassesUntilTheMonotonicDeadline) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   struct Case {
     const char* name;
     std::int64_t count;
-    std::int64_t start;
-    std::int64_t eventsTake;  // ms each pass of events takes
+    std::int64_t start;       // µs
+    std::int64_t eventsTake;  // µs each pass of events takes
     int passes;
   };
   const std::vector<Case> cases = {
@@ -24,12 +26,12 @@ TEST(WaitMilliseconds, PassesUntilTheMonotonicDeadline) {
       {"negative returns at once", -5, 1'000'000, 0, 0},
       {"one", 1, 1'000'000, 0, 1},
       {"ten", 10, 1'000'000, 0, 10},
-      {"time spent on events counts", 1000, 1'000'000, 299, 4},
+      {"time spent on events counts", 1000, 1'000'000, 299'000, 4},
+      {"a part of a millisecond spent on events counts", 3, 1'000'000, 500, 2},
       {"a clock read near zero", 3, 0, 0, 3},
-      {"a clock read far from zero", 3, 9'000'000'000'000, 0, 3},
-      {"a count beyond 32 bits", (std::int64_t{1} << 32) + 5, 1'000'000, std::int64_t{1} << 30, 5},
-      {"a deadline beyond the clock's range", std::numeric_limits<std::int64_t>::max(),
-       std::numeric_limits<std::int64_t>::max() - 2, 0, 2},
+      {"a clock read far from zero", 3, 9'000'000'000'000'000, 0, 3},
+      {"a count beyond 32 bits", (std::int64_t{1} << 32) + 5, 1'000'000, std::int64_t{1} << 40, 4},
+      {"a deadline beyond the clock's range", kMax, kMax - 2'000, 0, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -40,6 +42,33 @@ TEST(WaitMilliseconds, PassesUntilTheMonotonicDeadline) {
     EXPECT_EQ(windows.Count("ProcessPendingEvents"), c.passes);
     EXPECT_EQ(windows.Count("Sleep(1)"), c.passes);
     EXPECT_EQ(windows.Count("Sleep"), c.passes);
+  }
+}
+
+TEST(PauseSince, CountsThePauseFromTheStartOfTheStepAndIsNeverShort) {
+  struct Case {
+    std::int64_t stepTook;  // µs between the step's start and the pause
+    std::uint32_t pause;
+    const char* sleep;  // nullptr: no sleep at all
+  };
+  const std::vector<Case> cases = {
+      {0, 50, "Sleep(50)"},
+      {999, 50, "Sleep(50)"},
+      {3'700, 50, "Sleep(47)"},  // 3.7 + 47 >= 50
+      {49'999, 50, "Sleep(1)"},
+      {50'000, 50, nullptr},
+      {70'000, 50, nullptr},
+      {0, 0, nullptr},
+      {1'500, 500, "Sleep(499)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stepTook) + " us, pause " + std::to_string(c.pause));
+    FakeWindowSystem windows;
+    const std::int64_t start = windows.Now;
+    windows.Now += c.stepTook;
+    PauseSince(windows, start, c.pause);
+    const auto sleeps = windows.CallsStartingWith({"Sleep"});
+    EXPECT_EQ(sleeps, c.sleep ? std::vector<std::string>{c.sleep} : std::vector<std::string>{});
   }
 }
 
@@ -60,8 +89,9 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
   };
   const std::vector<Case> cases = {
       {false, 0, 100, ClickResult::Clicked,
-       {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = false", "InjectMouseButton(Left, down, -5, 7)",
-        "InjectMouseButton(Left, up, -5, 7)", "Sleep(100)"}},
+       {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = false", "InjectMouseButton(Left, down, -5, 7)", "MonotonicMicroseconds() = 1000000",
+        "InjectMouseButton(Left, up, -5, 7)",
+        "MonotonicMicroseconds() = 1000000", "Sleep(100)"}},
       {true, 0, 0, ClickResult::Clicked,
        {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = true", "InjectMouseButton(Right, down, -5, 7)",
         "InjectMouseButton(Right, up, -5, 7)"}},

@@ -174,7 +174,7 @@ void FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code) {
 
 void FakeWindowSystem::Sleep(std::uint32_t milliseconds) {
   Record("Sleep(" + std::to_string(milliseconds) + ")");
-  Now += milliseconds;
+  Now += std::int64_t{milliseconds} * 1000;
 }
 
 void FakeWindowSystem::ProcessPendingEvents() {
@@ -184,8 +184,8 @@ void FakeWindowSystem::ProcessPendingEvents() {
   }
 }
 
-std::int64_t FakeWindowSystem::MonotonicMilliseconds() {
-  Record("MonotonicMilliseconds() = " + std::to_string(Now));
+std::int64_t FakeWindowSystem::MonotonicMicroseconds() {
+  Record("MonotonicMicroseconds() = " + std::to_string(Now));
   return Now;
 }
 

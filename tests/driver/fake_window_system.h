@@ -40,7 +40,7 @@ class FakeWindowSystem : public WindowSystem {
 
   // Scripting.
   bool ButtonsSwapped = false;
-  std::int64_t Now = 1'000'000;
+  std::int64_t Now = 1'000'000;  // microseconds; Sleep moves it
   std::function<void()> OnProcessPendingEvents;
   // The first call whose record starts with this text throws std::runtime_error.
   std::string ThrowOn;
@@ -63,7 +63,7 @@ class FakeWindowSystem : public WindowSystem {
   void SendCharacter(WindowHandle window, std::uint8_t code) override;
   void Sleep(std::uint32_t milliseconds) override;
   void ProcessPendingEvents() override;
-  std::int64_t MonotonicMilliseconds() override;
+  std::int64_t MonotonicMicroseconds() override;
   void ShowErrorMessage(const std::string& messageUtf8) override;
 
  private:

@@ -38,23 +38,33 @@ TEST(GetCurrentWindow, FullLinkWithMainMenu) {
       "SetCursorPos(130, 150)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 130, 150)",
+      "MonotonicMicroseconds() = 1000000",
       "InjectMouseButton(Left, up, 130, 150)",
+      "MonotonicMicroseconds() = 1000000",
       "Sleep(500)",
       R"(FindChildWindow(2, "TfrmSearch", "Customer Search") = 4)",
       "GetWindowRect(4) = {130, 140, 930, 740}",
       "SetCursorPos(170, 190)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 170, 190)",
+      "MonotonicMicroseconds() = 1500000",
       "InjectMouseButton(Left, up, 170, 190)",
+      "MonotonicMicroseconds() = 1500000",
       "Sleep(100)",
       "SetCursorPos(190, 210)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 190, 210)",
+      "MonotonicMicroseconds() = 1600000",
       "InjectMouseButton(Left, up, 190, 210)",
+      "MonotonicMicroseconds() = 1600000",
       "Sleep(100)",
+      "MonotonicMicroseconds() = 1700000",
       "SendCharacter(4, 48)",
+      "MonotonicMicroseconds() = 1700000",
       "Sleep(50)",
+      "MonotonicMicroseconds() = 1750000",
       "SendCharacter(4, 51)",
+      "MonotonicMicroseconds() = 1750000",
       "Sleep(50)",
       "Sleep(100)",
       "SetCursorPos(210, 230)",
@@ -91,14 +101,20 @@ TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
       "SetCursorPos(170, 190)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 170, 190)",
+      "MonotonicMicroseconds() = 1000000",
       "InjectMouseButton(Left, up, 170, 190)",
+      "MonotonicMicroseconds() = 1000000",
       "Sleep(100)",
       "SetCursorPos(190, 210)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 190, 210)",
+      "MonotonicMicroseconds() = 1100000",
       "InjectMouseButton(Left, up, 190, 210)",
+      "MonotonicMicroseconds() = 1100000",
       "Sleep(100)",
+      "MonotonicMicroseconds() = 1200000",
       "SendCharacter(4, 55)",
+      "MonotonicMicroseconds() = 1200000",
       "Sleep(50)",
       "Sleep(100)",
       "SetCursorPos(210, 230)",
@@ -263,7 +279,7 @@ TEST(GetCurrentWindow, GivesUpAfterFiveHundredVisibilityTests) {
     if (calls[i].starts_with("IsWindowVisible") && tests++ > 0) {
       // Each wait of 10 ms is followed by one more pass of events before the next test.
       ASSERT_EQ(calls[i - 1], "ProcessPendingEvents()") << "before test " << tests;
-      ASSERT_TRUE(calls[i - 2].starts_with("MonotonicMilliseconds")) << "before test " << tests;
+      ASSERT_TRUE(calls[i - 2].starts_with("MonotonicMicroseconds")) << "before test " << tests;
       ASSERT_EQ(calls[i - 3], "Sleep(1)") << "before test " << tests;
     }
   }
@@ -357,7 +373,8 @@ TEST(GetCurrentWindow, EmptyNumberTypesNothingAndStillSearches) {
   const auto& calls = windows.Calls();
   const auto telClick = std::find(calls.begin(), calls.end(), "InjectMouseButton(Left, up, 190, 210)");
   ASSERT_NE(telClick, calls.end());
-  EXPECT_EQ(Calls(telClick + 1, telClick + 4), (Calls{"Sleep(100)", "Sleep(100)", "SetCursorPos(210, 230)"}));
+  EXPECT_EQ(Calls(telClick + 1, telClick + 5),
+            (Calls{"MonotonicMicroseconds() = 1600000", "Sleep(100)", "Sleep(100)", "SetCursorPos(210, 230)"}));
   EXPECT_EQ(windows.Count("InjectMouseButton(Left, up, 210, 230)"), 1);
 }
 
