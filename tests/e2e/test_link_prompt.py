@@ -6,6 +6,7 @@ opaque; No, Esc and the countdown close it without linking; Enter links.
 Started without a number the program shows its message, and after OK it ends.
 """
 
+import subprocess
 import time
 import unittest
 
@@ -14,6 +15,8 @@ from link_helpers import (MSG_NO_NUMBER, NO_TEXT, PROGRAM_TITLE, PROMPT_CAPTION,
                           VK_ESCAPE, VK_RETURN, WS_EX_APPWINDOW, WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW,
                           WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, YES_TEXT, Link)
 from winebed import WineBed
+
+VK_TAB = 0x09
 
 
 def by_caption(prompt, caption):
@@ -102,6 +105,43 @@ class Prompt(unittest.TestCase):
         self.bed.probe("key", VK_RETURN)
         self.assertEqual(link.wait(timeout=30), 0)
         self.assertEqual(self.demo.wait_event("open", window="record")["id"], "C001")
+
+    def press(self, combo):
+        """A key combination held the way a user holds it (Alt with a letter)."""
+        subprocess.run(["xdotool", "key", combo], env={"DISPLAY": self.bed.env["DISPLAY"]}, check=True)
+
+    def test_focus_starts_on_yes_and_the_access_keys_act(self):
+        # Tab from Yes reaches No, so Enter then answers No.
+        link = self.start_link("0312345678", AUTO_LINK=0, WAIT_SEC=0)
+        link.wait_prompt()
+        self.bed.probe("key", VK_TAB, VK_RETURN)
+        self.assertEqual(link.wait(timeout=20), 0)
+        self.assertNothingLinked()
+
+        link = self.start_link("0312345678", AUTO_LINK=0, WAIT_SEC=0)
+        link.wait_prompt()
+        self.press("alt+n")
+        self.assertEqual(link.wait(timeout=20), 0)
+        self.assertNothingLinked()
+
+        link = self.start_link("0312345678", AUTO_LINK=0, WAIT_SEC=0)
+        link.wait_prompt()
+        self.press("alt+y")
+        self.assertEqual(link.wait(timeout=30), 0)
+        self.assertEqual(self.demo.wait_event("open", window="record")["id"], "C001")
+
+    def test_countdown_running_out_during_a_link_lets_the_link_finish(self):
+        # A busy Tavrino holds the link past the 2 s countdown.
+        self.demo.close()
+        self.demo = DemoApp(self.bed, "--busy-ms", "4000")
+        self.addCleanup(self.demo.close)
+        link = self.start_link("0312345678", AUTO_LINK=0, WAIT_SEC=2)
+        link.wait_prompt()
+        self.bed.probe("key", VK_RETURN)
+        self.assertEqual(link.wait(timeout=30), 0)
+        self.assertGreater(link.ended - link.started, 4.0)
+        self.assertEqual(self.demo.wait_event("open", window="record")["id"], "C001")
+        self.assertEqual([e["state"] for e in self.demo.events("topmost")], ["off", "on", "off"])
 
     def test_no_number_shows_its_message_and_the_program_ends_after_ok(self):
         for mode in ("1", "0"):
