@@ -415,9 +415,7 @@ void TfrmTavrinoLink::MakeOpaque() {
 }
 
 void TfrmTavrinoLink::StartCountdown(std::uint32_t milliseconds) {
-  // The system caps a timer at USER_TIMER_MAXIMUM (about 24.8 days); larger
-  // counts still give a long countdown, never a short one.
-  SetTimer(m_hwnd, kTimer1, std::min<std::uint32_t>(milliseconds, USER_TIMER_MAXIMUM), nullptr);
+  SetTimer(m_hwnd, kTimer1, milliseconds, nullptr);
 }
 
 void TfrmTavrinoLink::RunLink(const LinkSettings& settings, const std::string& telNo) {

@@ -6,7 +6,7 @@ namespace tavrino {
 
 std::optional<std::uint32_t> CountdownMilliseconds(std::int32_t waitSec) {
   const std::int64_t milliseconds = std::int64_t{waitSec} * 1000;
-  if (milliseconds <= 0 || milliseconds > std::numeric_limits<std::uint32_t>::max()) {
+  if (milliseconds <= 0 || milliseconds > std::numeric_limits<std::int32_t>::max()) {
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(milliseconds);

@@ -43,8 +43,9 @@ class LinkWindowView {
 
 // The countdown of the prompt for a WAIT_SEC value: nullopt means the prompt
 // never closes by itself (0, and every value whose milliseconds are negative
-// or beyond 32 bits: wrapped around, those gave countdowns of a few seconds
-// or of weeks instead of what the settings file asked for).
+// or do not fit a signed 32-bit count: wrapped around, those gave countdowns
+// of a few seconds or of weeks instead of what the settings file asked for;
+// the largest count left is also the longest a system timer holds).
 std::optional<std::uint32_t> CountdownMilliseconds(std::int32_t waitSec);
 
 class LinkWindowLogic {

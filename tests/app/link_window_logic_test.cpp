@@ -133,7 +133,9 @@ TEST(CountdownMilliseconds, NeverShortOrWrapped) {
       {0, std::nullopt},           // 0 means never
       {-1, std::nullopt},          // wrapped, it was a countdown of 49 days
       {kMin, std::nullopt},
-      {4294967, 4294967000u},      // the largest that fits
+      {2147483, 2147483000u},      // the largest that fits, and the longest a system timer holds
+      {2147484, std::nullopt},     // wrapped, a negative count
+      {4294967, std::nullopt},     // beyond what a system timer holds: it would close early
       {4294968, std::nullopt},     // wrapped, it closed after 0.7 s
       {8589935, std::nullopt},     // wrapped, 1 s
       {kMax, std::nullopt},
@@ -145,7 +147,7 @@ TEST(CountdownMilliseconds, NeverShortOrWrapped) {
 }
 
 TEST_F(LinkWindowLogicTest, NoCountdownWhenWaitSecMeansNever) {
-  for (const std::int32_t waitSec : {0, -1, 4294968}) {
+  for (const std::int32_t waitSec : {0, -1, 2147484, 4294968}) {
     SCOPED_TRACE(waitSec);
     FakeView v;
     v.settings.AutoLink = false;
