@@ -40,14 +40,16 @@ bool WaitUntilVisible(WindowSystem& windows, WindowHandle window) {
   }
 }
 
-void PauseSince(WindowSystem& windows, std::int64_t stepStart, std::uint32_t pause) {
+void PauseSince(WindowSystem& windows, std::int64_t since, std::uint32_t pause) {
   if (pause == 0) {
     return;
   }
-  // Rounded down, so what is left is rounded up: the pause is never short.
-  const std::int64_t elapsedMs = (windows.MonotonicMicroseconds() - stepStart) / 1000;
-  if (elapsedMs < pause) {
-    windows.Sleep(static_cast<std::uint32_t>(pause - elapsedMs));
+  const std::int64_t deadline = since + std::int64_t{pause} * 1000;
+  // Whole milliseconds asleep; the last part of one by giving up the time
+  // slice (Sleep(0)), since a whole extra millisecond on each of a dozen
+  // steps would add up.
+  for (std::int64_t now = windows.MonotonicMicroseconds(); now < deadline; now = windows.MonotonicMicroseconds()) {
+    windows.Sleep(static_cast<std::uint32_t>((deadline - now) / 1000));
   }
 }
 
@@ -61,8 +63,7 @@ ClickResult ClickAt(WindowSystem& windows, Point at, std::int32_t haltStep, std:
   // injected left press would open a context menu instead of pressing the control.
   const MouseButton primary = windows.MouseButtonsSwapped() ? MouseButton::Right : MouseButton::Left;
   windows.InjectMouseButton(primary, true, at.X, at.Y);
-  // The pause counts from the press, once it has been handed over: from there
-  // Tavrino sees the click begin.
+  // The pause counts from the press, once it has been handed over.
   const std::int64_t pressed = pause != 0 ? windows.MonotonicMicroseconds() : 0;
   windows.InjectMouseButton(primary, false, at.X, at.Y);
   PauseSince(windows, pressed, pause);

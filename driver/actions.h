@@ -29,14 +29,14 @@ void WaitForTargetIdle(WindowSystem& windows, WindowHandle window);
 // events between tests; false when it never became visible.
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);
 
-// Sleeps until `pause` ms (none for 0) have passed since `stepStart` on the
-// monotonic clock. The pauses of the search-screen sequence count from the
-// moment Tavrino is handed the input before them (a character sent, a press
-// injected), so the time the step itself takes (Tavrino handling a character,
-// the round trips of an injected release) is not added on top: a ten-digit
-// number would otherwise take some 30 ms longer than its pauses. Every pause
-// still lasts at least as long as asked.
-void PauseSince(WindowSystem& windows, std::int64_t stepStart, std::uint32_t pause);
+// Sleeps until `pause` ms (none for 0) have passed since `since` on the
+// monotonic clock, to the microsecond. The pauses of the search-screen
+// sequence count from the moment Tavrino has taken the input before them (a
+// character handled, a press handed over), so that no pause comes out short as
+// Tavrino sees it, while the rest of the step (the release's round trip, the
+// next lookup) and the rounding of sleeps to whole milliseconds are not added
+// on top of every pause.
+void PauseSince(WindowSystem& windows, std::int64_t since, std::uint32_t pause);
 
 enum class ClickResult { Clicked, Halted };
 

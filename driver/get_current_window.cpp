@@ -90,9 +90,10 @@ void GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const
   }
   // Straight to the search window, not to the control with the focus.
   for (const char character : telNo) {
-    const std::int64_t typed = windows.MonotonicMicroseconds();
     windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(character));
-    PauseSince(windows, typed, kAfterCharacterMs);
+    // From the moment Tavrino has handled it: a character it was slow to take
+    // must not shorten the pause before the next.
+    PauseSince(windows, windows.MonotonicMicroseconds(), kAfterCharacterMs);
   }
   windows.Sleep(kBeforeSearchClickMs);
   ClickAt(windows, points->FindButton, kHaltAtFindButton, settings.StopStep, 0);

@@ -45,30 +45,39 @@ TEST(WaitMilliseconds, PassesUntilTheMonotonicDeadline) {
   }
 }
 
-TEST(PauseSince, CountsThePauseFromTheStartOfTheStepAndIsNeverShort) {
+TEST(PauseSince, CountsFromTheGivenMomentToTheMicrosecondAndIsNeverShort) {
   struct Case {
-    std::int64_t stepTook;  // µs between the step's start and the pause
+    std::int64_t alreadyPassed;  // µs since the moment the pause counts from
     std::uint32_t pause;
-    const char* sleep;  // nullptr: no sleep at all
+    const char* firstSleep;  // nullptr: no sleep at all
   };
   const std::vector<Case> cases = {
       {0, 50, "Sleep(50)"},
-      {999, 50, "Sleep(50)"},
-      {3'700, 50, "Sleep(47)"},  // 3.7 + 47 >= 50
-      {49'999, 50, "Sleep(1)"},
+      {999, 50, "Sleep(49)"},
+      {3'700, 50, "Sleep(46)"},  // then the last 0.3 ms by yielding
+      {49'999, 50, "Sleep(0)"},
       {50'000, 50, nullptr},
       {70'000, 50, nullptr},
       {0, 0, nullptr},
-      {1'500, 500, "Sleep(499)"},
+      {1'500, 500, "Sleep(498)"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.stepTook) + " us, pause " + std::to_string(c.pause));
+    SCOPED_TRACE(std::to_string(c.alreadyPassed) + " us, pause " + std::to_string(c.pause));
     FakeWindowSystem windows;
-    const std::int64_t start = windows.Now;
-    windows.Now += c.stepTook;
-    PauseSince(windows, start, c.pause);
+    const std::int64_t since = windows.Now;
+    windows.Now += c.alreadyPassed;
+    PauseSince(windows, since, c.pause);
     const auto sleeps = windows.CallsStartingWith({"Sleep"});
-    EXPECT_EQ(sleeps, c.sleep ? std::vector<std::string>{c.sleep} : std::vector<std::string>{});
+    if (c.firstSleep == nullptr) {
+      EXPECT_TRUE(sleeps.empty());
+      continue;
+    }
+    ASSERT_FALSE(sleeps.empty());
+    EXPECT_EQ(sleeps.front(), c.firstSleep);
+    // Never short, and over by less than one yield.
+    const std::int64_t over = windows.Now - since - std::int64_t{c.pause} * 1000;
+    EXPECT_GE(over, 0);
+    EXPECT_LT(over, windows.YieldTakes);
   }
 }
 
@@ -89,9 +98,8 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
   };
   const std::vector<Case> cases = {
       {false, 0, 100, ClickResult::Clicked,
-       {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = false", "InjectMouseButton(Left, down, -5, 7)", "MonotonicMicroseconds() = 1000000",
-        "InjectMouseButton(Left, up, -5, 7)",
-        "MonotonicMicroseconds() = 1000000", "Sleep(100)"}},
+       {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = false", "InjectMouseButton(Left, down, -5, 7)",
+        "InjectMouseButton(Left, up, -5, 7)", "Sleep(100)"}},
       {true, 0, 0, ClickResult::Clicked,
        {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = true", "InjectMouseButton(Right, down, -5, 7)",
         "InjectMouseButton(Right, up, -5, 7)"}},
@@ -103,7 +111,7 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
     FakeWindowSystem windows;
     windows.ButtonsSwapped = c.swapped;
     EXPECT_EQ(ClickAt(windows, {-5, 7}, 3, c.stopStep, c.pause), c.result);
-    EXPECT_EQ(windows.Calls(), c.calls);
+    EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds", "Sleep(0)"}), c.calls);
   }
 }
 

@@ -54,6 +54,16 @@ std::vector<std::string> FakeWindowSystem::CallsStartingWith(const std::vector<s
   return found;
 }
 
+std::vector<std::string> FakeWindowSystem::CallsWithout(const std::vector<std::string>& prefixes) const {
+  std::vector<std::string> kept;
+  for (const auto& call : m_calls) {
+    if (std::none_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return call.starts_with(p); })) {
+      kept.push_back(call);
+    }
+  }
+  return kept;
+}
+
 void FakeWindowSystem::Record(std::string call) {
   m_calls.push_back(std::move(call));
   if (!ThrowOn.empty() && m_calls.back().starts_with(ThrowOn)) {
@@ -174,7 +184,7 @@ void FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code) {
 
 void FakeWindowSystem::Sleep(std::uint32_t milliseconds) {
   Record("Sleep(" + std::to_string(milliseconds) + ")");
-  Now += std::int64_t{milliseconds} * 1000;
+  Now += milliseconds == 0 ? YieldTakes : std::int64_t{milliseconds} * 1000;
 }
 
 void FakeWindowSystem::ProcessPendingEvents() {

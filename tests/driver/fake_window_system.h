@@ -37,10 +37,13 @@ class FakeWindowSystem : public WindowSystem {
   int Count(const std::string& prefix) const;
   // The recorded calls that begin with one of `prefixes`, in order.
   std::vector<std::string> CallsStartingWith(const std::vector<std::string>& prefixes) const;
+  // The recorded calls but those that begin with one of `prefixes`.
+  std::vector<std::string> CallsWithout(const std::vector<std::string>& prefixes) const;
 
   // Scripting.
   bool ButtonsSwapped = false;
   std::int64_t Now = 1'000'000;  // microseconds; Sleep moves it
+  std::int64_t YieldTakes = 100;  // µs that pass in a Sleep(0)
   std::function<void()> OnProcessPendingEvents;
   // The first call whose record starts with this text throws std::runtime_error.
   std::string ThrowOn;

@@ -14,6 +14,10 @@
 namespace tavrino {
 namespace {
 
+// The clock reads and the yields that hold a pause to the microsecond: the
+// pauses themselves are pinned down in actions_test.cpp.
+const std::vector<std::string> kPacing = {"MonotonicMicroseconds", "Sleep(0)"};
+
 using Calls = std::vector<std::string>;
 
 TEST(GetCurrentWindow, FullLinkWithMainMenu) {
@@ -38,33 +42,23 @@ TEST(GetCurrentWindow, FullLinkWithMainMenu) {
       "SetCursorPos(130, 150)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 130, 150)",
-      "MonotonicMicroseconds() = 1000000",
       "InjectMouseButton(Left, up, 130, 150)",
-      "MonotonicMicroseconds() = 1000000",
       "Sleep(500)",
       R"(FindChildWindow(2, "TfrmSearch", "Customer Search") = 4)",
       "GetWindowRect(4) = {130, 140, 930, 740}",
       "SetCursorPos(170, 190)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 170, 190)",
-      "MonotonicMicroseconds() = 1500000",
       "InjectMouseButton(Left, up, 170, 190)",
-      "MonotonicMicroseconds() = 1500000",
       "Sleep(100)",
       "SetCursorPos(190, 210)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 190, 210)",
-      "MonotonicMicroseconds() = 1600000",
       "InjectMouseButton(Left, up, 190, 210)",
-      "MonotonicMicroseconds() = 1600000",
       "Sleep(100)",
-      "MonotonicMicroseconds() = 1700000",
       "SendCharacter(4, 48)",
-      "MonotonicMicroseconds() = 1700000",
       "Sleep(50)",
-      "MonotonicMicroseconds() = 1750000",
       "SendCharacter(4, 51)",
-      "MonotonicMicroseconds() = 1750000",
       "Sleep(50)",
       "Sleep(100)",
       "SetCursorPos(210, 230)",
@@ -73,7 +67,7 @@ TEST(GetCurrentWindow, FullLinkWithMainMenu) {
       "InjectMouseButton(Left, up, 210, 230)",
       "SetWindowTopMost(1, false)",
   };
-  EXPECT_EQ(windows.Calls(), expected);
+  EXPECT_EQ(windows.CallsWithout(kPacing), expected);
   EXPECT_FALSE(windows.Get(t.mainWindow).TopMost);
 }
 
@@ -101,20 +95,14 @@ TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
       "SetCursorPos(170, 190)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 170, 190)",
-      "MonotonicMicroseconds() = 1000000",
       "InjectMouseButton(Left, up, 170, 190)",
-      "MonotonicMicroseconds() = 1000000",
       "Sleep(100)",
       "SetCursorPos(190, 210)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 190, 210)",
-      "MonotonicMicroseconds() = 1100000",
       "InjectMouseButton(Left, up, 190, 210)",
-      "MonotonicMicroseconds() = 1100000",
       "Sleep(100)",
-      "MonotonicMicroseconds() = 1200000",
       "SendCharacter(4, 55)",
-      "MonotonicMicroseconds() = 1200000",
       "Sleep(50)",
       "Sleep(100)",
       "SetCursorPos(210, 230)",
@@ -123,7 +111,7 @@ TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
       "InjectMouseButton(Left, up, 210, 230)",
       "SetWindowTopMost(1, false)",
   };
-  EXPECT_EQ(windows.Calls(), expected);
+  EXPECT_EQ(windows.CallsWithout(kPacing), expected);
 }
 
 struct FailureCase {
@@ -370,11 +358,10 @@ TEST(GetCurrentWindow, EmptyNumberTypesNothingAndStillSearches) {
   auto& windows = t.windows;
   t.Link("");
   EXPECT_EQ(windows.Count("SendCharacter"), 0);
-  const auto& calls = windows.Calls();
+  const auto calls = windows.CallsWithout(kPacing);
   const auto telClick = std::find(calls.begin(), calls.end(), "InjectMouseButton(Left, up, 190, 210)");
   ASSERT_NE(telClick, calls.end());
-  EXPECT_EQ(Calls(telClick + 1, telClick + 5),
-            (Calls{"MonotonicMicroseconds() = 1600000", "Sleep(100)", "Sleep(100)", "SetCursorPos(210, 230)"}));
+  EXPECT_EQ(Calls(telClick + 1, telClick + 4), (Calls{"Sleep(100)", "Sleep(100)", "SetCursorPos(210, 230)"}));
   EXPECT_EQ(windows.Count("InjectMouseButton(Left, up, 210, 230)"), 1);
 }
 
