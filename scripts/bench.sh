@@ -8,12 +8,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-build="${TAVRINO_WINDOWS_BUILD_DIR:-$PWD/build/windows}"
-for program in TavrinoLink.exe TavrinoDemo.exe probe.exe; do
-  if [ ! -f "$build/$program" ]; then
-    bash scripts/build.sh
-    break
-  fi
-done
+source scripts/windows-programs.sh
 TAVRINO_WINDOWS_BUILD_DIR="$build" PYTHONDONTWRITEBYTECODE=1 exec python3 scripts/bench.py "$@"

@@ -14,9 +14,10 @@ so the exe finds its settings by its own file-location rule.
 import os
 import shutil
 import time
+import unittest
 
-from demo_app import link_folder
-from winebed import SCREEN
+from demo_app import DemoApp, link_folder
+from winebed import SCREEN, WineBed
 
 # The texts the user sees, exactly as the program must show them.
 PROGRAM_TITLE = "電話連携"
@@ -36,6 +37,25 @@ VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x10000, 0x80000
 WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x1, 0x80, 0x40000
+
+
+class LinkTestCase(unittest.TestCase):
+    """One Wine bed for the whole class; demos and links end with each test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.bed = WineBed().__enter__()
+        cls.addClassCleanup(cls.bed.close)
+
+    def start_demo(self, *options):
+        demo = DemoApp(self.bed, *options)
+        self.addCleanup(demo.close)
+        return demo
+
+    def start_link(self, *args, **settings):
+        link = Link(self.bed, *args, **settings)
+        self.addCleanup(link.kill)
+        return link
 
 
 class Link:

@@ -7,28 +7,15 @@ import unittest
 
 from demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MENU_BUTTON_POS, MENU_CAPTION,
                       MENU_CLASS, TEL_POS, DemoApp)
-from link_helpers import MSG_NO_SEARCH, VK_RETURN, Link, cursor, window_rect
-from winebed import WineBed
+from link_helpers import MSG_NO_SEARCH, VK_RETURN, Link, LinkTestCase, cursor, window_rect
 
 FULL_SEQUENCE = ["btnOpenSearch", "btnClear", "edtTel", "btnSearch"]
 
 
-class SearchInput(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = WineBed().__enter__()
-        cls.addClassCleanup(cls.bed.close)
-
-    def start_demo(self, *options):
-        demo = DemoApp(self.bed, *options)
-        self.addCleanup(demo.close)
-        return demo
-
+class SearchInput(LinkTestCase):
     def link(self, *args, **settings):
         """Runs the link to its end by itself; its exit code."""
-        link = Link(self.bed, *args, **settings)
-        self.addCleanup(link.kill)
-        return link.wait()
+        return self.start_link(*args, **settings).wait()
 
     def find(self, cls, caption, parent):
         return self.bed.probe("find", cls, caption, parent)[0]["hwnd"]

@@ -13,8 +13,7 @@ import unittest
 from demo_app import DemoApp
 from link_helpers import (MSG_NO_NUMBER, NO_TEXT, PROGRAM_TITLE, PROMPT_CAPTION, PROMPT_QUESTION, PROMPT_TEL_LABEL,
                           VK_ESCAPE, VK_RETURN, WS_EX_APPWINDOW, WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW,
-                          WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, YES_TEXT, Link)
-from winebed import WineBed
+                          WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, YES_TEXT, Link, LinkTestCase)
 
 VK_TAB = 0x09
 
@@ -28,20 +27,9 @@ def centre(window):
     return (left + right) // 2, (top + bottom) // 2
 
 
-class Prompt(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = WineBed().__enter__()
-        cls.addClassCleanup(cls.bed.close)
-
+class Prompt(LinkTestCase):
     def setUp(self):
-        self.demo = DemoApp(self.bed)
-        self.addCleanup(self.demo.close)
-
-    def start_link(self, *args, **settings):
-        link = Link(self.bed, *args, **settings)
-        self.addCleanup(link.kill)
-        return link
+        self.demo = self.start_demo()
 
     def assertNothingLinked(self):
         self.assertEqual(self.demo.events("topmost", state="on"), [], "pinned")

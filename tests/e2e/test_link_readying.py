@@ -11,26 +11,10 @@ import unittest
 
 from demo_app import DemoApp
 from link_helpers import (ERROR_CAPTION, LINK_WINDOW_CLASS, MSG_MENU_COUNT, MSG_NO_MDI_CLIENT, MSG_NO_TAVRINO,
-                          PROGRAM_TITLE, SS_ICON, SS_TYPEMASK, VK_ESCAPE, VK_RETURN, Link, screen_size)
-from winebed import WineBed
+                          PROGRAM_TITLE, SS_ICON, SS_TYPEMASK, VK_ESCAPE, VK_RETURN, Link, LinkTestCase, screen_size)
 
 
-class Readying(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = WineBed().__enter__()
-        cls.addClassCleanup(cls.bed.close)
-
-    def start_demo(self, *options):
-        demo = DemoApp(self.bed, *options)
-        self.addCleanup(demo.close)
-        return demo
-
-    def start_link(self, *args, **settings):
-        link = Link(self.bed, *args, **settings)
-        self.addCleanup(link.kill)
-        return link
-
+class Readying(LinkTestCase):
     def test_tavrino_missing_shows_the_error_box_and_enter_ends_the_program(self):
         link = self.start_link("0312345678")
         box = link.wait_error_box()
