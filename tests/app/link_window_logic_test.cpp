@@ -159,17 +159,19 @@ TEST_F(LinkWindowLogicTest, NoCountdownWhenWaitSecMeansNever) {
   }
 }
 
+// Every way to close the prompt other than Yes.
+const struct {
+  const char* name;
+  void (LinkWindowLogic::*event)();
+} kCloseEvents[] = {
+    {"No or Esc", &LinkWindowLogic::OnNo},
+    {"close box", &LinkWindowLogic::OnCloseBox},
+    {"countdown", &LinkWindowLogic::OnTimer},
+};
+
 TEST_F(LinkWindowLogicTest, PromptAnswers) {
   // Every way to answer the prompt other than Yes ends without linking.
-  const struct {
-    const char* name;
-    void (LinkWindowLogic::*event)();
-  } cases[] = {
-      {"No or Esc", &LinkWindowLogic::OnNo},
-      {"close box", &LinkWindowLogic::OnCloseBox},
-      {"countdown", &LinkWindowLogic::OnTimer},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kCloseEvents) {
     SCOPED_TRACE(c.name);
     FakeView v;
     v.settings.AutoLink = false;
@@ -205,15 +207,7 @@ TEST_F(LinkWindowLogicTest, YesDuringLinkStartsNoSecondLink) {
 }
 
 TEST_F(LinkWindowLogicTest, CloseDuringLinkLetsLinkRunOnThenEnds) {
-  const struct {
-    const char* name;
-    void (LinkWindowLogic::*event)();
-  } cases[] = {
-      {"No or Esc", &LinkWindowLogic::OnNo},
-      {"close box", &LinkWindowLogic::OnCloseBox},
-      {"countdown", &LinkWindowLogic::OnTimer},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kCloseEvents) {
     SCOPED_TRACE(c.name);
     FakeView v;
     v.settings.AutoLink = false;
