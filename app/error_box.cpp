@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/win_util.h"
+#include "win32/handles.h"
 
 namespace tavrino {
 namespace {
@@ -18,7 +18,6 @@ constexpr int kMinClientWidth = 200;
 
 // Everything one box needs, released on every way out.
 struct ErrorBoxContext {
-  std::wstring message;
   GdiObject<HFONT> font;
   // A shared system icon: loaded with LR_SHARED, owned by the system, never destroyed.
   HICON icon = nullptr;
@@ -136,7 +135,6 @@ void ShowErrorBox(HWND owner, const std::wstring& message) {
   RegisterErrorBoxClass(instance);
 
   ErrorBoxContext context;
-  context.message = message;
   context.font = GdiObject<HFONT>(CreateMessageBoxFont());
   context.icon = static_cast<HICON>(
       LoadImageW(nullptr, MAKEINTRESOURCEW(32513) /* IDI_HAND */, IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));

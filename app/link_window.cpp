@@ -6,9 +6,12 @@
 #include "app/command_line.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
-#include "app/link_window_system.h"
 #include "driver/get_current_window.h"
 #include "settings/settings_file.h"
+#include "win32/fonts.h"
+#include "win32/text.h"
+#include "win32/timer_resolution.h"
+#include "win32/window_proc.h"
 
 namespace tavrino {
 namespace {
@@ -19,7 +22,7 @@ constexpr UINT_PTR kTimer1 = 1;
 // in the middle of an activation.
 constexpr UINT kFormActivateMessage = WM_APP + 1;
 constexpr COLORREF kMaroon = RGB(128, 0, 0);
-constexpr COLORREF kOlive = RGB(128, 128, 0);
+static_assert(RGB(kGlyphTransparent.Red, kGlyphTransparent.Green, kGlyphTransparent.Blue) == kTransparentKey);
 constexpr int kGlyphSpacing = 4;
 
 constexpr DWORD kLinkWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -54,7 +57,7 @@ HBITMAP CreateGlyphBitmap(const GlyphRows& glyph, bool disabled) {
 void DrawGlyph(HDC dc, HBITMAP glyph, int left, int top) {
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(memory, glyph);
-  TransparentBlt(dc, left, top, kGlyphSize, kGlyphSize, memory, 0, 0, kGlyphSize, kGlyphSize, kOlive);
+  TransparentBlt(dc, left, top, kGlyphSize, kGlyphSize, memory, 0, 0, kGlyphSize, kGlyphSize, kTransparentKey);
   SelectObject(memory, previous);
   DeleteDC(memory);
 }
@@ -123,10 +126,6 @@ LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE:
       OnClose();
       return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-      m_hwnd = nullptr;
-      break;
     default:
       break;
   }
@@ -151,7 +150,7 @@ void ApplicationWindow::OnClose() {
 // ---------------------------------------------------------------------------
 // The link window
 
-TfrmTavrinoLink::TfrmTavrinoLink() : m_logic(*this), m_windowSystem(std::make_unique<LinkWindowSystem>(m_logic)) {}
+TfrmTavrinoLink::TfrmTavrinoLink() : m_logic(*this), m_windowSystem(TranslateLinkWindowMessage) {}
 
 TfrmTavrinoLink::~TfrmTavrinoLink() {
   m_window.Reset(nullptr);
@@ -192,9 +191,9 @@ HWND TfrmTavrinoLink::CreateControl(const wchar_t* className, const wchar_t* tex
 }
 
 void TfrmTavrinoLink::OnCreate() {
-  m_windowFont = GdiObject<HFONT>(CreatePromptFont(12));
-  m_labelFont = GdiObject<HFONT>(CreatePromptFont(16));
-  m_panelFont = GdiObject<HFONT>(CreatePromptFont(24));
+  m_windowFont = GdiObject<HFONT>(CreateUiFont(12));
+  m_labelFont = GdiObject<HFONT>(CreateUiFont(16));
+  m_panelFont = GdiObject<HFONT>(CreateUiFont(24));
   m_yesGlyph = GdiObject<HBITMAP>(CreateGlyphBitmap(kCheckGlyph, false));
   m_yesGlyphDisabled = GdiObject<HBITMAP>(CreateGlyphBitmap(kCheckGlyph, true));
   m_noGlyph = GdiObject<HBITMAP>(CreateGlyphBitmap(kNoEntryGlyph, false));
@@ -254,10 +253,6 @@ LRESULT TfrmTavrinoLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_DRAWITEM:
       OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-      m_hwnd = nullptr;
-      break;
     default:
       break;
   }
@@ -418,13 +413,15 @@ void TfrmTavrinoLink::StartCountdown(std::uint32_t milliseconds) {
   SetTimer(m_hwnd, kTimer1, milliseconds, nullptr);
 }
 
-void TfrmTavrinoLink::RunLink(const LinkSettings& settings, const std::string& telNo) {
+LinkOutcome TfrmTavrinoLink::RunLink(const LinkSettings& settings, const std::string& telNo) {
   // The link's 1 ms sleeps and 10 ms waits need the finer system timer.
   TimerResolution resolution;
-  GetCurrentWindow(*m_windowSystem, settings, telNo);
+  return GetCurrentWindow(m_windowSystem, settings, telNo);
 }
 
-void TfrmTavrinoLink::ShowError(const std::string& messageUtf8) { ShowErrorBox(m_hwnd, Utf8ToWide(messageUtf8)); }
+void TfrmTavrinoLink::ShowFailure(const LinkOutcome& outcome) {
+  ShowErrorBox(m_hwnd, Utf8ToWide(MessageOf(outcome, [](const std::string& text) { return AnsiToUtf8(text); })));
+}
 
 void TfrmTavrinoLink::EndProgram() {
   KillTimer(m_hwnd, kTimer1);

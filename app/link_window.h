@@ -6,15 +6,13 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 #include "app/link_window_logic.h"
-#include "app/win_util.h"
+#include "win32/handles.h"
+#include "win32/win32_window_system.h"
 
 namespace tavrino {
-
-class LinkWindowSystem;
 
 // Window classes and control identifiers, also for the tests that look for them.
 inline constexpr wchar_t kLinkWindowClass[] = L"TfrmTavrinoLink";
@@ -82,8 +80,8 @@ class TfrmTavrinoLink final : private LinkWindowView {
   void HidePromptControls() override;
   void MakeOpaque() override;
   void StartCountdown(std::uint32_t milliseconds) override;
-  void RunLink(const LinkSettings& settings, const std::string& telNo) override;
-  void ShowError(const std::string& messageUtf8) override;
+  LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) override;
+  void ShowFailure(const LinkOutcome& outcome) override;
   void EndProgram() override;
 
   template <typename Window>
@@ -117,7 +115,7 @@ class TfrmTavrinoLink final : private LinkWindowView {
   GdiObject<HBITMAP> m_yesGlyph, m_yesGlyphDisabled, m_noGlyph, m_noGlyphDisabled;
 
   LinkWindowLogic m_logic;
-  std::unique_ptr<LinkWindowSystem> m_windowSystem;
+  Win32WindowSystem m_windowSystem;
 };
 
 }  // namespace tavrino

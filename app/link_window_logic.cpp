@@ -25,7 +25,7 @@ void LinkWindowLogic::OnActivate() {
 
   m_view.SetTelNoText(m_telNo);
   if (m_telNo.empty()) {
-    m_view.ShowError(kNoTelNoMessage);
+    ShowFailure(LinkOutcome::Failed(LinkFailure::NoTelNo));
     // The window is still transparent here: left open, nobody could see or
     // close it.
     RequestEnd();
@@ -73,9 +73,9 @@ void LinkWindowLogic::OnCloseBox() { RequestEnd(); }
 
 void LinkWindowLogic::OnTimer() { RequestEnd(); }
 
-void LinkWindowLogic::OnLinkError(const std::string& messageUtf8) {
-  if (m_endRequested) return;
-  m_view.ShowError(messageUtf8);
+void LinkWindowLogic::ShowFailure(const LinkOutcome& outcome) {
+  if (m_endRequested || !outcome.IsFailed()) return;
+  m_view.ShowFailure(outcome);
 }
 
 void LinkWindowLogic::RequestEnd() {
@@ -86,14 +86,18 @@ void LinkWindowLogic::RequestEnd() {
 
 bool LinkWindowLogic::RunLinkOnce() {
   m_linkRunning = true;
-  bool completed = false;
+  std::optional<LinkOutcome> outcome;
   try {
-    m_view.RunLink(m_settings, m_telNo);
-    completed = true;
+    outcome = m_view.RunLink(m_settings, m_telNo);
   } catch (...) {
   }
   m_linkRunning = false;
-  return completed;
+  if (!outcome) return false;
+  try {
+    ShowFailure(*outcome);
+  } catch (...) {
+  }
+  return true;
 }
 
 }  // namespace tavrino

@@ -8,12 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "driver/link_outcome.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
-
-// Shown when the program was started without a telephone number.
-inline constexpr const char* kNoTelNoMessage = "電話番号が渡されていません。";
 
 // What the link window can be asked to do.
 class LinkWindowView {
@@ -32,10 +30,10 @@ class LinkWindowView {
   virtual void MakeOpaque() = 0;
   // Starts the single countdown; Timer fires after `milliseconds`.
   virtual void StartCountdown(std::uint32_t milliseconds) = 0;
-  // Runs the link; returns when it has ended. May throw.
-  virtual void RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
-  // Shows the error box with a UTF-8 message; returns when it is closed.
-  virtual void ShowError(const std::string& messageUtf8) = 0;
+  // Runs the link; returns how it ended. May throw.
+  virtual LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
+  // Shows the failure's message in the error box; returns when it is closed.
+  virtual void ShowFailure(const LinkOutcome& outcome) = 0;
   // Asks the event loop to end: the program ends as soon as control returns
   // to the loop. Pending and later message boxes are dismissed at once.
   virtual void EndProgram() = 0;
@@ -66,9 +64,6 @@ class LinkWindowLogic {
   void OnCloseBox();
   // The countdown ran out.
   void OnTimer();
-  // The link reports a failure; dropped once the program is ending, so that a
-  // box raised after a close request does not wait for the user.
-  void OnLinkError(const std::string& messageUtf8);
 
   bool LinkRunning() const { return m_linkRunning; }
   bool EndRequested() const { return m_endRequested; }
@@ -77,8 +72,12 @@ class LinkWindowLogic {
 
  private:
   void RequestEnd();
-  // Runs the link once, swallowing what it throws; false when it threw.
+  // Runs the link once and shows its failure, swallowing what it throws;
+  // false when it threw.
   bool RunLinkOnce();
+  // Dropped once the program is ending, so that a box raised after a close
+  // request does not wait for the user.
+  void ShowFailure(const LinkOutcome& outcome);
 
   LinkWindowView& m_view;
   std::string m_telNo;

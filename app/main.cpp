@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/link_window.h"
+#include "win32/message_loop.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
@@ -17,13 +18,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         form.Create(instance, application.Handle())) {
       ShowWindow(application.Handle(), SW_SHOWNA);
       form.Show();
-      MSG msg;
-      while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (!tavrino::TranslateLinkWindowMessage(msg)) {
-          TranslateMessage(&msg);
-          DispatchMessageW(&msg);
-        }
-      }
+      tavrino::RunMessageLoop(tavrino::TranslateLinkWindowMessage);
     }
   } catch (...) {
   }

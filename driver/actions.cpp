@@ -53,10 +53,9 @@ void PauseSince(WindowSystem& windows, std::int64_t since, std::uint32_t pause) 
   }
 }
 
-ClickResult ClickAt(WindowSystem& windows, Point at, std::int32_t haltStep, std::int32_t stopStep,
-                    std::uint32_t pause) {
+ClickResult ClickAt(WindowSystem& windows, Point at, LinkStep step, std::int32_t stopStep, std::uint32_t pause) {
   windows.SetCursorPos(at.X, at.Y);
-  if (stopStep == haltStep) {
+  if (stopStep == static_cast<std::int32_t>(step)) {
     return ClickResult::Halted;
   }
   // With the left-handed setting the right button is the primary one; an

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "driver/link_outcome.h"
 #include "driver/window_system.h"
 #include "settings/link_settings.h"
 
@@ -40,10 +41,9 @@ void PauseSince(WindowSystem& windows, std::int64_t since, std::uint32_t pause);
 
 enum class ClickResult { Clicked, Halted };
 
-// Moves the pointer to `at`; halts there when `stopStep` is `haltStep`,
+// Moves the pointer to `at`; halts there when `stopStep` names `step`,
 // otherwise presses and releases the button that acts as the primary one and
 // pauses `pause` ms counted from the press (none for 0).
-ClickResult ClickAt(WindowSystem& windows, Point at, std::int32_t haltStep, std::int32_t stopStep,
-                    std::uint32_t pause);
+ClickResult ClickAt(WindowSystem& windows, Point at, LinkStep step, std::int32_t stopStep, std::uint32_t pause);
 
 }  // namespace tavrino

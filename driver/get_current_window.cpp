@@ -4,18 +4,11 @@
 
 #include "driver/actions.h"
 #include "driver/locate.h"
-#include "driver/messages.h"
-#include "driver/scope_exit.h"
+#include "driver/top_most_pin.h"
 
 namespace tavrino {
 
 namespace {
-
-// The halt steps that StopStep names, one per click.
-constexpr std::int32_t kHaltAtMenuButton = 1;
-constexpr std::int32_t kHaltAtClearButton = 2;
-constexpr std::int32_t kHaltAtTel = 3;
-constexpr std::int32_t kHaltAtFindButton = 4;
 
 constexpr std::int64_t kMaximizeSettleMs = 1000;
 constexpr std::uint32_t kAfterMenuClickMs = 500;
@@ -25,31 +18,19 @@ constexpr std::uint32_t kBeforeSearchClickMs = 100;
 
 }  // namespace
 
-void GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo) {
-  const WindowHandle mainWindow = FindMainWindow(windows, settings);
-  if (mainWindow == kNoWindow) {
-    windows.ShowErrorMessage(kMessageStartTavrino);
-    return;
-  }
-  const WindowHandle mdiClient = FindMdiClient(windows, mainWindow);
-  if (mdiClient == kNoWindow) {
-    windows.ShowErrorMessage(kMessageNoMdiClient);
-    return;
-  }
-  const std::int32_t menuCount = CountMenuWindowsBelow(windows, mdiClient, settings.MenuClass);
-  if (!IsKnownMenuCount(menuCount)) {
-    windows.ShowErrorMessage(kMessageUnknownMenuState);
-    return;
-  }
+LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo) {
+  const auto failed = [&](LinkFailure failure) { return LinkOutcome::Failed(failure, telNo); };
 
-  // Armed before the pin itself, so a pin that fails halfway is released too.
-  ScopeExit unpin([&] { SetTopMost(windows, mainWindow, false); });
-  SetTopMost(windows, mainWindow, true);
-  // The user must be able to reach the error box: Tavrino is unpinned first.
-  const auto fail = [&](const char* message) {
-    SetTopMost(windows, mainWindow, false);
-    windows.ShowErrorMessage(message);
-  };
+  const WindowHandle mainWindow = FindMainWindow(windows, settings);
+  if (mainWindow == kNoWindow) return failed(LinkFailure::TavrinoNotRunning);
+  const WindowHandle mdiClient = FindMdiClient(windows, mainWindow);
+  if (mdiClient == kNoWindow) return failed(LinkFailure::NoMdiClient);
+  const std::int32_t menuCount = CountMenuWindowsBelow(windows, mdiClient, settings.MenuClass);
+  if (!IsKnownMenuCount(menuCount)) return failed(LinkFailure::UnknownMenuState);
+
+  // Released on every way out, so that each message is shown over an
+  // unpinned Tavrino the user can get past.
+  TopMostPin pin(windows, mainWindow);
 
   windows.SetForegroundWindow(mainWindow);
   if (windows.IsMinimized(mainWindow) || windows.IsMaximized(mainWindow)) {
@@ -59,34 +40,27 @@ void GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const
     windows.ShowWindow(mainWindow, ShowCommand::Restore);
   }
   WaitForTargetIdle(windows, mainWindow);
-  if (!WaitUntilVisible(windows, mainWindow)) {
-    fail(kMessageNotVisible);
-    return;
-  }
+  if (!WaitUntilVisible(windows, mainWindow)) return failed(LinkFailure::NotVisible);
 
   // The search screen, opened from the main menu when the menu is what is up.
   if (NeedsMenuClick(menuCount)) {
     const WindowHandle menuWindow = FindMenuWindow(windows, mdiClient, settings);
     const auto menuButton = menuWindow == kNoWindow ? std::nullopt : MenuButtonPoint(windows, menuWindow, settings);
-    if (!menuButton) {
-      fail(kMessageOpenMainMenu);
-      return;
-    }
-    if (ClickAt(windows, *menuButton, kHaltAtMenuButton, settings.StopStep, kAfterMenuClickMs) ==
+    if (!menuButton) return failed(LinkFailure::MainMenuMissing);
+    if (ClickAt(windows, *menuButton, LinkStep::MenuButton, settings.StopStep, kAfterMenuClickMs) ==
         ClickResult::Halted) {
-      return;
+      return LinkOutcome::HaltedAt(LinkStep::MenuButton);
     }
   }
   const WindowHandle searchWindow = FindSearchWindow(windows, mdiClient, settings);
   const auto points = searchWindow == kNoWindow ? std::nullopt : SearchScreenClickPoints(windows, searchWindow, settings);
-  if (!points) {
-    fail(kMessageBackToMainMenu);
-    return;
+  if (!points) return failed(LinkFailure::SearchScreenMissing);
+  if (ClickAt(windows, points->ClearButton, LinkStep::ClearButton, settings.StopStep, kAfterFieldClickMs) ==
+      ClickResult::Halted) {
+    return LinkOutcome::HaltedAt(LinkStep::ClearButton);
   }
-  if (ClickAt(windows, points->ClearButton, kHaltAtClearButton, settings.StopStep, kAfterFieldClickMs) ==
-          ClickResult::Halted ||
-      ClickAt(windows, points->Tel, kHaltAtTel, settings.StopStep, kAfterFieldClickMs) == ClickResult::Halted) {
-    return;
+  if (ClickAt(windows, points->Tel, LinkStep::TelField, settings.StopStep, kAfterFieldClickMs) == ClickResult::Halted) {
+    return LinkOutcome::HaltedAt(LinkStep::TelField);
   }
   // Straight to the search window, not to the control with the focus.
   for (const char character : telNo) {
@@ -96,7 +70,10 @@ void GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const
     PauseSince(windows, windows.MonotonicMicroseconds(), kAfterCharacterMs);
   }
   windows.Sleep(kBeforeSearchClickMs);
-  ClickAt(windows, points->FindButton, kHaltAtFindButton, settings.StopStep, 0);
+  if (ClickAt(windows, points->FindButton, LinkStep::SearchButton, settings.StopStep, 0) == ClickResult::Halted) {
+    return LinkOutcome::HaltedAt(LinkStep::SearchButton);
+  }
+  return LinkOutcome::Linked();
 }
 
 }  // namespace tavrino

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "settings/link_settings.h"
+#include "driver/link_outcome.h"
 #include "driver/window_system.h"
+#include "settings/link_settings.h"
 
 namespace tavrino {
 
 // The link: finds and readies Tavrino's main window, then plays the clicks and
-// keystrokes that open the customer's record for `telNo`. Reports every
-// failure itself through the window system's error box and returns nothing;
-// the main window is never left pinned.
-void GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo);
+// keystrokes that open the customer's record for `telNo`. Returns how it
+// ended; the main window is never left pinned, so the caller's message is
+// shown over an unpinned Tavrino.
+LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo);
 
 }  // namespace tavrino

@@ -11,33 +11,33 @@ bool CountMenuWindows(WindowHandle window, std::intptr_t extra) {
   if (window == kNoWindow || extra == 0) {
     return false;
   }
-  auto& windows = *reinterpret_cast<WindowSystem*>(extra);
+  auto& windows = *reinterpret_cast<WindowQueries*>(extra);
   if (windows.ClassName(window) == MenuClassName) {
     ++MenuWindowCount;
   }
   return true;
 }
 
-WindowHandle FindMainWindow(WindowSystem& windows, const LinkSettings& settings) {
+WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings) {
   return windows.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
 }
 
-WindowHandle FindMdiClient(WindowSystem& windows, WindowHandle mainWindow) {
+WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow) {
   return windows.FindChildWindow(mainWindow, kMdiClientClass, std::nullopt);
 }
 
-std::int32_t CountMenuWindowsBelow(WindowSystem& windows, WindowHandle mdiClient, const std::string& menuClass) {
+std::int32_t CountMenuWindowsBelow(WindowQueries& windows, WindowHandle mdiClient, const std::string& menuClass) {
   MenuWindowCount = 0;
   MenuClassName = menuClass;
-  windows.EnumerateDescendants(mdiClient, CountMenuWindows, reinterpret_cast<std::intptr_t>(&windows));
+  windows.EnumerateDescendants(mdiClient, CountMenuWindows, reinterpret_cast<std::intptr_t>(static_cast<WindowQueries*>(&windows)));
   return MenuWindowCount;
 }
 
-WindowHandle FindMenuWindow(WindowSystem& windows, WindowHandle mdiClient, const LinkSettings& settings) {
+WindowHandle FindMenuWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings) {
   return windows.FindChildWindow(mdiClient, settings.MenuClass, settings.MenuCaption);
 }
 
-WindowHandle FindSearchWindow(WindowSystem& windows, WindowHandle mdiClient, const LinkSettings& settings) {
+WindowHandle FindSearchWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings) {
   return windows.FindChildWindow(mdiClient, settings.FindClass, settings.FindCaption);
 }
 
@@ -60,7 +60,7 @@ Point OffsetFrom(const WindowRect& frame, Point offset) {
   return {AddSaturated(frame.Left, offset.X), AddSaturated(frame.Top, offset.Y)};
 }
 
-std::optional<Point> MenuButtonPoint(WindowSystem& windows, WindowHandle menuWindow, const LinkSettings& settings) {
+std::optional<Point> MenuButtonPoint(WindowQueries& windows, WindowHandle menuWindow, const LinkSettings& settings) {
   const auto frame = windows.GetWindowRect(menuWindow);
   if (!frame) {
     return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<Point> MenuButtonPoint(WindowSystem& windows, WindowHandle menuWin
   return OffsetFrom(*frame, settings.MenuButtonPos);
 }
 
-std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowSystem& windows, WindowHandle searchWindow,
+std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowQueries& windows, WindowHandle searchWindow,
                                                           const LinkSettings& settings) {
   const auto frame = windows.GetWindowRect(searchWindow);
   if (!frame) {

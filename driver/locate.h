@@ -20,26 +20,26 @@ inline constexpr char kMdiClientClass[] = "MDIClient";
 extern std::int32_t MenuWindowCount;
 extern std::string MenuClassName;
 
-// The enumeration callback of the menu count: `extra` is the WindowSystem* that
+// The enumeration callback of the menu count: `extra` is the WindowQueries* that
 // reads the class names. Counts a window whose class equals MenuClassName byte
 // for byte (case counts); false only for no window, so every descendant is seen.
 bool CountMenuWindows(WindowHandle window, std::intptr_t extra);
 
 // Tavrino's main window: a top-level window with MainClass and MainCaption.
-WindowHandle FindMainWindow(WindowSystem& windows, const LinkSettings& settings);
+WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings);
 // The MDI client area: a direct child of the main window of class "MDIClient", any caption.
-WindowHandle FindMdiClient(WindowSystem& windows, WindowHandle mainWindow);
+WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow);
 // Windows of class `menuClass` anywhere below the MDI client, children and
 // their children alike.
-std::int32_t CountMenuWindowsBelow(WindowSystem& windows, WindowHandle mdiClient, const std::string& menuClass);
+std::int32_t CountMenuWindowsBelow(WindowQueries& windows, WindowHandle mdiClient, const std::string& menuClass);
 // 1: the main menu is up and its button opens the search screen; 2: the search
 // screen is up already. Any other count is a Tavrino the link does not know.
 inline bool IsKnownMenuCount(std::int32_t count) { return count == 1 || count == 2; }
 inline bool NeedsMenuClick(std::int32_t count) { return count == 1; }
 
 // The menu and search windows: direct children of the MDI client only.
-WindowHandle FindMenuWindow(WindowSystem& windows, WindowHandle mdiClient, const LinkSettings& settings);
-WindowHandle FindSearchWindow(WindowSystem& windows, WindowHandle mdiClient, const LinkSettings& settings);
+WindowHandle FindMenuWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings);
+WindowHandle FindSearchWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings);
 
 // The frame's top-left plus the offset; a sum beyond 32 bits stops at the
 // nearest 32-bit value, so the point stays on the side the offset points to.
@@ -47,14 +47,14 @@ Point OffsetFrom(const WindowRect& frame, Point offset);
 
 // Where the link clicks; nullopt when the window's frame cannot be read (it
 // closed after it was found).
-std::optional<Point> MenuButtonPoint(WindowSystem& windows, WindowHandle menuWindow, const LinkSettings& settings);
+std::optional<Point> MenuButtonPoint(WindowQueries& windows, WindowHandle menuWindow, const LinkSettings& settings);
 struct SearchScreenPoints {
   Point ClearButton;
   Point Tel;
   Point FindButton;
 };
 // All three from one reading of the search window's frame.
-std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowSystem& windows, WindowHandle searchWindow,
+std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowQueries& windows, WindowHandle searchWindow,
                                                           const LinkSettings& settings);
 
 }  // namespace tavrino

@@ -1,12 +1,21 @@
 #pragma once
 
-// The driver's only view of the window system. Everything the driver decides
-// lives in plain C++ on top of this; the Win32 implementation makes one call
-// per method and decides nothing, and the unit tests use a scripted fake.
+// The driver's only view of the window system, in two halves. WindowQueries
+// only reads: TavrinoLink and the inspector both ask these questions, through
+// one implementation. WindowSystem adds what changes the desktop (the pin, the
+// pointer, the button, the characters, the waits): only TavrinoLink holds one,
+// so a program given WindowQueries cannot send input.
+//
+// Everything the driver decides lives in plain C++ on top of these; the Win32
+// implementation makes one call (or one small group of calls) per method and
+// decides nothing, and the unit tests use a scripted fake.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "settings/link_settings.h"
 
 namespace tavrino {
 
@@ -32,9 +41,13 @@ enum class MouseButton { Left, Right };
 // Called once per descendant; return false to stop the enumeration.
 using EnumerateCallback = bool (*)(WindowHandle window, std::intptr_t extra);
 
-class WindowSystem {
+// A process's mandatory integrity level as its RID (0x2000 medium, 0x3000
+// high); input from a lower level to a higher one is dropped by Windows.
+using IntegrityLevel = std::uint32_t;
+
+class WindowQueries {
  public:
-  virtual ~WindowSystem() = default;
+  virtual ~WindowQueries() = default;
 
   // First direct child of `parent` (kNoWindow: the desktop) whose class and
   // caption match whole and without regard to case; kNoWindow when none does.
@@ -43,29 +56,68 @@ class WindowSystem {
   virtual WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                        const std::optional<std::string>& caption) = 0;
   // Calls `callback` for every descendant of `parent` until it returns false.
-  virtual void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback,
-                                    std::intptr_t extra) = 0;
+  virtual void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) = 0;
+  // Top-level windows (kNoWindow) or direct children of `parent`, front to back.
+  virtual std::vector<WindowHandle> Children(WindowHandle parent) = 0;
   // The window's class name, at most 254 bytes; empty when it cannot be read.
   virtual std::string ClassName(WindowHandle window) = 0;
+  // The window's caption (8-bit), as FindChildWindow compares it; a hung
+  // window's answer is not waited for.
+  virtual std::string Caption(WindowHandle window) = 0;
+  // The parent of a child window; kNoWindow for a top-level one.
+  virtual WindowHandle Parent(WindowHandle window) = 0;
+  // False once the window has been destroyed.
+  virtual bool WindowExists(WindowHandle window) = 0;
 
+  virtual bool IsMinimized(WindowHandle window) = 0;
+  virtual bool IsMaximized(WindowHandle window) = 0;
+  // True when the window and all its ancestors are visible.
+  virtual bool IsWindowVisible(WindowHandle window) = 0;
+  // False while a modal box of the window's own program disables it.
+  virtual bool IsWindowEnabled(WindowHandle window) = 0;
+  // True when the window is in the top-most band.
+  virtual bool IsTopMost(WindowHandle window) = 0;
+  // The outer frame in screen coordinates; nullopt when it cannot be read.
+  virtual std::optional<WindowRect> GetWindowRect(WindowHandle window) = 0;
+
+  // The window a click at this screen position reaches now, whatever program
+  // it belongs to (WindowFromPoint); kNoWindow when none.
+  virtual WindowHandle WindowAtPoint(std::int32_t x, std::int32_t y) = 0;
+  // The deepest visible window of `root`'s own tree at this screen position,
+  // as if nothing else covered it; kNoWindow when the point is outside `root`.
+  virtual WindowHandle WindowAtPointWithin(WindowHandle root, std::int32_t x, std::int32_t y) = 0;
+  // The top-level window that `window` belongs to (itself when top-level).
+  virtual WindowHandle TopLevelOf(WindowHandle window) = 0;
+  // False when the position lies on no monitor.
+  virtual bool IsOnAnyScreen(std::int32_t x, std::int32_t y) = 0;
+  // Where the pointer is; nullopt when it cannot be read.
+  virtual std::optional<Point> CursorPos() = 0;
+  // True when the user's setting swaps the primary and secondary buttons.
+  virtual bool MouseButtonsSwapped() = 0;
+
+  // The integrity level of the process that owns `window`, and our own;
+  // nullopt when it cannot be read.
+  virtual std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle window) = 0;
+  virtual std::optional<IntegrityLevel> OwnIntegrity() = 0;
+  // False when the desktop that receives input is not ours (a locked screen,
+  // the secure desktop, a disconnected session); nullopt when it cannot be told.
+  virtual std::optional<bool> InputDesktopIsOurs() = 0;
+  // True when the window's thread handles a message within `timeoutMs`.
+  virtual bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) = 0;
+};
+
+class WindowSystem : public virtual WindowQueries {
+ public:
   // Puts the window into the top-most band or takes it out; no move, no size,
   // owner's z-order left alone.
   virtual void SetWindowTopMost(WindowHandle window, bool topMost) = 0;
   virtual void SetForegroundWindow(WindowHandle window) = 0;
-  virtual bool IsMinimized(WindowHandle window) = 0;
-  virtual bool IsMaximized(WindowHandle window) = 0;
   virtual void ShowWindow(WindowHandle window, ShowCommand command) = 0;
-  // True when the window and all its ancestors are visible.
-  virtual bool IsWindowVisible(WindowHandle window) = 0;
   // Waits until the process owning `window` waits for input with none
   // pending, or `timeoutMs` passed; the outcome is not reported.
   virtual void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) = 0;
-  // The outer frame in screen coordinates; nullopt when it cannot be read.
-  virtual std::optional<WindowRect> GetWindowRect(WindowHandle window) = 0;
 
   virtual void SetCursorPos(std::int32_t x, std::int32_t y) = 0;
-  // True when the user's setting swaps the primary and secondary buttons.
-  virtual bool MouseButtonsSwapped() = 0;
   // Injects a press or release of a physical button at the pointer's position.
   virtual void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) = 0;
   // Sends WM_CHAR with the 8-bit code; returns when the target has handled it.
@@ -78,9 +130,6 @@ class WindowSystem {
   // A monotonic clock in microseconds: never steps back, whatever the local
   // time does.
   virtual std::int64_t MonotonicMicroseconds() = 0;
-
-  // Shows the error box with a UTF-8 message and returns when it is closed.
-  virtual void ShowErrorMessage(const std::string& messageUtf8) = 0;
 };
 
 }  // namespace tavrino

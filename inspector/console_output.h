@@ -16,10 +16,4 @@ void WriteText(OutputStream stream, const std::string& utf8);
 bool ConsoleIsOurOwn();
 void WaitForEnter();
 
-std::wstring Utf8ToWide(const std::string& utf8);
-std::string WideToUtf8(const std::wstring& wide);
-// The system's 8-bit code page (932 on a Japanese system) and back.
-std::string AnsiToUtf8(const std::string& ansi);
-std::string WideToAnsi(const std::wstring& wide);
-
 }  // namespace tavrino

@@ -7,14 +7,16 @@ namespace tavrino {
 namespace {
 
 constexpr int kMaxTreeDepth = 12;  // a loop in a broken tree must not hang the report
+// A report of a hung Tavrino should not wait long for it.
+constexpr std::uint32_t kRespondingTimeoutMs = 2000;
 
-WindowInfo Describe(InspectorSystem& system, WindowHandle window) {
+WindowInfo Describe(WindowQueries& system, WindowHandle window) {
   WindowInfo info;
   info.Handle = window;
   if (window == kNoWindow) return info;
   info.ClassName = system.ClassName(window);
   info.Caption = system.Caption(window);
-  info.Rect = system.WindowRectOf(window);
+  info.Rect = system.GetWindowRect(window);
   return info;
 }
 
@@ -24,7 +26,7 @@ bool FieldIsClose(const std::string& wanted, const std::string& found) {
 }
 
 // Windows that are probably the one meant, for a lookup that found nothing.
-std::vector<WindowInfo> Candidates(InspectorSystem& system, const std::vector<WindowHandle>& windows,
+std::vector<WindowInfo> Candidates(WindowQueries& system, const std::vector<WindowHandle>& windows,
                                    const std::string& className, const std::string& caption) {
   std::vector<WindowInfo> result;
   for (const WindowHandle window : windows) {
@@ -36,7 +38,7 @@ std::vector<WindowInfo> Candidates(InspectorSystem& system, const std::vector<Wi
   return result;
 }
 
-bool IsSameOrDescendant(InspectorSystem& system, WindowHandle window, WindowHandle ancestor) {
+bool IsSameOrDescendant(WindowQueries& system, WindowHandle window, WindowHandle ancestor) {
   int guard = 0;
   for (WindowHandle w = window; w != kNoWindow && guard < 64; w = system.Parent(w), ++guard) {
     if (w == ancestor) return true;
@@ -44,21 +46,14 @@ bool IsSameOrDescendant(InspectorSystem& system, WindowHandle window, WindowHand
   return false;
 }
 
-WindowHandle RootOf(InspectorSystem& system, WindowHandle window) {
-  WindowHandle root = window;
-  int guard = 0;
-  for (WindowHandle w = window; w != kNoWindow && guard < 64; w = system.Parent(w), ++guard) root = w;
-  return root;
-}
-
-void WalkTree(InspectorSystem& system, WindowHandle parent, const WindowRect& parentRect, int depth,
+void WalkTree(WindowQueries& system, WindowHandle parent, const WindowRect& parentRect, int depth,
               std::vector<TreeEntry>& tree) {
   if (depth > kMaxTreeDepth) return;
   for (const WindowHandle child : system.Children(parent)) {
     TreeEntry entry;
     entry.Window = Describe(system, child);
     entry.Depth = depth;
-    entry.Visible = system.IsVisible(child);
+    entry.Visible = system.IsWindowVisible(child);
     const WindowRect rect = entry.Window.Rect.value_or(WindowRect{});
     entry.RelativeRect = {rect.Left - parentRect.Left, rect.Top - parentRect.Top, rect.Right - parentRect.Left,
                           rect.Bottom - parentRect.Top};
@@ -69,7 +64,7 @@ void WalkTree(InspectorSystem& system, WindowHandle parent, const WindowRect& pa
 
 // `screen` is where the driver would click; the frame is read once more here
 // only to show the offset's origin.
-ClickPointCheck CheckPoint(InspectorSystem& system, WindowHandle main, ClickPointId id, const WindowInfo& expected,
+ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, ClickPointId id, const WindowInfo& expected,
                            Point offset, Point screen) {
   ClickPointCheck check;
   check.Id = id;
@@ -77,7 +72,6 @@ ClickPointCheck CheckPoint(InspectorSystem& system, WindowHandle main, ClickPoin
   check.Expected = expected;
   check.Base = expected.Rect.value_or(WindowRect{});
   check.Screen = screen;
-  // The driver adds in 32-bit arithmetic without bounds; wrap the same way.
   const WindowHandle inTarget = system.WindowAtPointWithin(main, check.Screen.X, check.Screen.Y);
   check.InTarget = Describe(system, inTarget);
   if (!system.IsOnAnyScreen(check.Screen.X, check.Screen.Y)) {
@@ -88,7 +82,7 @@ ClickPointCheck CheckPoint(InspectorSystem& system, WindowHandle main, ClickPoin
                                                                                                   : PointVerdict::Elsewhere;
   const WindowHandle now = system.WindowAtPoint(check.Screen.X, check.Screen.Y);
   if (now != kNoWindow && !IsSameOrDescendant(system, now, main)) {
-    const WindowHandle root = RootOf(system, now);
+    const WindowHandle root = system.TopLevelOf(now);
     check.CoveredBy = Describe(system, root);
     check.CoverIsTopMost = system.IsTopMost(root);
   }
@@ -97,25 +91,26 @@ ClickPointCheck CheckPoint(InspectorSystem& system, WindowHandle main, ClickPoin
 
 }  // namespace
 
-Inspection Inspect(WindowSystem& windows, InspectorSystem& system, const LinkSettings& settings) {
+Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   Inspection result;
+  WindowQueries& system = windows;
 
   const WindowHandle main = FindMainWindow(windows, settings);
   if (main == kNoWindow) {
-    result.Failure = LinkFailure::NotRunning;
-    result.MainCandidates = Candidates(system, system.TopLevelWindows(), settings.MainClass, settings.MainCaption);
+    result.Failure = LinkFailure::TavrinoNotRunning;
+    result.MainCandidates = Candidates(system, system.Children(kNoWindow), settings.MainClass, settings.MainCaption);
     return result;
   }
   result.Main = Describe(system, main);
 
   Preflight checks;
-  checks.Target = system.OwnerElevation(main);
-  checks.Own = system.OwnElevation();
-  checks.InputDesktopAvailable = system.InputDesktopAvailable();
-  checks.TargetResponding = system.IsResponding(main);
+  checks.Target = system.OwnerIntegrity(main);
+  checks.Own = system.OwnIntegrity();
+  checks.InputDesktopIsOurs = system.InputDesktopIsOurs();
+  checks.TargetResponding = system.IsResponding(main, kRespondingTimeoutMs);
   checks.ButtonsSwapped = system.MouseButtonsSwapped();
   checks.MainMinimized = system.IsMinimized(main);
-  checks.MainHidden = !system.IsVisible(main);
+  checks.MainHidden = !system.IsWindowVisible(main);
   result.Checks = checks;
 
   const WindowHandle mdi = FindMdiClient(windows, main);
@@ -134,7 +129,7 @@ Inspection Inspect(WindowSystem& windows, InspectorSystem& system, const LinkSet
     if (entry.Window.ClassName == settings.MenuClass) result.MenuWindows.push_back({entry.Window, entry.Depth});
   }
   if (!IsKnownMenuCount(result.MenuCount)) {
-    result.Failure = LinkFailure::MenuCountWrong;
+    result.Failure = LinkFailure::UnknownMenuState;
     return result;
   }
 
@@ -143,7 +138,7 @@ Inspection Inspect(WindowSystem& windows, InspectorSystem& system, const LinkSet
     result.MenuLookedUp = true;
     const WindowHandle menu = FindMenuWindow(windows, mdi, settings);
     if (menu == kNoWindow) {
-      result.Failure = LinkFailure::MenuMissing;
+      result.Failure = LinkFailure::MainMenuMissing;
       result.MenuCandidates = Candidates(system, mdiChildren, settings.MenuClass, settings.MenuCaption);
       return result;
     }
@@ -163,7 +158,7 @@ Inspection Inspect(WindowSystem& windows, InspectorSystem& system, const LinkSet
     if (NeedsMenuClick(result.MenuCount)) {
       result.SearchDeferred = true;
     } else {
-      result.Failure = LinkFailure::SearchMissing;
+      result.Failure = LinkFailure::SearchScreenMissing;
     }
     return result;
   }
@@ -180,7 +175,7 @@ Inspection Inspect(WindowSystem& windows, InspectorSystem& system, const LinkSet
 }
 
 int ExitCodeOf(const Inspection& inspection) {
-  if (inspection.Failure != LinkFailure::None) return 1;
+  if (inspection.Failure) return 1;
   for (const auto& point : inspection.Points) {
     if (point.Verdict != PointVerdict::Hit) return 2;
   }

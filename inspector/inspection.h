@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/link_outcome.h"
 #include "driver/window_system.h"
-#include "inspector/inspector_system.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
@@ -19,9 +19,6 @@ struct WindowInfo {
   std::string Caption;    // 8-bit
   std::optional<WindowRect> Rect;
 };
-
-// The first lookup that fails stops TavrinoLink with that step's message.
-enum class LinkFailure { None, NotRunning, NoMdiClient, MenuCountWrong, MenuMissing, SearchMissing };
 
 struct CountedMenuWindow {
   WindowInfo Window;
@@ -59,9 +56,10 @@ struct ClickPointCheck {
 };
 
 struct Preflight {
-  Elevation Target = Elevation::Unknown;
-  Elevation Own = Elevation::Unknown;
-  bool InputDesktopAvailable = true;
+  // nullopt: could not be read.
+  std::optional<IntegrityLevel> Target;
+  std::optional<IntegrityLevel> Own;
+  std::optional<bool> InputDesktopIsOurs;
   bool TargetResponding = true;
   bool ButtonsSwapped = false;
   bool MainMinimized = false;
@@ -84,15 +82,16 @@ struct Inspection {
   // The menu is open and the search screen not yet: TavrinoLink looks for it
   // only after pressing the menu button, so it cannot be checked now.
   bool SearchDeferred = false;
-  LinkFailure Failure = LinkFailure::None;
+  // The first lookup that fails stops TavrinoLink with that failure's message.
+  std::optional<LinkFailure> Failure;
   std::vector<TreeEntry> Tree;
   std::vector<ClickPointCheck> Points;
   std::optional<Preflight> Checks;  // present once the main window is found
 };
 
-// Makes TavrinoLink's lookups in TavrinoLink's order and checks what it
-// would click. `windows` answers the lookups exactly as the driver asks them.
-Inspection Inspect(WindowSystem& windows, InspectorSystem& system, const LinkSettings& settings);
+// Makes TavrinoLink's lookups in TavrinoLink's order, through the same
+// read-only queries, and checks what it would click.
+Inspection Inspect(WindowQueries& windows, const LinkSettings& settings);
 
 // 0: every lookup succeeds and every point hits. 1: a lookup fails
 // (TavrinoLink shows an error). 2: a click point misses its window or lies

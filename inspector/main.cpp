@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "driver/win32_window_system.h"
 #include "inspector/console_output.h"
 #include "inspector/inspection.h"
 #include "inspector/options.h"
 #include "inspector/overlay.h"
 #include "inspector/report.h"
-#include "inspector/win32_inspector_system.h"
-#include "tavrino_version.h"
 #include "settings/settings_file.h"
+#include "tavrino_version.h"
+#include "win32/text.h"
+#include "win32/win32_window_system.h"
 
 namespace tavrino {
 namespace {
@@ -43,12 +43,6 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The lookups never show the error box: the report quotes the messages.
-class InspectorWindowSystem final : public Win32WindowSystem {
- public:
-  void ShowErrorMessage(const std::string&) override {}
-};
-
 std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
   static const wchar_t* const kLabels[] = {L"", L"1 メニュー", L"2 クリア", L"3 電話番号", L"4 検索"};
   std::vector<OverlayMarker> markers;
@@ -74,9 +68,9 @@ int Run(const std::vector<std::string>& args) {
       options->SettingsPath.empty() ? DefaultSettingsPath() : GivenSettingsPath(options->SettingsPath);
   const LinkSettings settings = LoadSettingsFile(settingsPath);
 
-  InspectorWindowSystem windows;
-  Win32InspectorSystem system;
-  const Inspection inspection = Inspect(windows, system, settings);
+  // Read-only queries only: this program has no way to send input.
+  Win32WindowQueries windows;
+  const Inspection inspection = Inspect(windows, settings);
 
   const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
   ReportHeader header;

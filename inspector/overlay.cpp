@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include "win32/fonts.h"
+#include "win32/handles.h"
+#include "win32/message_loop.h"
+#include "win32/window_proc.h"
+
 namespace tavrino {
 namespace {
 
@@ -13,64 +18,40 @@ constexpr COLORREF kOutlineColour = RGB(255, 255, 255);
 constexpr int kArm = 18;        // half the cross's width
 constexpr int kCloseTimer = 1;
 
-class AutoDeleteObject {
- public:
-  explicit AutoDeleteObject(HGDIOBJ object) : m_object(object) {}
-  ~AutoDeleteObject() {
-    if (m_object) DeleteObject(m_object);
-  }
-  AutoDeleteObject(const AutoDeleteObject&) = delete;
-  AutoDeleteObject& operator=(const AutoDeleteObject&) = delete;
-  HGDIOBJ Get() const { return m_object; }
-
- private:
-  HGDIOBJ m_object;
-};
-
 class MarkerWindow {
  public:
   MarkerWindow(const std::vector<OverlayMarker>& markers, POINT origin) : m_markers(markers), m_origin(origin) {}
   MarkerWindow(const MarkerWindow&) = delete;
   MarkerWindow& operator=(const MarkerWindow&) = delete;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-      auto* self = static_cast<MarkerWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-      self->m_window = window;
-    }
-    auto* self = reinterpret_cast<MarkerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->HandleMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
-  }
-
  private:
+  friend LRESULT CALLBACK tavrino::ForwardingWindowProc<MarkerWindow>(HWND, UINT, WPARAM, LPARAM);
+
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case WM_PAINT: OnPaint(); return 0;
-      case WM_TIMER: DestroyWindow(m_window); return 0;
+      case WM_TIMER: DestroyWindow(m_hwnd); return 0;
       case WM_NCHITTEST: return HTTRANSPARENT;
       case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
       case WM_DESTROY: PostQuitMessage(0); return 0;
-      default: return DefWindowProcW(m_window, message, wParam, lParam);
+      default: return DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
   }
 
   void OnPaint() {
     PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(m_window, &paint);
+    const HDC dc = BeginPaint(m_hwnd, &paint);
     PaintContent(dc);
-    EndPaint(m_window, &paint);
+    EndPaint(m_hwnd, &paint);
   }
 
   void PaintContent(HDC dc) {
     RECT client;
-    GetClientRect(m_window, &client);
-    AutoDeleteObject keyBrush(CreateSolidBrush(kKeyColour));
-    FillRect(dc, &client, static_cast<HBRUSH>(keyBrush.Get()));
+    GetClientRect(m_hwnd, &client);
+    GdiObject<HBRUSH> keyBrush(CreateSolidBrush(kKeyColour));
+    FillRect(dc, &client, keyBrush.Get());
 
-    AutoDeleteObject font(CreateFontW(-18, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                                      CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
-                                      L"ＭＳ Ｐゴシック"));
+    GdiObject<HFONT> font(CreateUiFont(18, FW_BOLD, NONANTIALIASED_QUALITY));
     const HGDIOBJ oldFont = SelectObject(dc, font.Get());
     for (const auto& marker : m_markers) DrawMarker(dc, marker);
     SelectObject(dc, oldFont);
@@ -88,15 +69,15 @@ class MarkerWindow {
     SIZE extent{};
     GetTextExtentPoint32W(dc, marker.Label.c_str(), static_cast<int>(marker.Label.size()), &extent);
     RECT box{x + kArm + 4, y - kArm - 4 - extent.cy, x + kArm + 4 + extent.cx + 10, y - kArm - 4 + 4};
-    AutoDeleteObject boxBrush(CreateSolidBrush(colour));
-    FillRect(dc, &box, static_cast<HBRUSH>(boxBrush.Get()));
+    GdiObject<HBRUSH> boxBrush(CreateSolidBrush(colour));
+    FillRect(dc, &box, boxBrush.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     TextOutW(dc, box.left + 5, box.top + 2, marker.Label.c_str(), static_cast<int>(marker.Label.size()));
   }
 
   static void DrawCross(HDC dc, int x, int y, int width, COLORREF colour) {
-    AutoDeleteObject pen(CreatePen(PS_SOLID, width, colour));
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, colour));
     const HGDIOBJ oldPen = SelectObject(dc, pen.Get());
     const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     MoveToEx(dc, x - kArm, y, nullptr);
@@ -110,7 +91,7 @@ class MarkerWindow {
 
   const std::vector<OverlayMarker>& m_markers;
   POINT m_origin;
-  HWND m_window = nullptr;
+  HWND m_hwnd = nullptr;
 };
 
 }  // namespace
@@ -119,7 +100,7 @@ void ShowMarkers(const std::vector<OverlayMarker>& markers, int seconds) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &MarkerWindow::WindowProc;
+  windowClass.lpfnWndProc = ForwardingWindowProc<MarkerWindow>;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.lpszClassName = kOverlayClassName;
@@ -139,12 +120,7 @@ void ShowMarkers(const std::vector<OverlayMarker>& markers, int seconds) {
   ShowWindow(window, SW_SHOWNOACTIVATE);
   UpdateWindow(window);
   SetTimer(window, kCloseTimer, static_cast<UINT>(seconds) * 1000u, nullptr);
-
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  RunMessageLoop();
 }
 
 }  // namespace tavrino

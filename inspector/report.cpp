@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "driver/messages.h"
+#include "driver/input_checks.h"
 
 namespace tavrino {
 namespace {
@@ -88,7 +88,7 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
            " のトップレベルウィンドウ");
   if (!in.Main) {
     out.Line("    NG  見つかりません。");
-    FailureLines(out, LinkFailure::NotRunning);
+    FailureLines(out, LinkFailure::TavrinoNotRunning);
     CandidateLines(out, in.MainCandidates, "トップレベルウィンドウ");
     return;
   }
@@ -104,7 +104,7 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
 
   out.Line("  [3] メニューウィンドウの数: MDI クライアントの下 (孫以下も含む) でクラスが " + out.Quoted(s.MenuClass) +
            " と一致するウィンドウ (大文字と小文字を区別)");
-  const bool countOk = in.Failure != LinkFailure::MenuCountWrong;
+  const bool countOk = in.Failure != LinkFailure::UnknownMenuState;
   out.Line(Printf("    %s  %d 個", countOk ? "OK" : "NG", in.MenuCount));
   for (const auto& counted : in.MenuWindows) {
     out.Line(Printf("      深さ %d  ", counted.Depth) + out.Window(counted.Window) +
@@ -112,7 +112,7 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   }
   if (!countOk) {
     out.Line("      1 個 (メインメニュー) か 2 個 (検索画面も開いている) のときだけ連携します。");
-    FailureLines(out, LinkFailure::MenuCountWrong);
+    FailureLines(out, LinkFailure::UnknownMenuState);
     return;
   }
 
@@ -122,7 +122,7 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
     out.Line("    --  数が 2 個なので、TavrinoLink はメニューを使わずに検索画面から始めます。");
   } else if (!in.Menu) {
     out.Line("    NG  見つかりません。");
-    FailureLines(out, LinkFailure::MenuMissing);
+    FailureLines(out, LinkFailure::MainMenuMissing);
     CandidateLines(out, in.MenuCandidates, "子ウィンドウ");
     return;
   } else {
@@ -135,12 +135,12 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
     out.Line("    OK  " + out.WindowWithRect(*in.Search));
   } else if (in.SearchDeferred) {
     out.Line("    --  検索画面はまだ開いていません。TavrinoLink はメニューボタン (1) を押してから検索画面を探し、");
-    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchMissing) + "」と表示します。");
+    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchScreenMissing) + "」と表示します。");
     out.Line("        検索画面を開いてからもう一度実行すると、2〜4 のクリック位置も確かめられます。");
     CandidateLines(out, in.SearchCandidates, "子ウィンドウ");
   } else {
     out.Line("    NG  見つかりません。");
-    FailureLines(out, LinkFailure::SearchMissing);
+    FailureLines(out, LinkFailure::SearchScreenMissing);
     CandidateLines(out, in.SearchCandidates, "子ウィンドウ");
   }
 }
@@ -213,13 +213,13 @@ void PreflightSection(Writer& out, const Inspection& in) {
     out.Line("  " + text);
     any = true;
   };
-  if (c.Target == Elevation::Elevated && c.Own != Elevation::Elevated) {
-    line("警告  タヴリノは管理者として実行されていますが、この利用者のプログラムはそうではありません。"
+  if (IntegrityDropsInput(c.Target, c.Own)) {
+    line("警告  タヴリノは管理者として実行されています (整合性レベルがこのプログラムより高い)。"
          "TavrinoLink のクリックと入力はタヴリノに届きません。");
-  } else if (c.Target == Elevation::Unknown) {
+  } else if (!c.Target) {
     line("警告  タヴリノのプロセスを開けないため、管理者として実行されているかどうか確かめられません。");
   }
-  if (!c.InputDesktopAvailable) {
+  if (DesktopDropsInput(c.InputDesktopIsOurs)) {
     line("警告  入力デスクトップを使えません (画面のロック中、または切断されたリモートセッション)。クリックはどこにも届きません。");
   }
   if (!c.TargetResponding) line("警告  タヴリノが応答していません。");
@@ -246,7 +246,7 @@ void ResultSection(Writer& out, const Inspection& in) {
       out.Line("■ 結果: OK  すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たります。(終了コード 0)");
       break;
     case 1:
-      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(in.Failure) + "」と表示して止まります。(終了コード 1)");
+      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) + "」と表示して止まります。(終了コード 1)");
       break;
     case 2:
       out.Line("■ 結果: NG  正しいウィンドウに当たらないクリック位置があります。(終了コード 2)");
@@ -258,18 +258,6 @@ void ResultSection(Writer& out, const Inspection& in) {
 }
 
 }  // namespace
-
-const char* MessageOf(LinkFailure failure) {
-  switch (failure) {
-    case LinkFailure::None: return "";
-    case LinkFailure::NotRunning: return kMessageStartTavrino;
-    case LinkFailure::NoMdiClient: return kMessageNoMdiClient;
-    case LinkFailure::MenuCountWrong: return kMessageUnknownMenuState;
-    case LinkFailure::MenuMissing: return kMessageOpenMainMenu;
-    case LinkFailure::SearchMissing: return kMessageBackToMainMenu;
-  }
-  return "";
-}
 
 std::string FormatReport(const ReportHeader& header, const LinkSettings& settings, const Inspection& inspection,
                          const ToUtf8Function& toUtf8) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/messages.h"
+
 namespace tavrino {
 namespace {
 
@@ -19,6 +21,7 @@ class FakeView : public LinkWindowView {
   std::string telNo = "0312345678";
   LinkSettings settings;
   std::function<void()> link;
+  LinkOutcome outcome = LinkOutcome::Linked();
   bool opaqueThrows = false;
   bool countdownThrows = false;
   std::vector<std::string> calls;
@@ -41,12 +44,15 @@ class FakeView : public LinkWindowView {
     if (countdownThrows) throw std::runtime_error("countdown");
     calls.push_back("StartCountdown " + std::to_string(milliseconds));
   }
-  void RunLink(const LinkSettings&, const std::string& number) override {
+  LinkOutcome RunLink(const LinkSettings&, const std::string& number) override {
     calls.push_back("RunLink " + number);
     if (link) link();
     calls.push_back("LinkReturned");
+    return outcome;
   }
-  void ShowError(const std::string& message) override { calls.push_back("ShowError " + message); }
+  void ShowFailure(const LinkOutcome& failure) override {
+    calls.push_back("ShowError " + MessageOf(failure, [](const std::string& text) { return text; }));
+  }
   void EndProgram() override { calls.push_back("EndProgram"); }
 };
 
@@ -91,7 +97,7 @@ TEST_F(LinkWindowLogicTest, NoNumberShowsMessageThenEnds) {
     LinkWindowLogic l{v};
     l.OnShow();
     l.OnActivate();
-    EXPECT_EQ(v.calls, (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText ", std::string("ShowError ") + kNoTelNoMessage,
+    EXPECT_EQ(v.calls, (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText ", std::string("ShowError ") + kMessageNoTelNo,
                               "EndProgram"}));
   }
 }
@@ -192,6 +198,22 @@ TEST_F(LinkWindowLogicTest, YesLinksThenEnds) {
   EXPECT_EQ(view.calls, (Calls{"RunLink 0312345678", "LinkReturned", "EndProgram"}));
 }
 
+TEST_F(LinkWindowLogicTest, AFailedLinkShowsItsMessageAfterTheLinkThenEnds) {
+  for (const bool autoLink : {true, false}) {
+    SCOPED_TRACE(autoLink ? "automatic" : "confirmation");
+    FakeView v;
+    v.settings.AutoLink = autoLink;
+    v.outcome = LinkOutcome::Failed(LinkFailure::NotVisible, "0312345678");
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnActivate();
+    if (!autoLink) l.OnYes();
+    const Calls tail(v.calls.end() - 4, v.calls.end());
+    EXPECT_EQ(tail, (Calls{"RunLink 0312345678", "LinkReturned", std::string("ShowError ") + kMessageNotVisible,
+                           "EndProgram"}));
+  }
+}
+
 TEST_F(LinkWindowLogicTest, YesDuringLinkStartsNoSecondLink) {
   Confirmation();
   Start();
@@ -215,26 +237,23 @@ TEST_F(LinkWindowLogicTest, CloseDuringLinkLetsLinkRunOnThenEnds) {
     l.OnShow();
     l.OnActivate();
     v.calls.clear();
+    v.outcome = LinkOutcome::Failed(LinkFailure::SearchScreenMissing);
     v.link = [&] {
-      l.OnLinkError("before the request");
       EXPECT_TRUE(l.LinkRunning());
       (l.*c.event)();
-      l.OnLinkError("after the request");
       (l.*c.event)();
       v.calls.push_back("link goes on");
     };
     l.OnYes();
-    EXPECT_EQ(v.calls, (Calls{"RunLink 0312345678", "ShowError before the request", "EndProgram", "link goes on",
-                              "LinkReturned"}));
+    // The failure came after the request: its box is not waited for.
+    EXPECT_EQ(v.calls, (Calls{"RunLink 0312345678", "EndProgram", "link goes on", "LinkReturned"}));
     EXPECT_FALSE(l.LinkRunning());
   }
 }
 
 TEST_F(LinkWindowLogicTest, AutomaticLinkErrorAfterCloseBoxIsDismissed) {
-  view.link = [&] {
-    logic.OnCloseBox();
-    logic.OnLinkError("タヴリノを正常に開けませんでした。");
-  };
+  view.outcome = LinkOutcome::Failed(LinkFailure::NotVisible);
+  view.link = [&] { logic.OnCloseBox(); };
   EXPECT_EQ(Start().back(), "LinkReturned");
   EXPECT_TRUE(logic.EndRequested());
 }

@@ -110,7 +110,7 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
                  std::to_string(c.pause));
     FakeWindowSystem windows;
     windows.ButtonsSwapped = c.swapped;
-    EXPECT_EQ(ClickAt(windows, {-5, 7}, 3, c.stopStep, c.pause), c.result);
+    EXPECT_EQ(ClickAt(windows, {-5, 7}, LinkStep::TelField, c.stopStep, c.pause), c.result);
     EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds", "Sleep(0)"}), c.calls);
   }
 }

@@ -25,7 +25,7 @@ struct FakeTavrino {
     settings.FindButtonPos = {80, 90};
   }
 
-  void Link(const std::string& telNo = "03") { GetCurrentWindow(windows, settings, telNo); }
+  LinkOutcome Link(const std::string& telNo = "03") { return outcome = GetCurrentWindow(windows, settings, telNo); }
   // A second menu-class window: the state in which the search screen is up already.
   WindowHandle AddSecondMenuWindow() { return windows.Add(mdiClient, "TfrmMenu", "Sub Menu", {0, 0, 10, 10}); }
 
@@ -45,6 +45,7 @@ struct FakeTavrino {
 
   FakeWindowSystem windows;
   LinkSettings settings;
+  LinkOutcome outcome;
   WindowHandle mainWindow = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino", {100, 50, 1100, 850});
   WindowHandle mdiClient = windows.Add(mainWindow, "MDIClient", "", {104, 100, 1096, 846});
   WindowHandle menuWindow = windows.Add(mdiClient, "TfrmMenu", "Main Menu", {110, 120, 610, 520});

@@ -164,8 +164,10 @@ std::optional<WindowRect> FakeWindowSystem::GetWindowRect(WindowHandle window) {
   return rect;
 }
 
+// The pointer stays on the screen, as the system clips it.
 void FakeWindowSystem::SetCursorPos(std::int32_t x, std::int32_t y) {
   Record("SetCursorPos(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+  m_cursor = {std::clamp(x, Screen.Left, Screen.Right - 1), std::clamp(y, Screen.Top, Screen.Bottom - 1)};
 }
 
 bool FakeWindowSystem::MouseButtonsSwapped() {
@@ -199,8 +201,85 @@ std::int64_t FakeWindowSystem::MonotonicMicroseconds() {
   return Now;
 }
 
-void FakeWindowSystem::ShowErrorMessage(const std::string& messageUtf8) {
-  Record("ShowErrorMessage(" + messageUtf8 + ")");
+std::vector<WindowHandle> FakeWindowSystem::Children(WindowHandle parent) {
+  std::vector<WindowHandle> children;
+  for (WindowHandle h = 1; h <= m_windows.size(); ++h) {
+    if (m_windows[h - 1].Parent == parent && !m_windows[h - 1].Destroyed) children.push_back(h);
+  }
+  return children;
+}
+
+bool FakeWindowSystem::WindowExists(WindowHandle window) {
+  const bool exists = window != kNoWindow && window <= m_windows.size() && !Get(window).Destroyed;
+  Record("WindowExists(" + std::to_string(window) + ") = " + YesNo(exists));
+  return exists;
+}
+
+bool FakeWindowSystem::IsWindowEnabled(WindowHandle window) {
+  const bool enabled = Get(window).Enabled;
+  Record("IsWindowEnabled(" + std::to_string(window) + ") = " + YesNo(enabled));
+  return enabled;
+}
+
+bool FakeWindowSystem::IsTopMost(WindowHandle window) {
+  const bool topMost = Get(window).TopMost;
+  Record("IsTopMost(" + std::to_string(window) + ") = " + YesNo(topMost));
+  return topMost;
+}
+
+bool FakeWindowSystem::Contains(WindowHandle window, std::int32_t x, std::int32_t y) {
+  const auto& w = Get(window);
+  return w.Visible && !w.Destroyed && w.Rect && x >= w.Rect->Left && x < w.Rect->Right && y >= w.Rect->Top &&
+         y < w.Rect->Bottom;
+}
+
+WindowHandle FakeWindowSystem::WindowAtPointWithin(WindowHandle root, std::int32_t x, std::int32_t y) {
+  if (!Contains(root, x, y)) return kNoWindow;
+  WindowHandle current = root;
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    for (const WindowHandle child : Children(current)) {
+      if (Contains(child, x, y)) {
+        current = child;
+        deeper = true;
+        break;
+      }
+    }
+  }
+  return current;
+}
+
+WindowHandle FakeWindowSystem::WindowAtPoint(std::int32_t x, std::int32_t y) {
+  WindowHandle found = kNoWindow;
+  if (const auto it = InFront.find({x, y}); it != InFront.end()) {
+    found = it->second;
+  } else {
+    for (const WindowHandle top : Children(kNoWindow)) {
+      if ((found = WindowAtPointWithin(top, x, y)) != kNoWindow) break;
+    }
+  }
+  Record("WindowAtPoint(" + std::to_string(x) + ", " + std::to_string(y) + ") = " + std::to_string(found));
+  return found;
+}
+
+WindowHandle FakeWindowSystem::TopLevelOf(WindowHandle window) {
+  WindowHandle root = window;
+  for (WindowHandle w = window; w != kNoWindow; w = Get(w).Parent) root = w;
+  return root;
+}
+
+bool FakeWindowSystem::IsOnAnyScreen(std::int32_t x, std::int32_t y) {
+  return x >= Screen.Left && x < Screen.Right && y >= Screen.Top && y < Screen.Bottom;
+}
+
+std::optional<Point> FakeWindowSystem::CursorPos() {
+  Record("CursorPos() = " + std::to_string(m_cursor.X) + ", " + std::to_string(m_cursor.Y));
+  return m_cursor;
+}
+
+bool FakeWindowSystem::IsResponding(WindowHandle window, std::uint32_t timeoutMs) {
+  Record("IsResponding(" + std::to_string(window) + ", " + std::to_string(timeoutMs) + ") = " + YesNo(Responding));
+  return Responding;
 }
 
 }  // namespace tavrino

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class FakeWindowSystem : public WindowSystem {
     bool Minimized = false;
     bool Maximized = false;
     bool TopMost = false;
+    bool Enabled = true;
+    bool Destroyed = false;
     std::optional<WindowRect> Rect = WindowRect{};  // nullopt: the frame cannot be read
     int VisibleFromTest = 0;                        // > 0: turns visible at that visibility test
   };
@@ -42,6 +45,13 @@ class FakeWindowSystem : public WindowSystem {
 
   // Scripting.
   bool ButtonsSwapped = false;
+  WindowRect Screen{0, 0, 1280, 1024};
+  // Windows of other programs in front of a point: what WindowAtPoint gives.
+  std::map<std::pair<std::int32_t, std::int32_t>, WindowHandle> InFront;
+  std::optional<IntegrityLevel> TargetIntegrity = 0x2000;
+  std::optional<IntegrityLevel> OwnIntegrityLevel = 0x2000;
+  std::optional<bool> InputDesktopOurs = true;
+  bool Responding = true;
   std::int64_t Now = 1'000'000;  // microseconds; Sleep moves it
   std::int64_t YieldTakes = 100;  // µs that pass in a Sleep(0)
   std::function<void()> OnProcessPendingEvents;
@@ -51,27 +61,46 @@ class FakeWindowSystem : public WindowSystem {
   WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                const std::optional<std::string>& caption) override;
   void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) override;
+  // Earlier children are in front, as the window manager lists them.
+  std::vector<WindowHandle> Children(WindowHandle parent) override;
   std::string ClassName(WindowHandle window) override;
-  void SetWindowTopMost(WindowHandle window, bool topMost) override;
-  void SetForegroundWindow(WindowHandle window) override;
+  std::string Caption(WindowHandle window) override { return Get(window).Caption; }
+  WindowHandle Parent(WindowHandle window) override { return Get(window).Parent; }
+  bool WindowExists(WindowHandle window) override;
   bool IsMinimized(WindowHandle window) override;
   bool IsMaximized(WindowHandle window) override;
-  void ShowWindow(WindowHandle window, ShowCommand command) override;
   bool IsWindowVisible(WindowHandle window) override;
-  void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
+  bool IsWindowEnabled(WindowHandle window) override;
+  bool IsTopMost(WindowHandle window) override;
   std::optional<WindowRect> GetWindowRect(WindowHandle window) override;
-  void SetCursorPos(std::int32_t x, std::int32_t y) override;
+  WindowHandle WindowAtPoint(std::int32_t x, std::int32_t y) override;
+  WindowHandle WindowAtPointWithin(WindowHandle root, std::int32_t x, std::int32_t y) override;
+  WindowHandle TopLevelOf(WindowHandle window) override;
+  bool IsOnAnyScreen(std::int32_t x, std::int32_t y) override;
+  std::optional<Point> CursorPos() override;
   bool MouseButtonsSwapped() override;
+  std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle) override { return TargetIntegrity; }
+  std::optional<IntegrityLevel> OwnIntegrity() override { return OwnIntegrityLevel; }
+  std::optional<bool> InputDesktopIsOurs() override { return InputDesktopOurs; }
+  bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
+
+  void SetWindowTopMost(WindowHandle window, bool topMost) override;
+  void SetForegroundWindow(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, ShowCommand command) override;
+  void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
+  void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
   void SendCharacter(WindowHandle window, std::uint8_t code) override;
   void Sleep(std::uint32_t milliseconds) override;
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
-  void ShowErrorMessage(const std::string& messageUtf8) override;
 
  private:
   void Record(std::string call);
   bool EnumerateBelow(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra);
+  bool Contains(WindowHandle window, std::int32_t x, std::int32_t y);
+
+  Point m_cursor;
 
   std::vector<Window> m_windows;
   std::vector<std::string> m_calls;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/messages.h"
+#include "driver/link_outcome.h"
 #include "fake_tavrino.h"
 
 namespace tavrino {
@@ -69,6 +70,7 @@ TEST(GetCurrentWindow, FullLinkWithMainMenu) {
   };
   EXPECT_EQ(windows.CallsWithout(kPacing), expected);
   EXPECT_FALSE(windows.Get(t.mainWindow).TopMost);
+  EXPECT_EQ(t.outcome.Result, LinkOutcome::Kind::Linked);
 }
 
 TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
@@ -117,6 +119,7 @@ TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
 struct FailureCase {
   const char* name;
   std::function<void(FakeTavrino&)> arrange;
+  LinkFailure failure;
   const char* message;
   bool pinned;
   int buttonEvents = 0;
@@ -124,56 +127,54 @@ struct FailureCase {
 
 TEST(GetCurrentWindow, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
   const std::vector<FailureCase> cases = {
-      {"Tavrino not running", [](auto& t) { t.settings.MainClass = "TfrmOther"; }, kMessageStartTavrino, false},
+      {"Tavrino not running", [](auto& t) { t.settings.MainClass = "TfrmOther"; }, LinkFailure::TavrinoNotRunning, kMessageStartTavrino, false},
       {"empty main caption finds only an empty caption", [](auto& t) { t.settings.MainCaption = ""; },
-       kMessageStartTavrino, false},
-      {"no MDI client", [](auto& t) { t.windows.Get(t.mdiClient).ClassName = "TPanel"; }, kMessageNoMdiClient,
+       LinkFailure::TavrinoNotRunning, kMessageStartTavrino, false},
+      {"no MDI client", [](auto& t) { t.windows.Get(t.mdiClient).ClassName = "TPanel"; }, LinkFailure::NoMdiClient, kMessageNoMdiClient,
        false},
       {"no menu window", [](auto& t) { t.windows.Get(t.menuWindow).ClassName = "TfrmOther"; },
-       kMessageUnknownMenuState, false},
+       LinkFailure::UnknownMenuState, kMessageUnknownMenuState, false},
       {"three menu windows",
        [](auto& t) {
          t.AddSecondMenuWindow();
          t.AddSecondMenuWindow();
        },
-       kMessageUnknownMenuState, false},
-      {"never visible", [](auto& t) { t.windows.Get(t.mainWindow).Visible = false; }, kMessageNotVisible, true},
-      {"menu window's caption differs", [](auto& t) { t.settings.MenuCaption = "Other"; }, kMessageOpenMainMenu,
+       LinkFailure::UnknownMenuState, kMessageUnknownMenuState, false},
+      {"never visible", [](auto& t) { t.windows.Get(t.mainWindow).Visible = false; }, LinkFailure::NotVisible, kMessageNotVisible, true},
+      {"menu window's caption differs", [](auto& t) { t.settings.MenuCaption = "Other"; }, LinkFailure::MainMenuMissing, kMessageOpenMainMenu,
        true},
       {"menu window only a grandchild",
-       [](auto& t) { t.windows.Get(t.menuWindow).Parent = t.searchWindow; }, kMessageOpenMainMenu, true},
+       [](auto& t) { t.windows.Get(t.menuWindow).Parent = t.searchWindow; }, LinkFailure::MainMenuMissing, kMessageOpenMainMenu, true},
       {"menu window's frame unreadable", [](auto& t) { t.windows.Get(t.menuWindow).Rect = std::nullopt; },
-       kMessageOpenMainMenu, true},
+       LinkFailure::MainMenuMissing, kMessageOpenMainMenu, true},
       {"search window missing after the menu click", [](auto& t) { t.settings.FindCaption = "Other"; },
-       kMessageBackToMainMenu, true, 2},
+       LinkFailure::SearchScreenMissing, kMessageBackToMainMenu, true, 2},
       {"search window missing with two menu windows",
        [](auto& t) {
          t.AddSecondMenuWindow();
          t.settings.FindClass = "TfrmOther";
        },
-       kMessageBackToMainMenu, true},
+       LinkFailure::SearchScreenMissing, kMessageBackToMainMenu, true},
       {"search window's frame unreadable", [](auto& t) { t.windows.Get(t.searchWindow).Rect = std::nullopt; },
-       kMessageBackToMainMenu, true, 2},
+       LinkFailure::SearchScreenMissing, kMessageBackToMainMenu, true, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeTavrino t;
     c.arrange(t);
-    t.Link();
-    EXPECT_EQ(t.windows.CallsStartingWith({"ShowErrorMessage"}), Calls{"ShowErrorMessage(" + std::string(c.message) + ")"});
+    const LinkOutcome outcome = t.Link();
+    ASSERT_TRUE(outcome.IsFailed());
+    EXPECT_EQ(outcome.Failure, c.failure);
+    EXPECT_EQ(MessageOf(outcome, [](const std::string& text) { return text; }), c.message);
     EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
     if (c.pinned) {
-      // Unpinned before the message so the user can reach the box, and again on the way out.
-      const Calls& calls = t.windows.Calls();
-      ASSERT_GE(calls.size(), 3u);
-      EXPECT_EQ(Calls(calls.end() - 3, calls.end()),
-                (Calls{"SetWindowTopMost(1, false)", "ShowErrorMessage(" + std::string(c.message) + ")",
-                       "SetWindowTopMost(1, false)"}));
+      // The link ends unpinned, so the message comes over a Tavrino the user can get past.
+      EXPECT_EQ(t.windows.Calls().back(), "SetWindowTopMost(1, false)");
+      EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, false)"), 1);
       EXPECT_EQ(t.windows.Count("SendCharacter"), 0);
       EXPECT_EQ(t.windows.Count("InjectMouseButton"), c.buttonEvents);
     } else {
       EXPECT_EQ(t.windows.Count("SetWindowTopMost"), 0);
-      EXPECT_EQ(t.windows.Calls().back(), "ShowErrorMessage(" + std::string(c.message) + ")");
     }
   }
 }
@@ -192,7 +193,6 @@ TEST(GetCurrentWindow, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
     EXPECT_TRUE(t.windows.ThrowOn.empty()) << "the call was never made";
     EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
     EXPECT_EQ(t.windows.Calls().back(), "SetWindowTopMost(1, false)");
-    EXPECT_EQ(t.windows.Count("ShowErrorMessage"), 0);
   }
 }
 
@@ -229,7 +229,7 @@ TEST(GetCurrentWindow, MenuCountDecidesWhetherTheLinkGoesOn) {
     FakeTavrino t;
     c.arrange(t);
     t.Link();
-    EXPECT_EQ(t.windows.Count("ShowErrorMessage"), c.goesOn ? 0 : 1);
+    EXPECT_EQ(t.outcome.IsFailed(), !c.goesOn);
     EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, true)"), c.goesOn ? 1 : 0);
   }
 }
@@ -271,9 +271,8 @@ TEST(GetCurrentWindow, GivesUpAfterFiveHundredVisibilityTests) {
       ASSERT_EQ(calls[i - 3], "Sleep(1)") << "before test " << tests;
     }
   }
-  EXPECT_EQ(Calls(calls.end() - 4, calls.end()),
-            (Calls{"IsWindowVisible(1) = false", "SetWindowTopMost(1, false)",
-                   "ShowErrorMessage(" + std::string(kMessageNotVisible) + ")", "SetWindowTopMost(1, false)"}));
+  EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"IsWindowVisible(1) = false", "SetWindowTopMost(1, false)"}));
+  EXPECT_EQ(t.outcome.Failure, LinkFailure::NotVisible);
 }
 
 TEST(GetCurrentWindow, GoesOnOnceTavrinoTurnsVisible) {
@@ -284,8 +283,8 @@ TEST(GetCurrentWindow, GoesOnOnceTavrinoTurnsVisible) {
   t.Link();
   EXPECT_EQ(windows.Count("IsWindowVisible"), 3);
   EXPECT_EQ(windows.Count("Sleep(1)"), 2 * 10);
-  EXPECT_EQ(windows.Count("ShowErrorMessage"), 0);
   EXPECT_EQ(windows.Count("SendCharacter"), 2);
+  EXPECT_EQ(t.outcome.Result, LinkOutcome::Kind::Linked);
 }
 
 TEST(GetCurrentWindow, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
@@ -310,7 +309,8 @@ TEST(GetCurrentWindow, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
     }
     t.settings.StopStep = c.stopStep;
     t.Link();
-    EXPECT_EQ(t.windows.Count("ShowErrorMessage"), 0);
+    EXPECT_FALSE(t.outcome.IsFailed());
+    EXPECT_EQ(t.outcome.Step, *c.pointer != '\0' ? static_cast<LinkStep>(c.stopStep) : LinkStep::None);
     EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
     EXPECT_EQ(t.windows.Count("SendCharacter"), c.characters);
     if (*c.pointer != '\0') {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "driver/messages.h"
-#include "fake_inspector_system.h"
+#include "../driver/fake_window_system.h"
 #include "inspector/report.h"
 
 namespace tavrino {
@@ -29,21 +29,21 @@ struct TavrinoScene {
   }
 
   void BuildTavrino(bool searchOpen = true) {
-    main = system.Add(kNoWindow, "TDemoMain", "Tavrino", {100, 50, 900, 650});
-    mdi = system.Add(main, "MDIClient", "", {104, 100, 896, 646});
-    menu = system.Add(mdi, "TMenuForm", "Main menu", {110, 110, 410, 410});
-    menuButton = system.Add(menu, "TButton", "Search screen", {130, 150, 230, 180});
+    main = windows.Add(kNoWindow, "TDemoMain", "Tavrino", {100, 50, 900, 650});
+    mdi = windows.Add(main, "MDIClient", "", {104, 100, 896, 646});
+    menu = windows.Add(mdi, "TMenuForm", "Main menu", {110, 110, 410, 410});
+    menuButton = windows.Add(menu, "TButton", "Search screen", {130, 150, 230, 180});
     if (!searchOpen) return;
-    search = system.Add(mdi, "TFindForm", "Customer search", {420, 110, 880, 500});
-    clearButton = system.Add(search, "TButton", "Clear", {440, 140, 520, 170});
-    telField = system.Add(search, "TEdit", "", {440, 200, 640, 225});
-    findButton = system.Add(search, "TButton", "Search", {660, 200, 740, 230});
+    search = windows.Add(mdi, "TFindForm", "Customer search", {420, 110, 880, 500});
+    clearButton = windows.Add(search, "TButton", "Clear", {440, 140, 520, 170});
+    telField = windows.Add(search, "TEdit", "", {440, 200, 640, 225});
+    findButton = windows.Add(search, "TButton", "Search", {660, 200, 740, 230});
   }
 
   TavrinoScene(const TavrinoScene&) = delete;
   TavrinoScene& operator=(const TavrinoScene&) = delete;
 
-  Inspection Inspected() { return Inspect(windows, system, settings); }
+  Inspection Inspected() { return Inspect(windows, settings); }
 
   std::string Report(const Inspection& inspection) {
     return FormatReport({"1.0.0", "C:\\TavrinoLink.ini", true}, settings, inspection,
@@ -51,7 +51,6 @@ struct TavrinoScene {
   }
 
   FakeWindowSystem windows;
-  FakeInspectorSystem system{windows};
   LinkSettings settings;
   WindowHandle main = 0, mdi = 0, menu = 0, menuButton = 0, search = 0, clearButton = 0, telField = 0,
                findButton = 0;
@@ -63,7 +62,7 @@ TEST_F(InspectionTest, CorrectSettingsFindEveryWindowAndEveryPointHitsItsControl
   BuildTavrino();
   const Inspection result = Inspected();
 
-  EXPECT_EQ(result.Failure, LinkFailure::None);
+  EXPECT_FALSE(result.Failure);
   EXPECT_EQ(result.Main->Handle, main);
   EXPECT_EQ(result.MdiClient->Handle, mdi);
   ASSERT_EQ(result.MenuWindows.size(), 1u);
@@ -111,29 +110,29 @@ TEST_F(InspectionTest, EachFailingLookupIsReportedWithTavrinoLinksMessage) {
     const char* message;
     const char* candidateInReport;  // a near miss the report must offer, or nullptr
   } cases[] = {
-      {"main class typo", [](TavrinoScene& t) { t.settings.MainClass = "TDemoMian"; }, LinkFailure::NotRunning,
+      {"main class typo", [](TavrinoScene& t) { t.settings.MainClass = "TDemoMian"; }, LinkFailure::TavrinoNotRunning,
        kMessageStartTavrino, "\"TDemoMain\""},
       {"main caption wrong", [](TavrinoScene& t) { t.settings.MainCaption = "Tavrino 2"; },
-       LinkFailure::NotRunning, kMessageStartTavrino, "\"Tavrino\""},
+       LinkFailure::TavrinoNotRunning, kMessageStartTavrino, "\"Tavrino\""},
       {"menu class not counted", [](TavrinoScene& t) { t.settings.MenuClass = "TMenu"; },
-       LinkFailure::MenuCountWrong, kMessageUnknownMenuState, nullptr},
+       LinkFailure::UnknownMenuState, kMessageUnknownMenuState, nullptr},
       {"menu class differs in case: counted exactly", [](TavrinoScene& t) { t.settings.MenuClass = "tmenuform"; },
-       LinkFailure::MenuCountWrong, kMessageUnknownMenuState, nullptr},
+       LinkFailure::UnknownMenuState, kMessageUnknownMenuState, nullptr},
       {"three menu windows",
        [](TavrinoScene& t) {
-         t.system.Add(t.mdi, "TMenuForm", "Other", {});
-         t.system.Add(t.mdi, "TMenuForm", "Another", {});
+         t.windows.Add(t.mdi, "TMenuForm", "Other", {});
+         t.windows.Add(t.mdi, "TMenuForm", "Another", {});
        },
-       LinkFailure::MenuCountWrong, kMessageUnknownMenuState, nullptr},
+       LinkFailure::UnknownMenuState, kMessageUnknownMenuState, nullptr},
       {"menu caption wrong", [](TavrinoScene& t) { t.settings.MenuCaption = "Main menus"; },
-       LinkFailure::MenuMissing, kMessageOpenMainMenu, "\"Main menu\""},
+       LinkFailure::MainMenuMissing, kMessageOpenMainMenu, "\"Main menu\""},
       {"search screen missing while counted twice",
        [](TavrinoScene& t) {
          t.settings.FindClass = "TMenuForm";
          t.windows.Get(t.search).ClassName = "TMenuForm";
          t.settings.FindCaption = "Customer serch";
        },
-       LinkFailure::SearchMissing, kMessageBackToMainMenu, "\"Customer search\""},
+       LinkFailure::SearchScreenMissing, kMessageBackToMainMenu, "\"Customer search\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,7 +142,8 @@ TEST_F(InspectionTest, EachFailingLookupIsReportedWithTavrinoLinksMessage) {
     const Inspection result = t.Inspected();
     EXPECT_EQ(result.Failure, c.failure);
     EXPECT_EQ(ExitCodeOf(result), 1);
-    EXPECT_STREQ(MessageOf(result.Failure), c.message);
+    ASSERT_TRUE(result.Failure);
+    EXPECT_STREQ(MessageOf(*result.Failure), c.message);
     const std::string report = t.Report(result);
     EXPECT_NE(report.find(std::string("「") + c.message + "」"), std::string::npos) << report;
     if (c.candidateInReport) {
@@ -153,8 +153,8 @@ TEST_F(InspectionTest, EachFailingLookupIsReportedWithTavrinoLinksMessage) {
 }
 
 TEST_F(InspectionTest, NoMdiClientStopsAfterTheMainWindow) {
-  main = system.Add(kNoWindow, "TDemoMain", "Tavrino", {0, 0, 100, 100});
-  system.Add(main, "TPanel", "", {});
+  main = windows.Add(kNoWindow, "TDemoMain", "Tavrino", {0, 0, 100, 100});
+  windows.Add(main, "TPanel", "", {});
   const Inspection result = Inspected();
   EXPECT_EQ(result.Failure, LinkFailure::NoMdiClient);
   EXPECT_NE(Report(result).find(kMessageNoMdiClient), std::string::npos);
@@ -162,15 +162,15 @@ TEST_F(InspectionTest, NoMdiClientStopsAfterTheMainWindow) {
 
 // Counted below the MDI client, but the menu lookup sees direct children only.
 TEST_F(InspectionTest, GrandchildMenuWindowIsCountedWithItsDepthAndNotFound) {
-  main = system.Add(kNoWindow, "TDemoMain", "Tavrino", {0, 0, 800, 600});
-  mdi = system.Add(main, "MDIClient", "", {0, 0, 800, 600});
-  const WindowHandle frame = system.Add(mdi, "TFrame", "", {0, 0, 400, 400});
-  menu = system.Add(frame, "TMenuForm", "Main menu", {0, 0, 300, 300});
+  main = windows.Add(kNoWindow, "TDemoMain", "Tavrino", {0, 0, 800, 600});
+  mdi = windows.Add(main, "MDIClient", "", {0, 0, 800, 600});
+  const WindowHandle frame = windows.Add(mdi, "TFrame", "", {0, 0, 400, 400});
+  menu = windows.Add(frame, "TMenuForm", "Main menu", {0, 0, 300, 300});
   const Inspection result = Inspected();
   ASSERT_EQ(result.MenuWindows.size(), 1u);
   EXPECT_EQ(result.MenuWindows[0].Window.Handle, menu);
   EXPECT_EQ(result.MenuWindows[0].Depth, 2);
-  EXPECT_EQ(result.Failure, LinkFailure::MenuMissing);
+  EXPECT_EQ(result.Failure, LinkFailure::MainMenuMissing);
   EXPECT_NE(Report(result).find("深さ 2"), std::string::npos);
 }
 
@@ -178,7 +178,7 @@ TEST_F(InspectionTest, GrandchildMenuWindowIsCountedWithItsDepthAndNotFound) {
 TEST_F(InspectionTest, SearchScreenNotYetOpenUnderTheMenuIsUncheckedNotFailed) {
   BuildTavrino(/*searchOpen=*/false);
   const Inspection result = Inspected();
-  EXPECT_EQ(result.Failure, LinkFailure::None);
+  EXPECT_FALSE(result.Failure);
   EXPECT_TRUE(result.SearchDeferred);
   ASSERT_EQ(result.Points.size(), 1u);
   EXPECT_EQ(result.Points[0].Verdict, PointVerdict::Hit);
@@ -234,11 +234,11 @@ TEST_F(InspectionTest, PointsThatMissAreFlagged) {
 // front of the pinned Tavrino and takes the click; an ordinary one does not.
 TEST_F(InspectionTest, WindowsInFrontOfAPointAreNamedAndTopMostOnesWarned) {
   BuildTavrino();
-  const WindowHandle topMost = system.Add(kNoWindow, "TClock", "Clock", {450, 190, 500, 230});
+  const WindowHandle topMost = windows.Add(kNoWindow, "TClock", "Clock", {450, 190, 500, 230});
   windows.Get(topMost).TopMost = true;
-  const WindowHandle editor = system.Add(kNoWindow, "Notepad", "memo", {650, 190, 700, 230});
-  system.InFront[{470, 210}] = topMost;
-  system.InFront[{680, 210}] = editor;
+  const WindowHandle editor = windows.Add(kNoWindow, "Notepad", "memo", {650, 190, 700, 230});
+  windows.InFront[{470, 210}] = topMost;
+  windows.InFront[{680, 210}] = editor;
 
   const Inspection result = Inspected();
   EXPECT_EQ(result.Points[2].Verdict, PointVerdict::Hit);
@@ -265,23 +265,23 @@ TEST_F(InspectionTest, TwoPointsOnOneControlArePointedOut) {
 TEST_F(InspectionTest, PreflightWarningsAppearInTheReport) {
   const struct Case {
     const char* name;
-    std::function<void(FakeInspectorSystem&)> arrange;
+    std::function<void(FakeWindowSystem&)> arrange;
     const char* inReport;
   } cases[] = {
       {"elevated target",
-       [](FakeInspectorSystem& s) { s.TargetElevation = Elevation::Elevated; },
+       [](FakeWindowSystem& s) { s.TargetIntegrity = 0x3000; },
        "警告  タヴリノは管理者として実行されています"},
-      {"target process cannot be opened", [](FakeInspectorSystem& s) { s.TargetElevation = Elevation::Unknown; },
+      {"target process cannot be opened", [](FakeWindowSystem& s) { s.TargetIntegrity = std::nullopt; },
        "警告  タヴリノのプロセスを開けない"},
-      {"locked screen", [](FakeInspectorSystem& s) { s.InputDesktop = false; }, "警告  入力デスクトップを使えません"},
-      {"hung target", [](FakeInspectorSystem& s) { s.Responding = false; }, "警告  タヴリノが応答していません。"},
-      {"swapped buttons", [](FakeInspectorSystem& s) { s.Swapped = true; }, "情報  マウスの左右のボタン"},
+      {"locked screen", [](FakeWindowSystem& s) { s.InputDesktopOurs = false; }, "警告  入力デスクトップを使えません"},
+      {"hung target", [](FakeWindowSystem& s) { s.Responding = false; }, "警告  タヴリノが応答していません。"},
+      {"swapped buttons", [](FakeWindowSystem& s) { s.ButtonsSwapped = true; }, "情報  マウスの左右のボタン"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TavrinoScene t;
     t.BuildTavrino();
-    c.arrange(t.system);
+    c.arrange(t.windows);
     const std::string report = t.Report(t.Inspected());
     EXPECT_NE(report.find(c.inReport), std::string::npos) << report;
     EXPECT_EQ(report.find("問題は見つかりませんでした。"), std::string::npos);
@@ -289,8 +289,8 @@ TEST_F(InspectionTest, PreflightWarningsAppearInTheReport) {
 
   TavrinoScene both;
   both.BuildTavrino();
-  both.system.TargetElevation = Elevation::Elevated;
-  both.system.OwnElevationValue = Elevation::Elevated;
+  both.windows.TargetIntegrity = 0x3000;
+  both.windows.OwnIntegrityLevel = 0x3000;
   EXPECT_NE(both.Report(both.Inspected()).find("問題は見つかりませんでした。"), std::string::npos);
 }
 

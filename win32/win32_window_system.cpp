@@ -1,0 +1,262 @@
+#include "win32/win32_window_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "win32/handles.h"
+
+namespace tavrino {
+
+namespace {
+
+HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+
+struct EnumerationContext {
+  EnumerateCallback callback;
+  std::intptr_t extra;
+  std::exception_ptr failure;
+};
+
+// No exception may cross the system's enumeration: it is carried over it and
+// thrown again once EnumChildWindows has returned.
+BOOL CALLBACK EnumerateThunk(HWND window, LPARAM context) {
+  auto& enumeration = *reinterpret_cast<EnumerationContext*>(context);
+  try {
+    return enumeration.callback(ToHandle(window), enumeration.extra) ? TRUE : FALSE;
+  } catch (...) {
+    enumeration.failure = std::current_exception();
+    return FALSE;
+  }
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM extra) {
+  reinterpret_cast<std::vector<WindowHandle>*>(extra)->push_back(ToHandle(window));
+  return TRUE;
+}
+
+std::optional<IntegrityLevel> IntegrityOfProcess(HANDLE process) {
+  HANDLE rawToken = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &rawToken)) return std::nullopt;
+  const AutoCloseHandle token(rawToken);
+  DWORD size = 0;
+  GetTokenInformation(token.Get(), TokenIntegrityLevel, nullptr, 0, &size);
+  if (size == 0) return std::nullopt;
+  std::vector<unsigned char> buffer(size);
+  if (!GetTokenInformation(token.Get(), TokenIntegrityLevel, buffer.data(), size, &size)) return std::nullopt;
+  const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+  const PSID sid = label->Label.Sid;
+  if (!sid || !IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0) return std::nullopt;
+  return static_cast<IntegrityLevel>(*GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1u));
+}
+
+std::optional<std::wstring> DesktopName(HDESK desktop) {
+  wchar_t name[256] = {};
+  DWORD needed = 0;
+  if (!GetUserObjectInformationW(desktop, UOI_NAME, name, sizeof name - sizeof name[0], &needed)) return std::nullopt;
+  return std::wstring(name);
+}
+
+}  // namespace
+
+// --- the read-only half ------------------------------------------------------
+
+// An empty text stays a condition (a pointer to a zero byte), never "any".
+WindowHandle Win32WindowQueries::FindChildWindow(WindowHandle parent, const std::string& className,
+                                                 const std::optional<std::string>& caption) {
+  return ToHandle(
+      ::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), caption ? caption->c_str() : nullptr));
+}
+
+void Win32WindowQueries::EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
+  EnumerationContext enumeration{callback, extra, nullptr};
+  ::EnumChildWindows(ToHwnd(parent), EnumerateThunk, reinterpret_cast<LPARAM>(&enumeration));
+  if (enumeration.failure) std::rethrow_exception(enumeration.failure);
+}
+
+std::vector<WindowHandle> Win32WindowQueries::Children(WindowHandle parent) {
+  std::vector<WindowHandle> children;
+  if (parent == kNoWindow) {
+    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&children));
+    return children;
+  }
+  // EnumChildWindows reaches every descendant; GW_CHILD/GW_HWNDNEXT gives the
+  // direct children only, front to back. Bounded, as a tree that changes
+  // while it is walked could lead it round in a circle.
+  for (HWND child = ::GetWindow(ToHwnd(parent), GW_CHILD); child && children.size() < 10000;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(ToHandle(child));
+  }
+  return children;
+}
+
+std::string Win32WindowQueries::ClassName(WindowHandle window) {
+  char name[256] = {};
+  const int length = ::GetClassNameA(ToHwnd(window), name, 255);
+  return length > 0 ? std::string(name, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string Win32WindowQueries::Caption(WindowHandle window) {
+  // WM_GETTEXT with a time-out: a hung target must not hang the caller.
+  char buffer[2048] = {};
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutA(ToHwnd(window), WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                             SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &length)) {
+    const int fallback = ::GetWindowTextA(ToHwnd(window), buffer, sizeof buffer);
+    return std::string(buffer, fallback > 0 ? static_cast<std::size_t>(fallback) : 0);
+  }
+  return std::string(buffer, std::min<std::size_t>(length, sizeof buffer - 1));
+}
+
+WindowHandle Win32WindowQueries::Parent(WindowHandle window) {
+  const HWND parent = ::GetAncestor(ToHwnd(window), GA_PARENT);
+  return parent == ::GetDesktopWindow() ? kNoWindow : ToHandle(parent);
+}
+
+bool Win32WindowQueries::WindowExists(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != FALSE; }
+
+bool Win32WindowQueries::IsMinimized(WindowHandle window) { return ::IsIconic(ToHwnd(window)) != FALSE; }
+
+bool Win32WindowQueries::IsMaximized(WindowHandle window) { return ::IsZoomed(ToHwnd(window)) != FALSE; }
+
+bool Win32WindowQueries::IsWindowVisible(WindowHandle window) { return ::IsWindowVisible(ToHwnd(window)) != FALSE; }
+
+bool Win32WindowQueries::IsWindowEnabled(WindowHandle window) { return ::IsWindowEnabled(ToHwnd(window)) != FALSE; }
+
+bool Win32WindowQueries::IsTopMost(WindowHandle window) {
+  return (::GetWindowLongPtrW(ToHwnd(window), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+std::optional<WindowRect> Win32WindowQueries::GetWindowRect(WindowHandle window) {
+  RECT frame;
+  if (!::GetWindowRect(ToHwnd(window), &frame)) return std::nullopt;
+  return WindowRect{frame.left, frame.top, frame.right, frame.bottom};
+}
+
+WindowHandle Win32WindowQueries::WindowAtPoint(std::int32_t x, std::int32_t y) {
+  return ToHandle(::WindowFromPoint(POINT{x, y}));
+}
+
+WindowHandle Win32WindowQueries::WindowAtPointWithin(WindowHandle root, std::int32_t x, std::int32_t y) {
+  HWND current = ToHwnd(root);
+  RECT frame;
+  if (!::GetWindowRect(current, &frame) || !::PtInRect(&frame, POINT{x, y})) return kNoWindow;
+  for (int depth = 0; depth < 64; ++depth) {
+    POINT client{x, y};
+    ::ScreenToClient(current, &client);
+    const HWND child = ::ChildWindowFromPointEx(current, client, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!child || child == current) break;
+    current = child;
+  }
+  return ToHandle(current);
+}
+
+WindowHandle Win32WindowQueries::TopLevelOf(WindowHandle window) {
+  return ToHandle(::GetAncestor(ToHwnd(window), GA_ROOT));
+}
+
+bool Win32WindowQueries::IsOnAnyScreen(std::int32_t x, std::int32_t y) {
+  return ::MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL) != nullptr;
+}
+
+std::optional<Point> Win32WindowQueries::CursorPos() {
+  POINT position;
+  if (!::GetCursorPos(&position)) return std::nullopt;
+  return Point{position.x, position.y};
+}
+
+bool Win32WindowQueries::MouseButtonsSwapped() { return ::GetSystemMetrics(SM_SWAPBUTTON) != 0; }
+
+std::optional<IntegrityLevel> Win32WindowQueries::OwnerIntegrity(WindowHandle window) {
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(ToHwnd(window), &processId);
+  if (processId == 0) return std::nullopt;
+  const AutoCloseHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process.Get()) return std::nullopt;
+  return IntegrityOfProcess(process.Get());
+}
+
+std::optional<IntegrityLevel> Win32WindowQueries::OwnIntegrity() { return IntegrityOfProcess(::GetCurrentProcess()); }
+
+// By name: in a disconnected session OpenInputDesktop still hands out the
+// desktop of the next reconnection, so success alone proves nothing. On the
+// secure desktop (a locked screen, a consent prompt) it is refused outright.
+std::optional<bool> Win32WindowQueries::InputDesktopIsOurs() {
+  const HDESK input = ::OpenInputDesktop(0, FALSE, DESKTOP_READOBJECTS);
+  if (!input) return ::GetLastError() == ERROR_ACCESS_DENIED ? std::optional<bool>(false) : std::nullopt;
+  const auto inputName = DesktopName(input);
+  ::CloseDesktop(input);
+  const auto ownName = DesktopName(::GetThreadDesktop(::GetCurrentThreadId()));
+  if (!inputName || !ownName) return std::nullopt;
+  return ::lstrcmpiW(inputName->c_str(), ownName->c_str()) == 0;
+}
+
+bool Win32WindowQueries::IsResponding(WindowHandle window, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(ToHwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
+}
+
+// --- the half that changes the desktop -----------------------------------------
+
+Win32WindowSystem::Win32WindowSystem(MessageFilter filter) : m_filter(filter) {
+  LARGE_INTEGER frequency;
+  ::QueryPerformanceFrequency(&frequency);  // never fails on Windows XP and later
+  m_counterFrequency = frequency.QuadPart;
+}
+
+void Win32WindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
+  ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER);
+}
+
+void Win32WindowSystem::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
+
+void Win32WindowSystem::ShowWindow(WindowHandle window, ShowCommand command) {
+  ::ShowWindow(ToHwnd(window), command == ShowCommand::ShowMaximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+}
+
+// PROCESS_QUERY_INFORMATION, not the limited right: with the limited right
+// WaitForInputIdle fails at once under Wine instead of waiting.
+void Win32WindowSystem::WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) {
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(ToHwnd(window), &processId);
+  if (processId == 0) return;
+  const AutoCloseHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, processId));
+  if (process.Get() != nullptr) ::WaitForInputIdle(process.Get(), timeoutMs);
+}
+
+void Win32WindowSystem::SetCursorPos(std::int32_t x, std::int32_t y) { ::SetCursorPos(x, y); }
+
+// The coordinates ride along without MOUSEEVENTF_MOVE: the press acts where
+// the pointer was just put.
+void Win32WindowSystem::InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) {
+  DWORD flags = 0;
+  if (button == MouseButton::Left) {
+    flags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  } else {
+    flags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+  }
+  ::mouse_event(flags, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
+}
+
+void Win32WindowSystem::SendCharacter(WindowHandle window, std::uint8_t code) {
+  ::SendMessageA(ToHwnd(window), WM_CHAR, static_cast<WPARAM>(code), 0);
+}
+
+void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+void Win32WindowSystem::ProcessPendingEvents() { PumpPendingMessages(m_filter); }
+
+// Split into whole seconds and the rest, so the product cannot overflow
+// however long the machine has been up.
+std::int64_t Win32WindowSystem::MonotonicMicroseconds() {
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  const std::int64_t seconds = counter.QuadPart / m_counterFrequency;
+  const std::int64_t rest = counter.QuadPart % m_counterFrequency;
+  return seconds * 1'000'000 + rest * 1'000'000 / m_counterFrequency;
+}
+
+}  // namespace tavrino

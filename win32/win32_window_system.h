@@ -1,0 +1,69 @@
+#pragma once
+
+// The window system of the real desktop. Each method makes the one
+// user32/kernel32/advapi32 call it names (or one small group of them) and
+// decides nothing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/window_system.h"
+#include "win32/message_loop.h"
+
+namespace tavrino {
+
+// The read-only half: all the inspector gets.
+class Win32WindowQueries : public virtual WindowQueries {
+ public:
+  WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
+                               const std::optional<std::string>& caption) override;
+  void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) override;
+  std::vector<WindowHandle> Children(WindowHandle parent) override;
+  std::string ClassName(WindowHandle window) override;
+  std::string Caption(WindowHandle window) override;
+  WindowHandle Parent(WindowHandle window) override;
+  bool WindowExists(WindowHandle window) override;
+  bool IsMinimized(WindowHandle window) override;
+  bool IsMaximized(WindowHandle window) override;
+  bool IsWindowVisible(WindowHandle window) override;
+  bool IsWindowEnabled(WindowHandle window) override;
+  bool IsTopMost(WindowHandle window) override;
+  std::optional<WindowRect> GetWindowRect(WindowHandle window) override;
+  WindowHandle WindowAtPoint(std::int32_t x, std::int32_t y) override;
+  WindowHandle WindowAtPointWithin(WindowHandle root, std::int32_t x, std::int32_t y) override;
+  WindowHandle TopLevelOf(WindowHandle window) override;
+  bool IsOnAnyScreen(std::int32_t x, std::int32_t y) override;
+  std::optional<Point> CursorPos() override;
+  bool MouseButtonsSwapped() override;
+  std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle window) override;
+  std::optional<IntegrityLevel> OwnIntegrity() override;
+  std::optional<bool> InputDesktopIsOurs() override;
+  bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
+};
+
+// Both halves: TavrinoLink's. The event pass runs the link window's dialog
+// keys through `filter`, so Esc and Alt+N still act during a link.
+class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
+ public:
+  explicit Win32WindowSystem(MessageFilter filter);
+
+  void SetWindowTopMost(WindowHandle window, bool topMost) override;
+  void SetForegroundWindow(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, ShowCommand command) override;
+  void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
+  void SetCursorPos(std::int32_t x, std::int32_t y) override;
+  void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
+  void SendCharacter(WindowHandle window, std::uint8_t code) override;
+  void Sleep(std::uint32_t milliseconds) override;
+  // A WM_QUIT met here stops the pass and is posted again for the main loop.
+  void ProcessPendingEvents() override;
+  std::int64_t MonotonicMicroseconds() override;
+
+ private:
+  MessageFilter m_filter;
+  std::int64_t m_counterFrequency;
+};
+
+}  // namespace tavrino
