@@ -64,7 +64,7 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
   }
   // Straight to the search window, not to the control with the focus.
   for (const char character : telNo) {
-    windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(character));
+    windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(character), 5000);
     // From the moment Tavrino has handled it: a character it was slow to take
     // must not shorten the pause before the next.
     PauseSince(windows, windows.MonotonicMicroseconds(), kAfterCharacterMs);

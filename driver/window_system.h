@@ -95,6 +95,14 @@ class WindowQueries {
   // True when the user's setting swaps the primary and secondary buttons.
   virtual bool MouseButtonsSwapped() = 0;
 
+  // The process that owns `window`, and its executable's file name ("" when it
+  // cannot be read); 0 and "" for no window.
+  virtual std::uint32_t OwnerProcessId(WindowHandle window) = 0;
+  virtual std::string OwnerProcessName(WindowHandle window) = 0;
+  // The process id of the mark a link leaves on the window it pinned; nullopt
+  // when the window carries none.
+  virtual std::optional<std::uint32_t> PinMarkOf(WindowHandle window) = 0;
+
   // The integrity level of the process that owns `window`, and our own;
   // nullopt when it cannot be read.
   virtual std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle window) = 0;
@@ -109,8 +117,17 @@ class WindowQueries {
 class WindowSystem : public virtual WindowQueries {
  public:
   // Puts the window into the top-most band or takes it out; no move, no size,
-  // owner's z-order left alone.
+  // owner's z-order left alone. Returns when the window's program has done it.
   virtual void SetWindowTopMost(WindowHandle window, bool topMost) = 0;
+  // The same without waiting for the window's program: a hung one does it once
+  // it wakes, and this program goes on at once.
+  virtual void SetWindowTopMostAsync(WindowHandle window, bool topMost) = 0;
+  // Leaves a mark on the window that outlives this process: the pin on it is
+  // this process's, `processId`. Removed with ClearPinMark.
+  virtual void SetPinMark(WindowHandle window, std::uint32_t processId) = 0;
+  virtual void ClearPinMark(WindowHandle window) = 0;
+  // Our own process id.
+  virtual std::uint32_t OwnProcessId() = 0;
   virtual void SetForegroundWindow(WindowHandle window) = 0;
   virtual void ShowWindow(WindowHandle window, ShowCommand command) = 0;
   // Waits until the process owning `window` waits for input with none
@@ -120,8 +137,10 @@ class WindowSystem : public virtual WindowQueries {
   virtual void SetCursorPos(std::int32_t x, std::int32_t y) = 0;
   // Injects a press or release of a physical button at the pointer's position.
   virtual void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) = 0;
-  // Sends WM_CHAR with the 8-bit code; returns when the target has handled it.
-  virtual void SendCharacter(WindowHandle window, std::uint8_t code) = 0;
+  // Sends WM_CHAR with the 8-bit code; returns true when the target has
+  // handled it, false when it did not within `timeoutMs` (the character may
+  // still arrive later) or the window is gone.
+  virtual bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) = 0;
 
   // Suspends the thread; window events are not processed.
   virtual void Sleep(std::uint32_t milliseconds) = 0;

@@ -169,6 +169,33 @@ std::optional<Point> Win32WindowQueries::CursorPos() {
 
 bool Win32WindowQueries::MouseButtonsSwapped() { return ::GetSystemMetrics(SM_SWAPBUTTON) != 0; }
 
+std::uint32_t Win32WindowQueries::OwnerProcessId(WindowHandle window) {
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(ToHwnd(window), &processId);
+  return processId;
+}
+
+std::string Win32WindowQueries::OwnerProcessName(WindowHandle window) {
+  const DWORD processId = OwnerProcessId(window);
+  if (processId == 0) return {};
+  const AutoCloseHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process.Get()) return {};
+  char path[MAX_PATH * 2] = {};
+  DWORD length = sizeof path;
+  if (!::QueryFullProcessImageNameA(process.Get(), 0, path, &length)) return {};
+  const std::string full(path, length);
+  const auto slash = full.find_last_of("\\/");
+  return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+// A property holds a pointer-sized value; the process id rides in it plus
+// one, so that a mark is never 0 (GetPropW's "no such property").
+std::optional<std::uint32_t> Win32WindowQueries::PinMarkOf(WindowHandle window) {
+  const auto value = reinterpret_cast<std::uintptr_t>(::GetPropW(ToHwnd(window), kPinMarkProperty));
+  if (value == 0) return std::nullopt;
+  return static_cast<std::uint32_t>(value - 1);
+}
+
 std::optional<IntegrityLevel> Win32WindowQueries::OwnerIntegrity(WindowHandle window) {
   DWORD processId = 0;
   ::GetWindowThreadProcessId(ToHwnd(window), &processId);
@@ -211,6 +238,19 @@ void Win32WindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER);
 }
 
+void Win32WindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) {
+  ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}
+
+void Win32WindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
+  ::SetPropW(ToHwnd(window), kPinMarkProperty, reinterpret_cast<HANDLE>(std::uintptr_t{processId} + 1));
+}
+
+void Win32WindowSystem::ClearPinMark(WindowHandle window) { ::RemovePropW(ToHwnd(window), kPinMarkProperty); }
+
+std::uint32_t Win32WindowSystem::OwnProcessId() { return ::GetCurrentProcessId(); }
+
 void Win32WindowSystem::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
 
 void Win32WindowSystem::ShowWindow(WindowHandle window, ShowCommand command) {
@@ -241,8 +281,13 @@ void Win32WindowSystem::InjectMouseButton(MouseButton button, bool down, std::in
   ::mouse_event(flags, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
 }
 
-void Win32WindowSystem::SendCharacter(WindowHandle window, std::uint8_t code) {
-  ::SendMessageA(ToHwnd(window), WM_CHAR, static_cast<WPARAM>(code), 0);
+// SMTO_BLOCK keeps this thread from handling its own messages meanwhile, as the
+// plain SendMessageA of a link always did; a Tavrino that answers returns as
+// soon as it has handled the character.
+bool Win32WindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutA(ToHwnd(window), WM_CHAR, static_cast<WPARAM>(code), 0, SMTO_BLOCK, timeoutMs,
+                               &result) != 0;
 }
 
 void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }

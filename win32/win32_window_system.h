@@ -14,6 +14,9 @@
 
 namespace tavrino {
 
+// The name of the property that marks a pinned window.
+inline constexpr wchar_t kPinMarkProperty[] = L"TavrinoLink.Pin";
+
 // The read-only half: all the inspector gets.
 class Win32WindowQueries : public virtual WindowQueries {
  public:
@@ -37,6 +40,9 @@ class Win32WindowQueries : public virtual WindowQueries {
   bool IsOnAnyScreen(std::int32_t x, std::int32_t y) override;
   std::optional<Point> CursorPos() override;
   bool MouseButtonsSwapped() override;
+  std::uint32_t OwnerProcessId(WindowHandle window) override;
+  std::string OwnerProcessName(WindowHandle window) override;
+  std::optional<std::uint32_t> PinMarkOf(WindowHandle window) override;
   std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle window) override;
   std::optional<IntegrityLevel> OwnIntegrity() override;
   std::optional<bool> InputDesktopIsOurs() override;
@@ -50,12 +56,16 @@ class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
   explicit Win32WindowSystem(MessageFilter filter);
 
   void SetWindowTopMost(WindowHandle window, bool topMost) override;
+  void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
+  void SetPinMark(WindowHandle window, std::uint32_t processId) override;
+  void ClearPinMark(WindowHandle window) override;
+  std::uint32_t OwnProcessId() override;
   void SetForegroundWindow(WindowHandle window) override;
   void ShowWindow(WindowHandle window, ShowCommand command) override;
   void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
   void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
-  void SendCharacter(WindowHandle window, std::uint8_t code) override;
+  bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) override;
   void Sleep(std::uint32_t milliseconds) override;
   // A WM_QUIT met here stops the pass and is posted again for the main loop.
   void ProcessPendingEvents() override;

@@ -180,8 +180,36 @@ void FakeWindowSystem::InjectMouseButton(MouseButton button, bool down, std::int
          (down ? "down" : "up") + ", " + std::to_string(x) + ", " + std::to_string(y) + ")");
 }
 
-void FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code) {
-  Record("SendCharacter(" + std::to_string(window) + ", " + std::to_string(code) + ")");
+bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) {
+  const bool taken = Responding && CharactersBeforeHang != 0;
+  if (CharactersBeforeHang > 0) --CharactersBeforeHang;
+  if (!taken) {
+    Responding = false;
+    Now += std::int64_t{timeoutMs} * 1000;
+  }
+  Record("SendCharacter(" + std::to_string(window) + ", " + std::to_string(code) + ")" + (taken ? "" : " timed out"));
+  return taken;
+}
+
+std::optional<std::uint32_t> FakeWindowSystem::PinMarkOf(WindowHandle window) {
+  const auto mark = Get(window).PinMark;
+  Record("PinMarkOf(" + std::to_string(window) + ") = " + (mark ? std::to_string(*mark) : "none"));
+  return mark;
+}
+
+void FakeWindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) {
+  Record("SetWindowTopMostAsync(" + std::to_string(window) + ", " + YesNo(topMost) + ")");
+  Get(window).TopMost = topMost;
+}
+
+void FakeWindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
+  Record("SetPinMark(" + std::to_string(window) + ", " + std::to_string(processId) + ")");
+  Get(window).PinMark = processId;
+}
+
+void FakeWindowSystem::ClearPinMark(WindowHandle window) {
+  Record("ClearPinMark(" + std::to_string(window) + ")");
+  Get(window).PinMark.reset();
 }
 
 void FakeWindowSystem::Sleep(std::uint32_t milliseconds) {

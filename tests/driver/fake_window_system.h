@@ -28,6 +28,9 @@ class FakeWindowSystem : public WindowSystem {
     bool TopMost = false;
     bool Enabled = true;
     bool Destroyed = false;
+    std::uint32_t ProcessId = 4242;
+    std::string ProcessName = "Tavrino.exe";
+    std::optional<std::uint32_t> PinMark;
     std::optional<WindowRect> Rect = WindowRect{};  // nullopt: the frame cannot be read
     int VisibleFromTest = 0;                        // > 0: turns visible at that visibility test
   };
@@ -52,6 +55,10 @@ class FakeWindowSystem : public WindowSystem {
   std::optional<IntegrityLevel> OwnIntegrityLevel = 0x2000;
   std::optional<bool> InputDesktopOurs = true;
   bool Responding = true;
+  // Characters the target takes before it stops answering (and Responding
+  // turns false); -1: it never stops.
+  int CharactersBeforeHang = -1;
+  std::uint32_t OwnPid = 100;
   std::int64_t Now = 1'000'000;  // microseconds; Sleep moves it
   std::int64_t YieldTakes = 100;  // µs that pass in a Sleep(0)
   std::function<void()> OnProcessPendingEvents;
@@ -79,18 +86,25 @@ class FakeWindowSystem : public WindowSystem {
   bool IsOnAnyScreen(std::int32_t x, std::int32_t y) override;
   std::optional<Point> CursorPos() override;
   bool MouseButtonsSwapped() override;
+  std::uint32_t OwnerProcessId(WindowHandle window) override { return Get(window).ProcessId; }
+  std::string OwnerProcessName(WindowHandle window) override { return Get(window).ProcessName; }
+  std::optional<std::uint32_t> PinMarkOf(WindowHandle window) override;
   std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle) override { return TargetIntegrity; }
   std::optional<IntegrityLevel> OwnIntegrity() override { return OwnIntegrityLevel; }
   std::optional<bool> InputDesktopIsOurs() override { return InputDesktopOurs; }
   bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
 
   void SetWindowTopMost(WindowHandle window, bool topMost) override;
+  void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
+  void SetPinMark(WindowHandle window, std::uint32_t processId) override;
+  void ClearPinMark(WindowHandle window) override;
+  std::uint32_t OwnProcessId() override { return OwnPid; }
   void SetForegroundWindow(WindowHandle window) override;
   void ShowWindow(WindowHandle window, ShowCommand command) override;
   void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
   void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
-  void SendCharacter(WindowHandle window, std::uint8_t code) override;
+  bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) override;
   void Sleep(std::uint32_t milliseconds) override;
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
