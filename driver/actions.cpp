@@ -53,20 +53,22 @@ void PauseSince(WindowSystem& windows, std::int64_t since, std::uint32_t pause) 
   }
 }
 
-ClickResult ClickAt(WindowSystem& windows, Point at, LinkStep step, std::int32_t stopStep, std::uint32_t pause) {
+std::optional<LinkOutcome> ClickAt(WindowSystem& windows, Point at, LinkStep step, std::int32_t stopStep,
+                                   std::uint32_t pause, const PressCheck& check) {
   windows.SetCursorPos(at.X, at.Y);
-  if (stopStep == static_cast<std::int32_t>(step)) {
-    return ClickResult::Halted;
+  if (stopStep == static_cast<std::int32_t>(step)) return LinkOutcome::HaltedAt(step);
+  if (check) {
+    if (const auto refusal = check(at)) return LinkOutcome::Failed(*refusal, {}, step);
   }
   // With the left-handed setting the right button is the primary one; an
   // injected left press would open a context menu instead of pressing the control.
   const MouseButton primary = windows.MouseButtonsSwapped() ? MouseButton::Right : MouseButton::Left;
   windows.InjectMouseButton(primary, true, at.X, at.Y);
-  // The pause counts from the press, once it has been handed over.
-  const std::int64_t pressed = pause != 0 ? windows.MonotonicMicroseconds() : 0;
   windows.InjectMouseButton(primary, false, at.X, at.Y);
-  PauseSince(windows, pressed, pause);
-  return ClickResult::Clicked;
+  // From the release, once it has been handed over: the gap between the
+  // release and the next step is never shorter than the pause.
+  if (pause != 0) PauseSince(windows, windows.MonotonicMicroseconds(), pause);
+  return std::nullopt;
 }
 
 }  // namespace tavrino

@@ -4,6 +4,8 @@
 // halves of GetCurrentWindow use.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "driver/link_outcome.h"
 #include "driver/window_system.h"
@@ -39,11 +41,15 @@ bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);
 // on top of every pause.
 void PauseSince(WindowSystem& windows, std::int64_t since, std::uint32_t pause);
 
-enum class ClickResult { Clicked, Halted };
+// Why a press at this point must not be made now; nullopt when it may.
+using PressCheck = std::function<std::optional<LinkFailure>(Point at)>;
 
-// Moves the pointer to `at`; halts there when `stopStep` names `step`,
-// otherwise presses and releases the button that acts as the primary one and
-// pauses `pause` ms counted from the press (none for 0).
-ClickResult ClickAt(WindowSystem& windows, Point at, LinkStep step, std::int32_t stopStep, std::uint32_t pause);
+// Moves the pointer to `at`; halts there when `stopStep` names `step`. Else
+// asks `check` (when given) whether the press may be made, and if so presses
+// and releases the button that acts as the primary one and pauses `pause` ms
+// counted from the release (none for 0). nullopt when it pressed; otherwise
+// how the link ends here: halted at `step`, or failed before pressing it.
+std::optional<LinkOutcome> ClickAt(WindowSystem& windows, Point at, LinkStep step, std::int32_t stopStep,
+                                   std::uint32_t pause, const PressCheck& check = {});
 
 }  // namespace tavrino

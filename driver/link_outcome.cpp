@@ -2,6 +2,8 @@
 
 #include "driver/messages.h"
 
+#include <string_view>
+
 namespace tavrino {
 
 const char* MessageOf(LinkFailure failure) {
@@ -13,12 +15,64 @@ const char* MessageOf(LinkFailure failure) {
     case LinkFailure::NotVisible: return kMessageNotVisible;
     case LinkFailure::MainMenuMissing: return kMessageOpenMainMenu;
     case LinkFailure::SearchScreenMissing: return kMessageBackToMainMenu;
+    case LinkFailure::NumberRefused: return kMessageNumberRefused;
+    case LinkFailure::NotResponding: return kMessageNotResponding;
+    case LinkFailure::StoppedResponding: return kMessageStoppedResponding;
+    case LinkFailure::PointOffTavrino: return kMessagePointOffTavrino;
+    case LinkFailure::ScreenChanged: return kMessageScreenChanged;
+    case LinkFailure::HigherIntegrity: return kMessageHigherIntegrity;
+    case LinkFailure::InputDesktopElsewhere: return kMessageInputDesktop;
+    case LinkFailure::TurnTimedOut: return kMessageTurnTimedOut;
   }
   return "";
 }
 
-std::string MessageOf(const LinkOutcome& outcome, const ToUtf8Function&) {
-  return outcome.IsFailed() ? MessageOf(outcome.Failure) : std::string();
+const char* StepName(LinkStep step) {
+  switch (step) {
+    case LinkStep::None: return "";
+    case LinkStep::MenuButton: return kStepMenuButton;
+    case LinkStep::ClearButton: return kStepClearButton;
+    case LinkStep::TelField: return kStepTelField;
+    case LinkStep::SearchButton: return kStepSearchButton;
+  }
+  return "";
+}
+
+bool MessageMustStayOnTop(const LinkOutcome& outcome) {
+  return outcome.IsFailed() &&
+         (outcome.Failure == LinkFailure::NotResponding || outcome.Failure == LinkFailure::StoppedResponding);
+}
+
+std::string VisibleNumber(const std::string& telNo) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string visible;
+  for (const char c : telNo) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      visible += {'<', kHex[byte >> 4], kHex[byte & 0xF], '>'};
+    } else {
+      visible += c;
+    }
+  }
+  return visible;
+}
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
+  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
+}
+
+}  // namespace
+
+std::string MessageOf(const LinkOutcome& outcome, const ToUtf8Function& toUtf8) {
+  if (!outcome.IsFailed()) return {};
+  std::string message = MessageOf(outcome.Failure);
+  ReplaceAll(message, kStepPlaceholder, StepName(outcome.Step));
+  ReplaceAll(message, kTelNoPlaceholder, toUtf8(VisibleNumber(outcome.TelNo)));
+  return message;
 }
 
 }  // namespace tavrino

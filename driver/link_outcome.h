@@ -22,13 +22,22 @@ enum class LinkFailure {
   NotVisible,           // the main window never became visible
   MainMenuMissing,      // the main menu is not a direct child of the MDI area
   SearchScreenMissing,  // the search screen is not a direct child of the MDI area
+  NumberRefused,        // a control character in the number, or longer than any telephone number
+  NotResponding,        // Tavrino did not answer before the pin or before a press
+  StoppedResponding,    // Tavrino stopped answering while the number was typed
+  PointOffTavrino,      // the press would land outside Tavrino or on another program's window
+  ScreenChanged,        // a window the press was computed from closed, or a box of Tavrino's own is up
+  HigherIntegrity,      // Windows would drop every press and character: Tavrino runs at a higher level
+  InputDesktopElsewhere,  // the screen is locked or the session is not connected: input goes nowhere
+  TurnTimedOut,         // the links before this one did not end in time
 };
 
 struct LinkOutcome {
   enum class Kind { Linked, Halted, Failed };
 
   Kind Result = Kind::Linked;
-  // Halted: the halt step the pointer rests on.
+  // Halted: the halt step the pointer rests on. Failed: the press the link
+  // stopped before, when it stopped at one.
   LinkStep Step = LinkStep::None;
   LinkFailure Failure = LinkFailure::NoTelNo;  // meaningful when Failed only
   // The number as received, for the messages that name the caller.
@@ -36,11 +45,23 @@ struct LinkOutcome {
 
   static LinkOutcome Linked() { return {}; }
   static LinkOutcome HaltedAt(LinkStep step) { return {Kind::Halted, step, LinkFailure::NoTelNo, {}}; }
-  static LinkOutcome Failed(LinkFailure failure, std::string telNo = {}) {
-    return {Kind::Failed, LinkStep::None, failure, std::move(telNo)};
+  static LinkOutcome Failed(LinkFailure failure, std::string telNo = {}, LinkStep step = LinkStep::None) {
+    return {Kind::Failed, step, failure, std::move(telNo)};
   }
   bool IsFailed() const { return Result == Kind::Failed; }
+  friend bool operator==(const LinkOutcome&, const LinkOutcome&) = default;
 };
+
+// A Tavrino that does not answer may still be top-most when its message is
+// shown (its unpin waits until it wakes): that box must stay above it.
+bool MessageMustStayOnTop(const LinkOutcome& outcome);
+
+// The number as received, with each control character shown as <09> and so
+// on, so that a Tab or a line break inside it can be seen in a message.
+std::string VisibleNumber(const std::string& telNo);
+
+// The name the messages give a press ("検索ボタン" and so on).
+const char* StepName(LinkStep step);
 
 // Turns an 8-bit text as received (the system's code page) into UTF-8.
 using ToUtf8Function = std::function<std::string(const std::string&)>;

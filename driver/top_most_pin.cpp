@@ -5,7 +5,10 @@
 namespace tavrino {
 
 TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(windows), m_window(window) {
+  if (m_windows.IsTopMost(m_window)) return;
+  m_held = true;
   try {
+    m_windows.SetPinMark(m_window, m_windows.OwnProcessId());
     SetTopMost(m_windows, m_window, true);
   } catch (...) {
     Release();
@@ -23,7 +26,21 @@ TopMostPin::~TopMostPin() {
 void TopMostPin::Release() {
   if (!m_held) return;
   m_held = false;
-  SetTopMost(m_windows, m_window, false);
+  if (m_targetAnswers && m_windows.IsResponding(m_window, kUnpinAnswerTimeoutMs)) {
+    SetTopMost(m_windows, m_window, false);
+  } else {
+    m_windows.SetWindowTopMostAsync(m_window, false);
+  }
+  m_windows.ClearPinMark(m_window);
+}
+
+void ReleaseStalePins(WindowSystem& windows, std::optional<std::uint32_t> liveHolder) {
+  for (const WindowHandle window : windows.Children(kNoWindow)) {
+    const auto mark = windows.PinMarkOf(window);
+    if (!mark || mark == liveHolder) continue;
+    windows.SetWindowTopMostAsync(window, false);
+    windows.ClearPinMark(window);
+  }
 }
 
 }  // namespace tavrino

@@ -1,15 +1,28 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "driver/window_system.h"
 
 namespace tavrino {
 
+// How long the release asks Tavrino whether it answers before it releases the
+// pin in the ordinary, waiting way. A Tavrino that does not answer gets the
+// release without waiting, and does it once it wakes.
+inline constexpr std::uint32_t kUnpinAnswerTimeoutMs = 1000;
+
 // Holds Tavrino's main window in the top-most band for as long as it lives,
 // and releases it on every way out: return, halt, failure or exception.
+//
+// Only a pin this link made is released: a Tavrino its user keeps "always on
+// top" is left so. The window carries a mark with our process id from just
+// before the pin until just after its release, so that a launch after a link
+// that died half-way can find the pin and release it.
 class TopMostPin {
  public:
-  // Pins at once. A pin that fails halfway is released before the failure
-  // goes on.
+  // Pins at once, unless the window is top-most already. A pin that fails
+  // halfway is released before the failure goes on.
   TopMostPin(WindowSystem& windows, WindowHandle window);
   // Best effort: a failure while unwinding from another one must not end the
   // program.
@@ -17,13 +30,22 @@ class TopMostPin {
   TopMostPin(const TopMostPin&) = delete;
   TopMostPin& operator=(const TopMostPin&) = delete;
 
+  // The link saw Tavrino stop answering: the release will not wait for it.
+  void TargetStoppedAnswering() { m_targetAnswers = false; }
   // Releases the pin now; later calls do nothing.
   void Release();
 
  private:
   WindowSystem& m_windows;
   WindowHandle m_window;
-  bool m_held = true;
+  bool m_held = false;
+  bool m_targetAnswers = true;
 };
+
+// Releases the pins that links which died half-way left behind: every
+// top-level window that carries a mark not made by `liveHolder` (the process
+// that holds the turn now, which may be pinning right now). Never waits for
+// the windows' programs. Called at each launch's start, before its lookups.
+void ReleaseStalePins(WindowSystem& windows, std::optional<std::uint32_t> liveHolder);
 
 }  // namespace tavrino

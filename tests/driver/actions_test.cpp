@@ -93,17 +93,17 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
     bool swapped;
     std::int32_t stopStep;
     std::uint32_t pause;
-    ClickResult result;
+    std::optional<LinkOutcome> result;
     std::vector<std::string> calls;
   };
   const std::vector<Case> cases = {
-      {false, 0, 100, ClickResult::Clicked,
+      {false, 0, 100, std::nullopt,
        {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = false", "InjectMouseButton(Left, down, -5, 7)",
         "InjectMouseButton(Left, up, -5, 7)", "Sleep(100)"}},
-      {true, 0, 0, ClickResult::Clicked,
+      {true, 0, 0, std::nullopt,
        {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = true", "InjectMouseButton(Right, down, -5, 7)",
         "InjectMouseButton(Right, up, -5, 7)"}},
-      {false, 3, 100, ClickResult::Halted, {"SetCursorPos(-5, 7)"}},
+      {false, 3, 100, LinkOutcome::HaltedAt(LinkStep::TelField), {"SetCursorPos(-5, 7)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.swapped ? "swapped, " : "") + "StopStep " + std::to_string(c.stopStep) + ", pause " +
@@ -113,6 +113,28 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
     EXPECT_EQ(ClickAt(windows, {-5, 7}, LinkStep::TelField, c.stopStep, c.pause), c.result);
     EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds", "Sleep(0)"}), c.calls);
   }
+}
+
+TEST(ClickAt, ARefusedPressPressesNothingAndNamesItsStep) {
+  FakeWindowSystem windows;
+  Point checkedAt{};
+  const auto outcome = ClickAt(windows, {3, 4}, LinkStep::SearchButton, 0, 100, [&](Point at) {
+    checkedAt = at;
+    return std::optional<LinkFailure>(LinkFailure::PointOffTavrino);
+  });
+  EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::PointOffTavrino, {}, LinkStep::SearchButton));
+  EXPECT_EQ(checkedAt, (Point{3, 4}));
+  EXPECT_EQ(windows.Calls(), (std::vector<std::string>{"SetCursorPos(3, 4)"}));
+}
+
+TEST(ClickAt, ThePauseCountsFromTheRelease) {
+  FakeWindowSystem windows;
+  // The release takes 2 ms to be handed over; the pause starts after it.
+  int presses = 0;
+  windows.OnInjectMouseButton = [&] { windows.Now += ++presses == 2 ? 2'000 : 0; };
+  const std::int64_t start = windows.Now;
+  ClickAt(windows, {0, 0}, LinkStep::ClearButton, 0, 100);
+  EXPECT_EQ(windows.Now - start, 102'000);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct FakeTavrino {
     return moves.empty() ? "" : moves.back();
   }
   std::vector<std::string> CallsAfterLastCursor() const {
-    const auto& calls = windows.Calls();
+    const auto calls = windows.CallsWithout({"IsResponding", "ClearPinMark"});
     auto it = calls.end();
     while (it != calls.begin() && !(it - 1)->starts_with("SetCursorPos")) {
       --it;

@@ -178,6 +178,7 @@ bool FakeWindowSystem::MouseButtonsSwapped() {
 void FakeWindowSystem::InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) {
   Record(std::string("InjectMouseButton(") + (button == MouseButton::Left ? "Left" : "Right") + ", " +
          (down ? "down" : "up") + ", " + std::to_string(x) + ", " + std::to_string(y) + ")");
+  if (OnInjectMouseButton) OnInjectMouseButton();
 }
 
 bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) {

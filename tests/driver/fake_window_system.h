@@ -62,6 +62,7 @@ class FakeWindowSystem : public WindowSystem {
   std::int64_t Now = 1'000'000;  // microseconds; Sleep moves it
   std::int64_t YieldTakes = 100;  // µs that pass in a Sleep(0)
   std::function<void()> OnProcessPendingEvents;
+  std::function<void()> OnInjectMouseButton;
   // The first call whose record starts with this text throws std::runtime_error.
   std::string ThrowOn;
 

@@ -18,6 +18,12 @@ namespace {
 // The clock reads and the yields that hold a pause to the microsecond: the
 // pauses themselves are pinned down in actions_test.cpp.
 const std::vector<std::string> kPacing = {"MonotonicMicroseconds", "Sleep(0)"};
+// The pacing, and the reads that check Tavrino before the pin and each press
+// and the mark of the pin: what remains is what Tavrino receives.
+const std::vector<std::string> kPacingAndChecks = {"MonotonicMicroseconds", "Sleep(0)",     "IsResponding",
+                                                   "IsTopMost",             "CursorPos",    "WindowAtPoint",
+                                                   "WindowExists",          "IsWindowEnabled", "SetPinMark",
+                                                   "ClearPinMark"};
 
 using Calls = std::vector<std::string>;
 
@@ -68,7 +74,7 @@ TEST(GetCurrentWindow, FullLinkWithMainMenu) {
       "InjectMouseButton(Left, up, 210, 230)",
       "SetWindowTopMost(1, false)",
   };
-  EXPECT_EQ(windows.CallsWithout(kPacing), expected);
+  EXPECT_EQ(windows.CallsWithout(kPacingAndChecks), expected);
   EXPECT_FALSE(windows.Get(t.mainWindow).TopMost);
   EXPECT_EQ(t.outcome.Result, LinkOutcome::Kind::Linked);
 }
@@ -113,7 +119,7 @@ TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
       "InjectMouseButton(Left, up, 210, 230)",
       "SetWindowTopMost(1, false)",
   };
-  EXPECT_EQ(windows.CallsWithout(kPacing), expected);
+  EXPECT_EQ(windows.CallsWithout(kPacingAndChecks), expected);
 }
 
 struct FailureCase {
@@ -169,7 +175,7 @@ TEST(GetCurrentWindow, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
     EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
     if (c.pinned) {
       // The link ends unpinned, so the message comes over a Tavrino the user can get past.
-      EXPECT_EQ(t.windows.Calls().back(), "SetWindowTopMost(1, false)");
+      EXPECT_EQ(t.windows.CallsWithout(kPacingAndChecks).back(), "SetWindowTopMost(1, false)");
       EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, false)"), 1);
       EXPECT_EQ(t.windows.Count("SendCharacter"), 0);
       EXPECT_EQ(t.windows.Count("InjectMouseButton"), c.buttonEvents);
@@ -192,7 +198,7 @@ TEST(GetCurrentWindow, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
     EXPECT_THROW(t.Link(), std::runtime_error);
     EXPECT_TRUE(t.windows.ThrowOn.empty()) << "the call was never made";
     EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
-    EXPECT_EQ(t.windows.Calls().back(), "SetWindowTopMost(1, false)");
+    EXPECT_EQ(t.windows.CallsWithout(kPacingAndChecks).back(), "SetWindowTopMost(1, false)");
   }
 }
 
@@ -262,7 +268,7 @@ TEST(GetCurrentWindow, GivesUpAfterFiveHundredVisibilityTests) {
   t.Link();
   EXPECT_EQ(windows.Count("IsWindowVisible"), 500);
   EXPECT_EQ(windows.Count("Sleep(1)"), 499 * 10);
-  const auto& calls = windows.Calls();
+  const auto calls = windows.CallsWithout({"IsResponding", "ClearPinMark"});
   for (std::size_t i = 0, tests = 0; i < calls.size(); ++i) {
     if (calls[i].starts_with("IsWindowVisible") && tests++ > 0) {
       // Each wait of 10 ms is followed by one more pass of events before the next test.
@@ -330,8 +336,9 @@ TEST(GetCurrentWindow, OffsetsAreAddedToTheFrameAsTheyAre) {
   };
   const std::vector<Case> cases = {
       {{0, 0}, {"SetCursorPos(110, 120)", "SetCursorPos(130, 140)", "SetCursorPos(130, 140)", "SetCursorPos(130, 140)"}},
-      {{-20, -150},
-       {"SetCursorPos(90, -30)", "SetCursorPos(110, -10)", "SetCursorPos(110, -10)", "SetCursorPos(110, -10)"}},
+      // Outside the menu and search windows but still on Tavrino: pressed.
+      {{-5, -10},
+       {"SetCursorPos(105, 110)", "SetCursorPos(125, 130)", "SetCursorPos(125, 130)", "SetCursorPos(125, 130)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.offset.X) + ", " + std::to_string(c.offset.Y));

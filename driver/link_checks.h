@@ -1,0 +1,41 @@
+#pragma once
+
+// The checks that keep the link's input where it is meant to go. Each only
+// reads the window system; the link stops before it touches anything else
+// when one fails.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "driver/link_outcome.h"
+#include "driver/window_system.h"
+
+namespace tavrino {
+
+// A slow but healthy Tavrino (opening a large record, a busy database) answers
+// a message within a second or two; Windows itself calls a window hung after
+// 5 s without an answer. 5 s is the first figure no healthy Tavrino reaches.
+inline constexpr std::uint32_t kRespondingTimeoutMs = 5000;
+
+// No telephone number is longer; a longer one would keep Tavrino pinned for
+// minutes while it is typed at 50 ms a byte.
+inline constexpr std::size_t kMaxTelNoBytes = 64;
+
+// A control character (below 0x20, or 0x7F) would reach Tavrino as Tab, Enter
+// or a paste command. Everything else is typed as it is.
+bool IsRefusedNumber(const std::string& telNo);
+
+// Why Windows would drop the link's input now (a Tavrino at a higher integrity
+// level, an input desktop that is not ours); nullopt when nothing would.
+std::optional<LinkFailure> InputWouldBeDropped(WindowQueries& windows, WindowHandle mainWindow);
+
+// Why a press at `at` must not be made now: the window it was computed from,
+// or Tavrino itself, closed or is disabled by a box of Tavrino's own; the
+// pointer is not where it was put (the system clips it to the screen); the
+// window under the point is not Tavrino's. Points inside Tavrino but outside
+// the menu or search window are allowed. nullopt when the press may be made.
+std::optional<LinkFailure> CheckPress(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source, Point at);
+
+}  // namespace tavrino

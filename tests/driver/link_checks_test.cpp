@@ -1,0 +1,201 @@
+#include "driver/link_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "driver/messages.h"
+#include "driver/top_most_pin.h"
+#include "fake_tavrino.h"
+
+namespace tavrino {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+std::string Identity(const std::string& text) { return text; }
+
+TEST(IsRefusedNumber, OnlyControlCharactersAndOverlongNumbersAreRefused) {
+  const struct {
+    std::string telNo;
+    bool refused;
+  } cases[] = {
+      {"0312345678", false},
+      {"+81 3-1234-5678", false},
+      {"\x82\x4f" "312", false},             // a full-width digit: bytes above 127 are typed
+      {"abc", false},
+      {"", false},
+      {std::string(64, '1'), false},
+      {std::string(65, '1'), true},
+      {"0312\t5678", true},
+      {"0312345678\r\n", true},
+      {std::string("03\0" "1", 4), true},
+      {"03\x7f", true},
+      {"\x16" "0312", true},                  // Ctrl+V
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(VisibleNumber(c.telNo));
+    EXPECT_EQ(IsRefusedNumber(c.telNo), c.refused);
+  }
+}
+
+TEST(MessageOf, NamesTheNumberAsReceivedAndTheStep) {
+  EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::NumberRefused, "03\t12\x7f"), Identity),
+            "電話番号「03<09>12<7F>」は入力できない文字を含むか、長すぎます。電話システムの設定を確認してください。");
+  EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::PointOffTavrino, "0312", LinkStep::SearchButton), Identity),
+            "検索ボタンの位置にタヴリノが表示されていないため、押さずに止めました。電話番号 0312 の顧客は手で検索してください。");
+  // The number goes through the conversion from the system's code page.
+  EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::TurnTimedOut, "0312"),
+                      [](const std::string& text) { return "[" + text + "]"; }),
+            "前の連携が終わらないため、連携を中止しました。電話番号 [0312] の顧客は手で検索してください。");
+  // The original messages name nothing and stay as they are.
+  EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::NotVisible, "0312"), Identity), kMessageNotVisible);
+  EXPECT_EQ(MessageOf(LinkOutcome::HaltedAt(LinkStep::TelField), Identity), "");
+}
+
+// A fault before the pin: nothing is pinned, clicked or typed.
+TEST(GetCurrentWindow, RefusesBeforeThePinWhenInputWouldBeLostOrTavrinoDoesNotAnswer) {
+  const struct {
+    const char* name;
+    std::function<void(FakeTavrino&)> arrange;
+    std::string telNo;
+    LinkFailure failure;
+  } cases[] = {
+      {"a Tab in the number", [](FakeTavrino&) {}, "03\t12", LinkFailure::NumberRefused},
+      {"65 bytes", [](FakeTavrino&) {}, std::string(65, '0'), LinkFailure::NumberRefused},
+      {"Tavrino at a higher integrity level", [](FakeTavrino& t) { t.windows.TargetIntegrity = 0x3000; }, "03",
+       LinkFailure::HigherIntegrity},
+      {"a locked screen", [](FakeTavrino& t) { t.windows.InputDesktopOurs = false; }, "03",
+       LinkFailure::InputDesktopElsewhere},
+      {"Tavrino frozen", [](FakeTavrino& t) { t.windows.Responding = false; }, "03", LinkFailure::NotResponding},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    c.arrange(t);
+    const LinkOutcome outcome = t.Link(c.telNo);
+    EXPECT_EQ(outcome, LinkOutcome::Failed(c.failure, c.telNo));
+    for (const char* change : {"SetWindowTopMost", "SetPinMark", "SetForegroundWindow", "ShowWindow", "SetCursorPos",
+                               "InjectMouseButton", "SendCharacter"}) {
+      EXPECT_EQ(t.windows.Count(change), 0) << change;
+    }
+  }
+}
+
+TEST(GetCurrentWindow, ChecksThatCannotBeMadeCountAsPassed) {
+  FakeTavrino t;
+  t.windows.TargetIntegrity = std::nullopt;
+  t.windows.InputDesktopOurs = std::nullopt;
+  EXPECT_EQ(t.Link(), LinkOutcome::Linked());
+  // A Tavrino at our own level or below takes our input.
+  FakeTavrino lower;
+  lower.windows.TargetIntegrity = 0x1000;
+  EXPECT_EQ(lower.Link(), LinkOutcome::Linked());
+}
+
+// Just before each press: what the press would hit, and whether Tavrino answers.
+TEST(GetCurrentWindow, APressThatWouldNotLandOnTavrinoIsNotMade) {
+  const struct {
+    const char* name;
+    std::function<void(FakeTavrino&)> arrange;
+    LinkFailure failure;
+    LinkStep step;
+    int pressesMade;
+  } cases[] = {
+      {"menu button offset off the screen", [](FakeTavrino& t) { t.settings.MenuButtonPos = {-500, 0}; },
+       LinkFailure::PointOffTavrino, LinkStep::MenuButton, 0},
+      {"search button offset outside Tavrino", [](FakeTavrino& t) { t.settings.FindButtonPos = {1200, 30}; },
+       LinkFailure::PointOffTavrino, LinkStep::SearchButton, 3},
+      {"another program's window over the telephone field",
+       [](FakeTavrino& t) {
+         const auto clock = t.windows.Add(kNoWindow, "TClock", "Clock", {180, 200, 220, 220});
+         t.windows.InFront[{190, 210}] = clock;
+       },
+       LinkFailure::PointOffTavrino, LinkStep::TelField, 2},
+      {"a box of Tavrino's own disables it",
+       [](FakeTavrino& t) { t.windows.Get(t.mainWindow).Enabled = false; }, LinkFailure::ScreenChanged,
+       LinkStep::MenuButton, 0},
+      {"the search screen closes after the clear click",
+       [](FakeTavrino& t) {
+         t.windows.OnInjectMouseButton = [&t, n = 0]() mutable {
+           if (++n == 4) t.windows.Get(t.searchWindow).Destroyed = true;
+         };
+       },
+       LinkFailure::ScreenChanged, LinkStep::TelField, 2},
+      {"Tavrino stops answering after the menu click",
+       [](FakeTavrino& t) {
+         t.windows.OnInjectMouseButton = [&t, n = 0]() mutable {
+           if (++n == 2) t.windows.Responding = false;
+         };
+       },
+       LinkFailure::NotResponding, LinkStep::ClearButton, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    c.arrange(t);
+    const LinkOutcome outcome = t.Link("0312");
+    EXPECT_EQ(outcome, LinkOutcome::Failed(c.failure, "0312", c.step));
+    EXPECT_EQ(t.windows.Count("InjectMouseButton"), 2 * c.pressesMade);
+    EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+    EXPECT_FALSE(t.windows.Get(t.mainWindow).PinMark);
+  }
+}
+
+TEST(GetCurrentWindow, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingForIt) {
+  FakeTavrino t;
+  t.windows.CharactersBeforeHang = 2;
+  const LinkOutcome outcome = t.Link("0312");
+  EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::StoppedResponding, "0312"));
+  EXPECT_EQ(t.windows.CallsStartingWith({"SendCharacter"}),
+            (Calls{"SendCharacter(4, 48)", "SendCharacter(4, 51)", "SendCharacter(4, 49) timed out"}));
+  // Nothing pressed after the freeze, and the pin released without waiting.
+  EXPECT_EQ(t.windows.Count("InjectMouseButton"), 6);
+  EXPECT_EQ(t.windows.CallsWithout({"MonotonicMicroseconds", "Sleep"}).end()[-2], "SetWindowTopMostAsync(1, false)");
+  EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, false)"), 0);
+  EXPECT_TRUE(MessageMustStayOnTop(outcome));
+}
+
+TEST(GetCurrentWindow, TheMarkOfThePinLivesExactlyAsLongAsThePin) {
+  FakeTavrino t;
+  t.Link();
+  const Calls pinning = t.windows.CallsStartingWith({"SetPinMark", "ClearPinMark", "SetWindowTopMost"});
+  EXPECT_EQ(pinning, (Calls{"SetPinMark(1, 100)", "SetWindowTopMost(1, true)", "SetWindowTopMost(1, false)",
+                            "ClearPinMark(1)"}));
+}
+
+TEST(GetCurrentWindow, ATavrinoKeptOnTopByItsUserStaysOnTop) {
+  FakeTavrino t;
+  t.windows.Get(t.mainWindow).TopMost = true;
+  EXPECT_EQ(t.Link(), LinkOutcome::Linked());
+  EXPECT_TRUE(t.windows.Get(t.mainWindow).TopMost);
+  EXPECT_EQ(t.windows.Count("SetWindowTopMost"), 0);
+  EXPECT_EQ(t.windows.Count("SetPinMark"), 0);
+}
+
+TEST(ReleaseStalePins, ReleasesEveryMarkedPinButTheLiveHoldersWithoutWaiting) {
+  FakeWindowSystem windows;
+  const auto deadLinks = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino");
+  const auto holders = windows.Add(kNoWindow, "TfrmOther", "Other");
+  const auto unmarked = windows.Add(kNoWindow, "TfrmClock", "Clock");
+  for (const auto w : {deadLinks, holders, unmarked}) windows.Get(w).TopMost = true;
+  windows.Get(deadLinks).PinMark = 31;
+  windows.Get(holders).PinMark = 77;
+
+  ReleaseStalePins(windows, 77);
+  EXPECT_FALSE(windows.Get(deadLinks).TopMost);
+  EXPECT_FALSE(windows.Get(deadLinks).PinMark);
+  EXPECT_TRUE(windows.Get(holders).TopMost);
+  EXPECT_TRUE(windows.Get(unmarked).TopMost);
+  EXPECT_EQ(windows.Count("SetWindowTopMost("), 0);
+
+  // No live holder: every mark is stale.
+  ReleaseStalePins(windows, std::nullopt);
+  EXPECT_FALSE(windows.Get(holders).TopMost);
+  EXPECT_TRUE(windows.Get(unmarked).TopMost);
+}
+
+}  // namespace
+}  // namespace tavrino
