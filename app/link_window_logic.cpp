@@ -17,7 +17,17 @@ void LinkWindowLogic::OnShow() {
   m_settings = m_view.ReadSettings();
 }
 
-void LinkWindowLogic::OnActivate() {
+void LinkWindowLogic::OnActivate() { Dispatch(true); }
+
+// A launch that waited for a click nobody knew to make would link long after
+// the caller was gone, or never show its prompt.
+void LinkWindowLogic::OnNotActivatedInTime() { Dispatch(false); }
+
+void LinkWindowLogic::OnOtherLinkEnded() {
+  if (m_promptWaiting && !m_linkRunning && !m_endRequested) m_view.BringPromptForward();
+}
+
+void LinkWindowLogic::Dispatch(bool activated) {
   // Once per launch: a closing message box or a return from another program
   // activates the window again, and must not start a second link.
   if (m_activated) return;
@@ -49,6 +59,8 @@ void LinkWindowLogic::OnActivate() {
   try {
     m_view.MakeOpaque();
     promptVisible = true;
+    m_promptWaiting = true;
+    if (!activated) m_view.ShowPromptWithoutActivation();
     if (const auto milliseconds = CountdownMilliseconds(m_settings.WaitSec)) {
       m_view.StartCountdown(*milliseconds);
     }
@@ -63,8 +75,16 @@ void LinkWindowLogic::OnYes() {
   // Yes pressed again while the link waits would start a second link inside
   // the first, clicking into Tavrino while it is being driven.
   if (m_linkRunning || m_endRequested) return;
-  if (RunLinkOnce() || m_endRequested) RequestEnd();
-  // A link that threw leaves the prompt open for another try.
+  // The agent waits for this link's answer now: a countdown that ran out in
+  // the middle would end the program and dismiss a failure's message unseen.
+  m_view.StopCountdown();
+  m_promptWaiting = false;
+  if (RunLinkOnce() || m_endRequested) {
+    RequestEnd();
+  } else {
+    // A link that threw leaves the prompt open for another try.
+    m_promptWaiting = true;
+  }
 }
 
 void LinkWindowLogic::OnNo() { RequestEnd(); }
@@ -88,7 +108,26 @@ bool LinkWindowLogic::RunLinkOnce() {
   m_linkRunning = true;
   std::optional<LinkOutcome> outcome;
   try {
-    outcome = m_view.RunLink(m_settings, m_telNo);
+    // The wait counts from the request, so a launch that waited its turn
+    // still gives up in time for the agent to search by hand.
+    switch (m_view.WaitForTurn(kTurnWaitLimitMs, [this] { return m_endRequested; })) {
+      case TurnResult::Granted:
+        try {
+          outcome = m_view.RunLink(m_settings, m_telNo);
+        } catch (...) {
+        }
+        // At the unpin, before any message: a box waiting for OK never holds
+        // up the next caller.
+        m_view.ReleaseTurn();
+        break;
+      case TurnResult::TimedOut:
+        outcome = LinkOutcome::Failed(LinkFailure::TurnTimedOut, m_telNo);
+        break;
+      case TurnResult::GaveUp:
+        // Closed while waiting: this launch ends without linking.
+        outcome = LinkOutcome::Withdrawn();
+        break;
+    }
   } catch (...) {
   }
   m_linkRunning = false;

@@ -5,6 +5,7 @@
 // this class asks of the view; nothing here knows about windows.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,19 @@
 #include "settings/link_settings.h"
 
 namespace tavrino {
+
+// One link at a time in the session: a link that waited this long from its
+// request for the links before it gives up and names its number, so the agent
+// can search by hand while the caller is still there.
+inline constexpr std::uint32_t kTurnWaitLimitMs = 60000;
+
+// When the window has not been activated this long after it was shown, the
+// system did not let it take the foreground (the telephony software ran in the
+// background, or started it minimised): the launch goes on as activation
+// would have made it. Long enough for an ordinary activation to arrive first.
+inline constexpr std::uint32_t kActivationGraceMs = 300;
+
+enum class TurnResult { Granted, GaveUp, TimedOut };
 
 // What the link window can be asked to do.
 class LinkWindowView {
@@ -30,6 +44,21 @@ class LinkWindowView {
   virtual void MakeOpaque() = 0;
   // Starts the single countdown; Timer fires after `milliseconds`.
   virtual void StartCountdown(std::uint32_t milliseconds) = 0;
+  virtual void StopCountdown() = 0;
+  // The prompt, shown without taking the foreground it was not given:
+  // restored if the start asked for it minimised, its taskbar entry flashing.
+  virtual void ShowPromptWithoutActivation() = 0;
+  // Another launch's link ended while the prompt waits for its answer: the
+  // prompt comes back in front of Tavrino without taking the keyboard, and its
+  // taskbar entry flashes.
+  virtual void BringPromptForward() = 0;
+  // Joins the line of links in the session and waits, keeping this window's
+  // events flowing, until this link's turn has come (Granted), `giveUp` says
+  // so (GaveUp: the launch is ending), or `limitMs` passed (TimedOut). Only
+  // Granted leaves the turn held.
+  virtual TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) = 0;
+  // Hands the turn to the next launch in line and tells the others' prompts.
+  virtual void ReleaseTurn() = 0;
   // Runs the link; returns how it ended. May throw.
   virtual LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
   // Shows the failure's message in the error box; returns when it is closed.
@@ -56,6 +85,10 @@ class LinkWindowLogic {
   void OnShow();
   // The window was activated; acts on the first activation only.
   void OnActivate();
+  // The window was shown but not activated within kActivationGraceMs.
+  void OnNotActivatedInTime();
+  // Another launch's link ended.
+  void OnOtherLinkEnded();
   // btnYes: Enter, Alt+Y or a click.
   void OnYes();
   // btnNo: Esc, Alt+N or a click.
@@ -71,6 +104,8 @@ class LinkWindowLogic {
   const LinkSettings& Settings() const { return m_settings; }
 
  private:
+  // What the first activation, or its stand-in, does.
+  void Dispatch(bool activated);
   void RequestEnd();
   // Runs the link once and shows its failure, swallowing what it throws;
   // false when it threw.
@@ -83,6 +118,7 @@ class LinkWindowLogic {
   std::string m_telNo;
   LinkSettings m_settings;
   bool m_activated = false;
+  bool m_promptWaiting = false;
   bool m_linkRunning = false;
   bool m_endRequested = false;
 };

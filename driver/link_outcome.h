@@ -33,7 +33,9 @@ enum class LinkFailure {
 };
 
 struct LinkOutcome {
-  enum class Kind { Linked, Halted, Failed };
+  // Withdrawn: the launch was closed while it waited for its turn, before
+  // the link touched anything.
+  enum class Kind { Linked, Halted, Failed, Withdrawn };
 
   Kind Result = Kind::Linked;
   // Halted: the halt step the pointer rests on. Failed: the press the link
@@ -45,6 +47,7 @@ struct LinkOutcome {
 
   static LinkOutcome Linked() { return {}; }
   static LinkOutcome HaltedAt(LinkStep step) { return {Kind::Halted, step, LinkFailure::NoTelNo, {}}; }
+  static LinkOutcome Withdrawn() { return {Kind::Withdrawn, LinkStep::None, LinkFailure::NoTelNo, {}}; }
   static LinkOutcome Failed(LinkFailure failure, std::string telNo = {}, LinkStep step = LinkStep::None) {
     return {Kind::Failed, step, failure, std::move(telNo)};
   }

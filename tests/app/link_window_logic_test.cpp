@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -22,6 +23,8 @@ class FakeView : public LinkWindowView {
   LinkSettings settings;
   std::function<void()> link;
   LinkOutcome outcome = LinkOutcome::Linked();
+  TurnResult turn = TurnResult::Granted;
+  std::function<void()> whileWaiting;
   bool opaqueThrows = false;
   bool countdownThrows = false;
   std::vector<std::string> calls;
@@ -50,6 +53,15 @@ class FakeView : public LinkWindowView {
     calls.push_back("LinkReturned");
     return outcome;
   }
+  void StopCountdown() override { calls.push_back("StopCountdown"); }
+  void ShowPromptWithoutActivation() override { calls.push_back("ShowPromptWithoutActivation"); }
+  void BringPromptForward() override { calls.push_back("BringPromptForward"); }
+  TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) override {
+    calls.push_back("WaitForTurn " + std::to_string(limitMs));
+    if (whileWaiting) whileWaiting();
+    return giveUp() ? TurnResult::GaveUp : turn;
+  }
+  void ReleaseTurn() override { calls.push_back("ReleaseTurn"); }
   void ShowFailure(const LinkOutcome& failure) override {
     calls.push_back("ShowError " + MessageOf(failure, [](const std::string& text) { return text; }));
   }
@@ -85,7 +97,7 @@ TEST_F(LinkWindowLogicTest, ReadsNumberAndSettingsOnShowOnly) {
 
 TEST_F(LinkWindowLogicTest, AutomaticModeHidesLinksAndEnds) {
   EXPECT_EQ(Start(), (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText 0312345678", "HidePromptControls",
-                            "RunLink 0312345678", "LinkReturned", "EndProgram"}));
+                            "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
 }
 
 TEST_F(LinkWindowLogicTest, NoNumberShowsMessageThenEnds) {
@@ -195,7 +207,9 @@ TEST_F(LinkWindowLogicTest, YesLinksThenEnds) {
   Start();
   view.calls.clear();
   logic.OnYes();
-  EXPECT_EQ(view.calls, (Calls{"RunLink 0312345678", "LinkReturned", "EndProgram"}));
+  // The countdown stops: the agent waits for the link's answer now.
+  EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned",
+                               "ReleaseTurn", "EndProgram"}));
 }
 
 TEST_F(LinkWindowLogicTest, AFailedLinkShowsItsMessageAfterTheLinkThenEnds) {
@@ -208,9 +222,10 @@ TEST_F(LinkWindowLogicTest, AFailedLinkShowsItsMessageAfterTheLinkThenEnds) {
     l.OnShow();
     l.OnActivate();
     if (!autoLink) l.OnYes();
-    const Calls tail(v.calls.end() - 4, v.calls.end());
-    EXPECT_EQ(tail, (Calls{"RunLink 0312345678", "LinkReturned", std::string("ShowError ") + kMessageNotVisible,
-                           "EndProgram"}));
+    // The turn goes to the next caller before the box waits for OK.
+    const Calls tail(v.calls.end() - 5, v.calls.end());
+    EXPECT_EQ(tail, (Calls{"RunLink 0312345678", "LinkReturned", "ReleaseTurn",
+                           std::string("ShowError ") + kMessageNotVisible, "EndProgram"}));
   }
 }
 
@@ -246,7 +261,8 @@ TEST_F(LinkWindowLogicTest, CloseDuringLinkLetsLinkRunOnThenEnds) {
     };
     l.OnYes();
     // The failure came after the request: its box is not waited for.
-    EXPECT_EQ(v.calls, (Calls{"RunLink 0312345678", "EndProgram", "link goes on", "LinkReturned"}));
+    EXPECT_EQ(v.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "EndProgram",
+                              "link goes on", "LinkReturned", "ReleaseTurn"}));
     EXPECT_FALSE(l.LinkRunning());
   }
 }
@@ -254,7 +270,7 @@ TEST_F(LinkWindowLogicTest, CloseDuringLinkLetsLinkRunOnThenEnds) {
 TEST_F(LinkWindowLogicTest, AutomaticLinkErrorAfterCloseBoxIsDismissed) {
   view.outcome = LinkOutcome::Failed(LinkFailure::NotVisible);
   view.link = [&] { logic.OnCloseBox(); };
-  EXPECT_EQ(Start().back(), "LinkReturned");
+  EXPECT_EQ(Start().back(), "ReleaseTurn");
   EXPECT_TRUE(logic.EndRequested());
 }
 
@@ -267,7 +283,7 @@ TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesLeavesPromptOpen) {
     if (++links == 1) throw std::runtime_error("link");
   };
   logic.OnYes();
-  EXPECT_EQ(view.calls, (Calls{"RunLink 0312345678"}));
+  EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "ReleaseTurn"}));
   EXPECT_FALSE(logic.EndRequested());
   EXPECT_FALSE(logic.LinkRunning());
 
@@ -285,6 +301,72 @@ TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterCloseRequestStillEnds) {
   };
   logic.OnYes();
   EXPECT_TRUE(logic.EndRequested());
+}
+
+TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
+  {
+    SCOPED_TRACE("too long: the number is named, nothing is linked");
+    FakeView v;
+    v.turn = TurnResult::TimedOut;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnActivate();
+    const Calls tail(v.calls.end() - 3, v.calls.end());
+    EXPECT_EQ(tail, (Calls{"WaitForTurn 60000",
+                           "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 "
+                           "の顧客は手で検索してください。",
+                           "EndProgram"}));
+  }
+  for (const auto& c : kCloseEvents) {
+    SCOPED_TRACE(std::string(c.name) + " while waiting: the launch ends without linking");
+    FakeView v;
+    v.settings.AutoLink = false;
+    LinkWindowLogic l{v};
+    v.whileWaiting = [&] { (l.*c.event)(); };
+    l.OnShow();
+    l.OnActivate();
+    l.OnYes();
+    const Calls tail(v.calls.end() - 2, v.calls.end());
+    EXPECT_EQ(tail, (Calls{"WaitForTurn 60000", "EndProgram"}));
+  }
+}
+
+TEST_F(LinkWindowLogicTest, NotActivatedInTimeActsAsActivationWouldHave) {
+  {
+    SCOPED_TRACE("automatic mode links at once");
+    FakeView v;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnNotActivatedInTime();
+    l.OnActivate();  // a late activation starts nothing a second time
+    EXPECT_EQ(std::count(v.calls.begin(), v.calls.end(), "RunLink 0312345678"), 1);
+    EXPECT_TRUE(l.EndRequested());
+  }
+  {
+    SCOPED_TRACE("confirmation mode shows the prompt without activation, countdown running");
+    FakeView v;
+    v.settings.AutoLink = false;
+    LinkWindowLogic l{v};
+    l.OnShow();
+    l.OnNotActivatedInTime();
+    l.OnActivate();
+    EXPECT_EQ(v.calls, (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText 0312345678", "MakeOpaque",
+                              "ShowPromptWithoutActivation", "StartCountdown 30000"}));
+  }
+}
+
+TEST_F(LinkWindowLogicTest, APromptWaitingForItsAnswerComesForwardWhenAnotherLinkEnds) {
+  logic.OnOtherLinkEnded();  // not shown yet
+  Confirmation();
+  Start();
+  view.calls.clear();
+  logic.OnOtherLinkEnded();
+  EXPECT_EQ(view.calls, (Calls{"BringPromptForward"}));
+
+  view.calls.clear();
+  view.link = [&] { logic.OnOtherLinkEnded(); };  // its own link is running
+  logic.OnYes();
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "BringPromptForward"), 0);
 }
 
 TEST_F(LinkWindowLogicTest, AutomaticModeEndsWhenLinkThrows) {
