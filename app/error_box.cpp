@@ -127,7 +127,7 @@ SIZE MeasureMessage(HFONT font, const std::wstring& text) {
 
 }  // namespace
 
-void ShowErrorBox(HWND owner, const std::wstring& message) {
+void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
   // The program is ending: a box now would only flash.
   if (QuitPending()) return;
 
@@ -147,16 +147,16 @@ void ShowErrorBox(HWND owner, const std::wstring& message) {
   const int clientHeight = kMargin + contentHeight + kGap + kButtonHeight + kMargin;
 
   constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | (stayOnTop ? WS_EX_TOPMOST : 0);
   RECT frame{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  AdjustWindowRectEx(&frame, kStyle, FALSE, exStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
   DisabledThreadWindows disabled;
-  OwnedWindow box(CreateWindowExW(kExStyle, kErrorBoxClass, L"エラー", kStyle, left, top, width, height, owner,
+  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, L"エラー", kStyle, left, top, width, height, owner,
                                   nullptr, instance, &context));
   if (!box.Get()) return;
 

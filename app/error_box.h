@@ -12,7 +12,9 @@ namespace tavrino {
 // disabled while it is up. Returns when the box is closed, and at once, without
 // waiting for the user, when the program is ending (a WM_QUIT, which is posted
 // again for the caller's loop).
-void ShowErrorBox(HWND owner, const std::wstring& message);
+// `stayOnTop`: the box is top-most, for a message that must stay above a
+// Tavrino that may still be pinned.
+void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop = false);
 
 // The class of the box's window, for tests that look for it.
 inline constexpr wchar_t kErrorBoxClass[] = L"TavrinoErrorBox";

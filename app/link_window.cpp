@@ -9,6 +9,7 @@
 #include "driver/get_current_window.h"
 #include "settings/settings_file.h"
 #include "win32/fonts.h"
+#include "win32/message_loop.h"
 #include "win32/text.h"
 #include "win32/timer_resolution.h"
 #include "win32/window_proc.h"
@@ -17,6 +18,10 @@ namespace tavrino {
 namespace {
 
 constexpr UINT_PTR kTimer1 = 1;
+constexpr UINT_PTR kActivationGraceTimer = 2;
+// While it waits for its turn, the link looks at the line this often; a later
+// launch starts at most this much after the one before it ends.
+constexpr DWORD kTurnPollMs = 5;
 // FormActivate runs from the event loop, not inside WM_ACTIVATE: the link
 // moves the foreground and may show the error box, neither of which belongs
 // in the middle of an activation.
@@ -29,6 +34,24 @@ constexpr DWORD kLinkWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPC
 constexpr DWORD kLinkWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_LAYERED;
 
 HWND g_linkWindow = nullptr;
+HWND g_applicationWindow = nullptr;
+
+// Sent from one launch to the link windows of the others when its link ends.
+UINT LinkEndedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TavrinoLink.LinkEnded");
+  return message;
+}
+
+BOOL CALLBACK PostLinkEnded(HWND window, LPARAM) {
+  wchar_t className[64] = {};
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId != GetCurrentProcessId() && GetClassNameW(window, className, 64) &&
+      lstrcmpW(className, kLinkWindowClass) == 0) {
+    PostMessageW(window, LinkEndedMessage(), 0, 0);
+  }
+  return TRUE;
+}
 
 HBITMAP CreateGlyphBitmap(const GlyphRows& glyph, bool disabled) {
   BITMAPINFO info{};
@@ -57,7 +80,9 @@ HBITMAP CreateGlyphBitmap(const GlyphRows& glyph, bool disabled) {
 void DrawGlyph(HDC dc, HBITMAP glyph, int left, int top) {
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(memory, glyph);
-  TransparentBlt(dc, left, top, kGlyphSize, kGlyphSize, memory, 0, 0, kGlyphSize, kGlyphSize, kTransparentKey);
+  // gdi32's own: the msimg32 export is a forwarder that costs a DLL outside
+  // the system's known set.
+  GdiTransparentBlt(dc, left, top, kGlyphSize, kGlyphSize, memory, 0, 0, kGlyphSize, kGlyphSize, kTransparentKey);
   SelectObject(memory, previous);
   DeleteDC(memory);
 }
@@ -175,12 +200,23 @@ bool TfrmTavrinoLink::Create(HINSTANCE instance, HWND owner) {
                                  this));
   if (!m_window.Get()) return false;
   g_linkWindow = m_window.Get();
+  g_applicationWindow = owner;
   // Shown and activated like any window, but drawn completely transparent.
   SetLayeredWindowAttributes(m_hwnd, 0, 0, LWA_ALPHA);
   return true;
 }
 
-void TfrmTavrinoLink::Show() { ShowWindow(m_hwnd, SW_SHOWNORMAL); }
+void TfrmTavrinoLink::Show() {
+  ShowWindow(m_hwnd, SW_SHOWNORMAL);
+  SetTimer(m_hwnd, kActivationGraceTimer, kActivationGraceMs, nullptr);
+}
+
+void TfrmTavrinoLink::AnnounceLinkEnded() { EnumWindows(PostLinkEnded, 0); }
+
+void ApplicationWindow::FlashTaskbarEntry() {
+  FLASHWINFO flash{sizeof flash, m_hwnd, FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
+  FlashWindowEx(&flash);
+}
 
 HWND TfrmTavrinoLink::CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, int id, int left,
                                     int top, int width, int height, HFONT font) {
@@ -227,6 +263,7 @@ LRESULT TfrmTavrinoLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       OnActivate(wParam);
       return 0;
     case kFormActivateMessage:
+      KillTimer(m_hwnd, kActivationGraceTimer);
       m_logic.OnActivate();
       return 0;
     case WM_COMMAND:
@@ -254,6 +291,10 @@ LRESULT TfrmTavrinoLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     default:
+      if (message == LinkEndedMessage()) {
+        m_logic.OnOtherLinkEnded();
+        return 0;
+      }
       break;
   }
   return DefWindowProcW(m_hwnd, message, wParam, lParam);
@@ -286,6 +327,10 @@ void TfrmTavrinoLink::OnCommand(WPARAM wParam) {
 
 void TfrmTavrinoLink::OnTimer(WPARAM wParam) {
   if (wParam == kTimer1) m_logic.OnTimer();
+  if (wParam == kActivationGraceTimer) {
+    KillTimer(m_hwnd, kActivationGraceTimer);
+    m_logic.OnNotActivatedInTime();
+  }
 }
 
 // Enter presses the focused button, or Yes when no button has the focus.
@@ -389,8 +434,12 @@ void TfrmTavrinoLink::DrawBitmapButton(const DRAWITEMSTRUCT& item) {
 std::string TfrmTavrinoLink::ReadTelNo() { return LaunchArgument(GetCommandLineA(), 1); }
 
 LinkSettings TfrmTavrinoLink::ReadSettings() {
+  // Room for 260 characters and the terminator. A longer path comes back cut
+  // (the length fills the buffer): that is no path at all, and the settings
+  // are the defaults, as for a missing file.
   char path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return LinkSettings{};
   return LoadSettingsFile(SettingsFilePath(std::string_view(path, length)));
 }
 
@@ -413,6 +462,51 @@ void TfrmTavrinoLink::StartCountdown(std::uint32_t milliseconds) {
   SetTimer(m_hwnd, kTimer1, milliseconds, nullptr);
 }
 
+void TfrmTavrinoLink::StopCountdown() { KillTimer(m_hwnd, kTimer1); }
+
+void TfrmTavrinoLink::ShowPromptWithoutActivation() {
+  for (HWND window : {g_applicationWindow, m_hwnd}) {
+    if (window && IsIconic(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
+  }
+  SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  if (auto* application = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(g_applicationWindow, GWLP_USERDATA))) {
+    application->FlashTaskbarEntry();
+  }
+}
+
+// In front of the Tavrino that was just brought up, but without the keyboard:
+// the agent may be typing into Tavrino. Through the top-most band and back,
+// since a plain move to the top may be refused to a program in the background.
+void TfrmTavrinoLink::BringPromptForward() {
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+  SetWindowPos(m_hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+  if (auto* application = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(g_applicationWindow, GWLP_USERDATA))) {
+    application->FlashTaskbarEntry();
+  }
+}
+
+TurnResult TfrmTavrinoLink::WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) {
+  const ULONGLONG requested = GetTickCount64();
+  m_turns.Join();
+  for (;;) {
+    if (m_turns.IsOurTurn()) return TurnResult::Granted;
+    const bool gaveUp = giveUp();
+    if (gaveUp || GetTickCount64() - requested >= limitMs) {
+      m_turns.Leave();
+      return gaveUp ? TurnResult::GaveUp : TurnResult::TimedOut;
+    }
+    // The prompt's buttons and countdown stay live while the link waits.
+    MsgWaitForMultipleObjectsEx(0, nullptr, kTurnPollMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    PumpPendingMessages(TranslateLinkWindowMessage);
+  }
+}
+
+void TfrmTavrinoLink::ReleaseTurn() {
+  m_turns.Leave();
+  AnnounceLinkEnded();
+}
+
 LinkOutcome TfrmTavrinoLink::RunLink(const LinkSettings& settings, const std::string& telNo) {
   // The link's 1 ms sleeps and 10 ms waits need the finer system timer.
   TimerResolution resolution;
@@ -420,7 +514,8 @@ LinkOutcome TfrmTavrinoLink::RunLink(const LinkSettings& settings, const std::st
 }
 
 void TfrmTavrinoLink::ShowFailure(const LinkOutcome& outcome) {
-  ShowErrorBox(m_hwnd, Utf8ToWide(MessageOf(outcome, [](const std::string& text) { return AnsiToUtf8(text); })));
+  ShowErrorBox(m_hwnd, Utf8ToWide(MessageOf(outcome, [](const std::string& text) { return AnsiToUtf8(text); })),
+               MessageMustStayOnTop(outcome));
 }
 
 void TfrmTavrinoLink::EndProgram() {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/link_turns.h"
 #include "app/link_window_logic.h"
 #include "win32/handles.h"
 #include "win32/win32_window_system.h"
@@ -35,6 +36,8 @@ bool TranslateLinkWindowMessage(MSG& msg);
 // exactly one taskbar entry while its window has its own caption.
 class ApplicationWindow {
  public:
+  // Flashes the taskbar entry until the program comes to the foreground.
+  void FlashTaskbarEntry();
   ApplicationWindow() = default;
   ApplicationWindow(const ApplicationWindow&) = delete;
   ApplicationWindow& operator=(const ApplicationWindow&) = delete;
@@ -70,6 +73,8 @@ class TfrmTavrinoLink final : private LinkWindowView {
   bool Create(HINSTANCE instance, HWND owner);
   // Shows and activates it: FormShow runs first, then FormActivate.
   void Show();
+  // Tells the link windows of the other launches that a link ended.
+  static void AnnounceLinkEnded();
   HWND Handle() const { return m_window.Get(); }
 
  private:
@@ -80,6 +85,11 @@ class TfrmTavrinoLink final : private LinkWindowView {
   void HidePromptControls() override;
   void MakeOpaque() override;
   void StartCountdown(std::uint32_t milliseconds) override;
+  void StopCountdown() override;
+  void ShowPromptWithoutActivation() override;
+  void BringPromptForward() override;
+  TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) override;
+  void ReleaseTurn() override;
   LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) override;
   void ShowFailure(const LinkOutcome& outcome) override;
   void EndProgram() override;
@@ -116,6 +126,7 @@ class TfrmTavrinoLink final : private LinkWindowView {
 
   LinkWindowLogic m_logic;
   Win32WindowSystem m_windowSystem;
+  LinkTurns m_turns;
 };
 
 }  // namespace tavrino

@@ -4,11 +4,39 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/link_turns.h"
 #include "app/link_window.h"
+#include "driver/top_most_pin.h"
 #include "win32/message_loop.h"
+#include "win32/system_dlls.h"
+#include "win32/win32_window_system.h"
+
+namespace {
+
+// An access violation inside a link must not leave Tavrino above every
+// window. Set here, after the C runtime has installed its own filter.
+LONG WINAPI ReleasePinOnCrash(EXCEPTION_POINTERS*) {
+  tavrino::ReleasePinAfterCrash();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// A link that was ended from outside, or crashed past its filter, left its pin
+// and its mark on Tavrino. Released first thing, before this launch's own
+// lookups and whatever its settings or its number, but never the pin of the
+// launch that holds the turn now.
+void ReleasePinsOfDeadLinks() {
+  tavrino::LinkTurns turns;
+  tavrino::Win32WindowSystem windows(nullptr);
+  tavrino::ReleaseStalePins(windows, turns.HolderProcessId());
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  tavrino::RestrictDllSearchToSystemFolder();
+  SetUnhandledExceptionFilter(ReleasePinOnCrash);
   try {
+    ReleasePinsOfDeadLinks();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 

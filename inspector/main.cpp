@@ -12,6 +12,7 @@
 #include "inspector/report.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
+#include "win32/system_dlls.h"
 #include "win32/text.h"
 #include "win32/win32_window_system.h"
 
@@ -95,6 +96,8 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace tavrino
 
 int wmain(int argc, wchar_t** argv) {
+  // Typically run by an administrator, from a folder users may write to.
+  tavrino::RestrictDllSearchToSystemFolder();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(tavrino::WideToUtf8(argv[i]));
   return tavrino::Run(args);

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <windows.h>
+
 namespace tavrino {
 
 // Holds the system timer at 1 ms while it lives, so the link's Sleep(1..100)
-// pauses are not rounded up to the 15.6 ms default tick on real Windows.
+// pauses are not rounded up to the 15.6 ms default tick on real Windows. On
+// Windows 11 a process whose windows cannot be seen gets the finer timer only
+// if it opts out of timer throttling: it does so for the same time. Lives for
+// the length of one link: released before any message box, and never held
+// while the program waits for the user.
 class TimerResolution {
  public:
   TimerResolution();
@@ -12,7 +18,11 @@ class TimerResolution {
   TimerResolution& operator=(const TimerResolution&) = delete;
 
  private:
-  bool m_held;
+  using TimePeriodFunction = UINT(WINAPI*)(UINT);
+  HMODULE m_winmm = nullptr;
+  TimePeriodFunction m_endPeriod = nullptr;
+  bool m_held = false;
+  bool m_optedOut = false;
 };
 
 }  // namespace tavrino

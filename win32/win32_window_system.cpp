@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "win32/handles.h"
@@ -10,6 +11,9 @@
 namespace tavrino {
 
 namespace {
+
+// The window this process has marked as pinned: what a crash must release.
+std::atomic<HWND> g_markedWindow{nullptr};
 
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
@@ -244,10 +248,22 @@ void Win32WindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost)
 }
 
 void Win32WindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
+  g_markedWindow = ToHwnd(window);
   ::SetPropW(ToHwnd(window), kPinMarkProperty, reinterpret_cast<HANDLE>(std::uintptr_t{processId} + 1));
 }
 
-void Win32WindowSystem::ClearPinMark(WindowHandle window) { ::RemovePropW(ToHwnd(window), kPinMarkProperty); }
+void Win32WindowSystem::ClearPinMark(WindowHandle window) {
+  ::RemovePropW(ToHwnd(window), kPinMarkProperty);
+  g_markedWindow = nullptr;
+}
+
+void ReleasePinAfterCrash() {
+  const HWND window = g_markedWindow.exchange(nullptr);
+  if (!window) return;
+  ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  ::RemovePropW(window, kPinMarkProperty);
+}
 
 std::uint32_t Win32WindowSystem::OwnProcessId() { return ::GetCurrentProcessId(); }
 

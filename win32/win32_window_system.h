@@ -76,4 +76,9 @@ class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
   std::int64_t m_counterFrequency;
 };
 
+// Releases the pin this process holds, if any, without waiting for Tavrino,
+// and removes its mark: for the unhandled-exception filter, where nothing else
+// of the link will run any more.
+void ReleasePinAfterCrash();
+
 }  // namespace tavrino
