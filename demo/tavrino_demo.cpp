@@ -29,6 +29,13 @@ constexpr int kBtnClear = 203;
 constexpr int kBtnSearch = 204;
 constexpr int kLblStatus = 205;
 
+// Posted to the search screen by the clear button when it is to close
+// afterwards: the button is still inside its own click when it notifies us.
+constexpr UINT kMsgCloseSearch = WM_APP + 1;
+// Posted to the main window just before the start-up box: the box's modal
+// loop delivers it once the box is up and the main window disabled.
+constexpr UINT kMsgModalUp = WM_APP + 2;
+
 // Layout, in client pixels of each MDI child (96 dpi). The offsets in
 // demo/TavrinoLink.demo.ini are these plus the MDI child's frame.
 constexpr RECT kMenuRect = {10, 10, 10 + 300, 10 + 240};  // in the MDI client
@@ -51,6 +58,12 @@ struct Options {
     bool noMdiClient = false;
     bool menuButtonNoop = false;  // the menu button opens nothing
     int busyMs = 0;  // a slow start: answers only sent messages for so long (not idle for input)
+    int hangAtStartMs = 0;  // hung (answers nothing) for so long once ready
+    int hangAfterChar = 0;  // hung for hangMs after the search screen's Nth WM_CHAR
+    int hangMs = 0;
+    bool topMost = false;  // the main window starts in the top-most band
+    bool closeSearchAfterClear = false;
+    bool modalBox = false;  // a message box of its own over the main window at start
     std::wstring show = L"normal";  // normal | minimized | maximized | hidden | never
     int x = 40, y = 30, width = 1000, height = 760;
 };
@@ -66,6 +79,8 @@ int g_recordCount = 0;
 std::map<HWND, std::string> g_names;  // our windows' names in the log
 std::string g_lastShowState;
 int g_lastTopMost = -1;
+int g_charCount = 0;         // WM_CHAR messages the search screen has had
+bool g_exiting = false;      // the main window is closing: its children go with it
 
 std::string ToUtf8(const std::wstring& text)
 {
@@ -135,6 +150,15 @@ void Log(const std::string& event)
     const std::string line = std::to_string(NowMicroseconds()) + " " + event + "\n";
     DWORD written = 0;
     WriteFile(g_log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+// The thread answers nothing, not even sent messages: to other programs the
+// demo is hung (SendMessageTimeout times out, SetWindowPos blocks).
+void Hang(int ms)
+{
+    Log("hang state=on ms=" + std::to_string(ms));
+    Sleep(static_cast<DWORD>(ms));
+    Log("hang state=off");
 }
 
 std::string NameOf(HWND window)
@@ -307,6 +331,14 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         Log("char code=" + Hex(wParam, 4) + " cp932=" + (hex.empty() ? "-" : hex) + " target=search");
         SendMessageW(GetDlgItem(window, kEdtTel), WM_CHAR, wParam, lParam);
+        if (++g_charCount == g_options.hangAfterChar) {
+            // The sender gets its answer for this character first, so the
+            // hang is met by the next message, not by this one.
+            if (InSendMessage()) {
+                ReplyMessage(0);
+            }
+            Hang(g_options.hangMs);
+        }
         return 0;
     }
     case WM_COMMAND:
@@ -317,15 +349,26 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 SetWindowTextW(GetDlgItem(window, kEdtName), L"");
                 SetWindowTextW(GetDlgItem(window, kLblStatus), L"");
                 Log("clear");
+                if (g_options.closeSearchAfterClear) {
+                    PostMessageW(window, kMsgCloseSearch, 0, 0);
+                }
             } else if (LOWORD(wParam) == kBtnSearch) {
                 Search(window);
             }
             return 0;
         }
         break;
+    case kMsgCloseSearch:
+        SendMessageW(g_mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+        return 0;
     case WM_DESTROY:
         if (window == g_search) {
             g_search = nullptr;
+        }
+        // Only a search screen that goes while the program runs on; at exit
+        // every window goes.
+        if (!g_exiting) {
+            Log("close window=search hwnd=" + HandleHex(window));
         }
         break;
     }
@@ -387,8 +430,25 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ACTIVATEAPP:
         Log(std::string("activate state=") + (wParam ? "on" : "off"));
         break;
+    case kMsgModalUp: {
+        // The box is a window of this thread that the main window owns.
+        HWND box = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM found) {
+                if (GetWindow(w, GW_OWNER) == g_main && IsWindowVisible(w)) {
+                    *reinterpret_cast<HWND*>(found) = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&box));
+        Log("modal state=on hwnd=" + HandleHex(box));
+        return 0;
+    }
     case WM_CLOSE:
         Log("exit");
+        g_exiting = true;
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
@@ -455,11 +515,13 @@ bool ParseOptions()
     };
     const std::map<std::wstring, int*> numbers = {
         {L"--menus", &o.menus}, {L"--menu-grandchildren", &o.menuGrandchildren},
-        {L"--busy-ms", &o.busyMs}, {L"--x", &o.x}, {L"--y", &o.y}, {L"--width", &o.width}, {L"--height", &o.height},
+        {L"--busy-ms", &o.busyMs}, {L"--hang-at-start", &o.hangAtStartMs}, {L"--hang-after-char", &o.hangAfterChar},
+        {L"--hang-ms", &o.hangMs}, {L"--x", &o.x}, {L"--y", &o.y}, {L"--width", &o.width}, {L"--height", &o.height},
     };
     const std::map<std::wstring, bool*> flags = {
         {L"--open-search", &o.openSearch}, {L"--no-mdi-client", &o.noMdiClient},
-        {L"--menu-button-noop", &o.menuButtonNoop},
+        {L"--menu-button-noop", &o.menuButtonNoop}, {L"--topmost", &o.topMost},
+        {L"--close-search-after-clear", &o.closeSearchAfterClear}, {L"--modal-box", &o.modalBox},
     };
     bool ok = true;
     for (int i = 1; i < argc; ++i) {
@@ -475,7 +537,8 @@ bool ParseOptions()
         }
     }
     LocalFree(argv);
-    return ok;
+    // A hang after a character needs its length.
+    return ok && (o.hangAfterChar <= 0 || o.hangMs > 0);
 }
 
 bool RegisterClasses()
@@ -534,7 +597,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     }
     HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
 
-    g_main = CreateWindowExW(0, g_options.mainClass.c_str(), g_options.mainCaption.c_str(),
+    // --topmost: Tavrino set to stay on top by its user, before any link pins it.
+    const DWORD mainExStyle = g_options.topMost ? WS_EX_TOPMOST : 0;
+    g_main = CreateWindowExW(mainExStyle, g_options.mainClass.c_str(), g_options.mainCaption.c_str(),
                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, g_options.x, g_options.y, g_options.width,
                              g_options.height, nullptr, nullptr, instance, nullptr);
     if (!g_main) {
@@ -576,6 +641,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         " mdiclient=" + HandleHex(g_mdiClient) + " menus=" + std::to_string(g_mdiClient ? g_options.menus : 0) +
         " search=" + HandleHex(g_search));
 
+    if (g_options.hangAtStartMs > 0) {
+        Hang(g_options.hangAtStartMs);
+    }
     MSG msg;
     if (g_options.busyMs > 0) {
         // A program still busy starting up: its windows exist and answer sent
@@ -588,6 +656,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             Sleep(1);
         }
         Log("busy state=off");
+    }
+    if (g_options.modalBox) {
+        // A notice the user has to close before working: until then the main
+        // window is disabled, and the box is the program's active window.
+        PostMessageW(g_main, kMsgModalUp, 0, 0);
+        MessageBoxW(g_main, L"本日のお知らせがあります。確認してから業務を始めてください。", L"タヴリノ",
+                    MB_OK | MB_ICONINFORMATION);
+        Log("modal state=off");
     }
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (!g_mdiClient || !TranslateMDISysAccel(g_mdiClient, &msg)) {

@@ -47,6 +47,10 @@ Registry settings made in the template
     the IPA Gothic families that fc-list reports.
   * Wine's Marlett copied into the prefix's Fonts folder, for the caption
     buttons.
+  * HKCU\\Software\\Wine\\WineDbg  ShowCrashDialog=0: a program that dies of an
+    unhandled exception ends (winedbg writes a backtrace to its stderr and
+    ends it, 1.5-3 s). With Wine's "program error" box up instead, the dead
+    program's process would stay until someone closes the box.
 
 Environment overrides
   TAVRINO_WINDOWS_BUILD_DIR  the Windows build folder (default build/windows)
@@ -67,7 +71,7 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 SCREEN = "1280x1024x24"
-TEMPLATE_VERSION = "tavrino-bed 2"  # bump when the template's settings change
+TEMPLATE_VERSION = "tavrino-bed 3"  # bump when the template's settings change
 
 # Japanese UI faces a Windows program may ask for, and the IPA family each maps
 # to: proportional faces to IPAPGothic, fixed-pitch ones to IPAGothic.
@@ -135,6 +139,7 @@ def registry_text():
     proportional, fixed = ipa_families()
     lines = ["Windows Registry Editor Version 5.00", "",
              r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]", '"Managed"="N"', '"Decorated"="Y"', "",
+             r"[HKEY_CURRENT_USER\Software\Wine\WineDbg]", '"ShowCrashDialog"=dword:00000000', "",
              r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
     lines += ['"%s"="%s"' % (face, proportional) for face in PROPORTIONAL_FACES]
     lines += ['"%s"="%s"' % (face, fixed) for face in FIXED_FACES]

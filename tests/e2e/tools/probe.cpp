@@ -18,6 +18,32 @@
 //   probe msgbox TEXT                  MessageBoxA (for looking at fonts)
 //   probe cmdline [ARG...]             {"hex":".."}: the bytes of GetCommandLineA,
 //                                      as a program reading 8-bit arguments gets them
+//   probe responds HWND TIMEOUT_MS     SendMessageTimeout WM_NULL (SMTO_ABORTIFHUNG):
+//                                      {"responds":bool,"ms":elapsed,"error":N}
+//   probe topmost HWND on|off          SetWindowPos HWND_TOPMOST / HWND_NOTOPMOST,
+//                                      without moving or activating it
+//   probe crash PID                    a thread started in PID at address 0x1, so the
+//                                      process dies of an access violation; waits up
+//                                      to 20 s for its end: {"crashed":bool,"error":N,
+//                                      "exit_code":N} (crashed: the process ended)
+//   probe crash-target [--filter continue|handle]
+//                                      a process to crash: prints {"pid":N}, then
+//                                      waits 60 s; with --filter its unhandled-
+//                                      exception filter prints {"filter":true,...}
+//                                      and returns EXCEPTION_CONTINUE_SEARCH or
+//                                      EXCEPTION_EXECUTE_HANDLER
+//   probe cover --when-topmost HWND --rect X Y W H --seconds S
+//                                      polls every 5 ms (at most 30 s) until HWND
+//                                      is top-most, then shows a top-most popup
+//                                      (class ProbeCover) on that screen rectangle
+//                                      without activating it: {"covered":true,
+//                                      "hwnd":N,"seen":N,"usec":N}, when HWND was
+//                                      seen top-most and when the popup was shown,
+//                                      in QPC microseconds (the clock of the demo's
+//                                      log); keeps it S seconds
+//   probe topmost-window --rect X Y W H --seconds S
+//                                      a top-most popup (class ProbeTopmost) at once:
+//                                      {"hwnd":N,"usec":N}; keeps it S seconds
 //
 // Numbers may be decimal or 0x-hex. Exit code 0 on success, 2 on bad usage.
 #include <windows.h>
@@ -184,11 +210,210 @@ void Click(DWORD down, DWORD up, int x, int y)
     mouse_event(up, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
 }
 
+// Microseconds of QueryPerformanceCounter: the clock the demo stamps its log
+// with, shared by every process under Wine.
+long long NowMicroseconds()
+{
+    LARGE_INTEGER counter;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    const long long seconds = counter.QuadPart / frequency.QuadPart;
+    const long long rest = counter.QuadPart % frequency.QuadPart;
+    return seconds * 1000000 + rest * 1000000 / frequency.QuadPart;
+}
+
+std::string Bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The options of cover and topmost-window: --when-topmost HWND, --rect X Y W H,
+// --seconds S, in any order.
+struct PopupOptions {
+    HWND watched = nullptr;
+    RECT rect = {};
+    bool hasRect = false;
+    double seconds = 0;
+};
+
+bool ParsePopupOptions(int argc, char** argv, int first, PopupOptions& o)
+{
+    for (int i = first; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--when-topmost" && i + 1 < argc) {
+            o.watched = ParseWindow(argv[++i]);
+        } else if (arg == "--rect" && i + 4 < argc) {
+            const int x = static_cast<int>(ParseNumber(argv[i + 1]));
+            const int y = static_cast<int>(ParseNumber(argv[i + 2]));
+            const int w = static_cast<int>(ParseNumber(argv[i + 3]));
+            const int h = static_cast<int>(ParseNumber(argv[i + 4]));
+            o.rect = {x, y, x + w, y + h};
+            o.hasRect = true;
+            i += 4;
+        } else if (arg == "--seconds" && i + 1 < argc) {
+            o.seconds = std::strtod(argv[++i], nullptr);
+        } else {
+            return false;
+        }
+    }
+    return o.hasRect;
+}
+
+HWND CreatePopup(const wchar_t* cls, COLORREF colour, const RECT& r)
+{
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);  // an 8-bit build: IDC_ARROW is a char pointer here
+    wc.hbrBackground = CreateSolidBrush(colour);
+    wc.lpszClassName = cls;
+    RegisterClassExW(&wc);
+    // A tool window: another program's small top-most window, with no
+    // taskbar button, created hidden so that showing it is one step.
+    return CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls, cls, WS_POPUP, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+// Shows the popup at the top of the top-most band without activating it, so
+// the window that had the focus keeps it.
+void ShowPopup(HWND popup, const RECT& r)
+{
+    SetWindowPos(popup, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void PumpFor(double seconds)
+{
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+bool IsTopMost(HWND window)
+{
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+int Cover(const PopupOptions& o)
+{
+    // Made hidden beforehand: a Wine process's first window starts its
+    // display driver, which takes ~150 ms, far longer than the poll. Showing
+    // it still takes 5-50 ms under Wine on Xvfb.
+    HWND cover = CreatePopup(L"ProbeCover", RGB(0xC0, 0x20, 0x20), o.rect);
+    // Polls rather than hooks: the window belongs to another process, and a
+    // 5 ms poll sees the change within a few milliseconds.
+    const ULONGLONG giveUp = GetTickCount64() + 30000;
+    while (!IsTopMost(o.watched)) {
+        if (!IsWindow(o.watched) || GetTickCount64() > giveUp) {
+            EmitLine("{\"covered\":false}");
+            return 1;
+        }
+        Sleep(5);
+    }
+    const long long seen = NowMicroseconds();
+    ShowPopup(cover, o.rect);
+    const long long shown = NowMicroseconds();
+    EmitLine("{\"covered\":" + Bool(cover != nullptr) + ",\"hwnd\":" + HandleText(cover) +
+             ",\"seen\":" + std::to_string(seen) + ",\"usec\":" + std::to_string(shown) + "}");
+    PumpFor(o.seconds);
+    return cover ? 0 : 1;
+}
+
+int TopMostWindow(const PopupOptions& o)
+{
+    HWND popup = CreatePopup(L"ProbeTopmost", RGB(0x20, 0x60, 0xC0), o.rect);
+    ShowPopup(popup, o.rect);
+    EmitLine("{\"hwnd\":" + HandleText(popup) + ",\"usec\":" + std::to_string(NowMicroseconds()) + "}");
+    PumpFor(o.seconds);
+    return popup ? 0 : 1;
+}
+
+int Responds(HWND window, DWORD timeoutMs)
+{
+    DWORD_PTR result = 0;
+    const long long start = NowMicroseconds();
+    const LRESULT answered =
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result);
+    const DWORD error = answered ? 0 : GetLastError();
+    const long long elapsed = (NowMicroseconds() - start) / 1000;
+    EmitLine("{\"responds\":" + Bool(answered != 0) + ",\"ms\":" + std::to_string(elapsed) +
+             ",\"error\":" + std::to_string(error) + "}");
+    return 0;
+}
+
+// A thread of the target's own, started at an address where no code can be:
+// the access violation is the target's, as if a bug of its own had hit it.
+int Crash(DWORD pid)
+{
+    HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                     PROCESS_VM_READ | PROCESS_VM_WRITE | SYNCHRONIZE,
+                                 FALSE, pid);
+    if (!process) {
+        EmitLine("{\"crashed\":false,\"error\":" + std::to_string(GetLastError()) + "}");
+        return 1;
+    }
+    HANDLE thread = CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(0x1), nullptr,
+                                       0, nullptr);
+    if (!thread) {
+        EmitLine("{\"crashed\":false,\"error\":" + std::to_string(GetLastError()) + "}");
+        CloseHandle(process);
+        return 1;
+    }
+    CloseHandle(thread);
+    // Under Wine the process ends 1.5-3 s later: winedbg writes its backtrace
+    // first (the bed turns Wine's crash box off, which would keep it alive).
+    const DWORD waited = WaitForSingleObject(process, 20000);
+    const DWORD error = waited == WAIT_OBJECT_0 ? 0 : waited == WAIT_TIMEOUT ? WAIT_TIMEOUT : GetLastError();
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    EmitLine("{\"crashed\":" + Bool(waited == WAIT_OBJECT_0) + ",\"error\":" + std::to_string(error) +
+             ",\"exit_code\":" + std::to_string(code) + "}");
+    return waited == WAIT_OBJECT_0 ? 0 : 1;
+}
+
+LONG g_filterAnswer = EXCEPTION_CONTINUE_SEARCH;
+
+LONG WINAPI ReportingFilter(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    EmitLine("{\"filter\":true,\"code\":" + std::to_string(record->ExceptionCode) + ",\"address\":" +
+             std::to_string(reinterpret_cast<UINT_PTR>(record->ExceptionAddress)) + ",\"thread\":" +
+             std::to_string(GetCurrentThreadId()) + ",\"usec\":" + std::to_string(NowMicroseconds()) + "}");
+    return g_filterAnswer;
+}
+
+int CrashTarget(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[2], "--filter") == 0) {
+        g_filterAnswer =
+            std::strcmp(argv[3], "handle") == 0 ? EXCEPTION_EXECUTE_HANDLER : EXCEPTION_CONTINUE_SEARCH;
+        SetUnhandledExceptionFilter(ReportingFilter);
+    } else if (argc != 2) {
+        return 2;
+    }
+    EmitLine("{\"pid\":" + std::to_string(GetCurrentProcessId()) + ",\"thread\":" +
+             std::to_string(GetCurrentThreadId()) + "}");
+    Sleep(60000);
+    EmitLine("{\"survived\":true}");
+    return 0;
+}
+
 int Usage()
 {
     std::fputs("usage: probe acp|windows [--children]|tree HWND|find CLASS CAPTION [PARENT]|cursor|foreground|"
                "move X Y|click X Y [left|right]|char HWND CODE...|key VK...|close HWND|show HWND CMD|msgbox TEXT|"
-               "cmdline [ARG...]\n",
+               "cmdline [ARG...]|responds HWND TIMEOUT_MS|topmost HWND on|off|crash PID|"
+               "crash-target [--filter continue|handle]|cover --when-topmost HWND --rect X Y W H --seconds S|"
+               "topmost-window --rect X Y W H --seconds S\n",
                stderr);
     return 2;
 }
@@ -269,6 +494,23 @@ int main(int argc, char** argv)
             hex += buf;
         }
         EmitLine("{\"hex\":\"" + hex + "\"}");
+    } else if (command == "responds" && argc == 4) {
+        return Responds(ParseWindow(argv[2]), static_cast<DWORD>(ParseNumber(argv[3])));
+    } else if (command == "topmost" && argc == 4) {
+        const bool on = std::strcmp(argv[3], "on") == 0;
+        const BOOL done = SetWindowPos(ParseWindow(argv[2]), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EmitLine("{\"ok\":" + Bool(done != FALSE) + "}");
+    } else if (command == "crash" && argc == 3) {
+        return Crash(static_cast<DWORD>(ParseNumber(argv[2])));
+    } else if (command == "crash-target") {
+        return CrashTarget(argc, argv) == 2 ? Usage() : 0;
+    } else if (command == "cover" || command == "topmost-window") {
+        PopupOptions o;
+        if (!ParsePopupOptions(argc, argv, 2, o) || (command == "cover") != (o.watched != nullptr)) {
+            return Usage();
+        }
+        return command == "cover" ? Cover(o) : TopMostWindow(o);
     } else {
         return Usage();
     }
