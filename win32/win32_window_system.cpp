@@ -300,10 +300,16 @@ void Win32WindowSystem::InjectMouseButton(MouseButton button, bool down, std::in
 // SMTO_BLOCK keeps this thread from handling its own messages meanwhile, as the
 // plain SendMessageA of a link always did; a Tavrino that answers returns as
 // soon as it has handled the character.
+// Only a time-out, or a window that is gone, counts as not taken: the lead byte
+// of a double-byte character is held back by the system until its trail byte
+// comes, and the call reports it as not sent without any time-out.
 bool Win32WindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) {
   DWORD_PTR result = 0;
-  return ::SendMessageTimeoutA(ToHwnd(window), WM_CHAR, static_cast<WPARAM>(code), 0, SMTO_BLOCK, timeoutMs,
-                               &result) != 0;
+  ::SetLastError(ERROR_SUCCESS);
+  if (::SendMessageTimeoutA(ToHwnd(window), WM_CHAR, static_cast<WPARAM>(code), 0, SMTO_BLOCK, timeoutMs, &result)) {
+    return true;
+  }
+  return ::GetLastError() != ERROR_TIMEOUT && ::IsWindow(ToHwnd(window));
 }
 
 void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
