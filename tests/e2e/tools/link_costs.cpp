@@ -1,0 +1,81 @@
+// link_costs.exe: what one launch spends on taking its turn and on the checks
+// that guard a link, against a running Tavrino (the demo application), with
+// the product's own code. Prints one JSON line of medians in microseconds:
+//   link_costs.exe MAIN_CLASS ROUNDS
+// turn: joining the line, finding the turn ours, leaving it; stale_pins: the
+// start-up sweep for pins of dead links; before_pin: the input and answering
+// checks before the pin; per_press: the answering check and the press check
+// for one point on the main window; link_total: all of it for a link with
+// four presses.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/link_turns.h"
+#include "driver/link_checks.h"
+#include "driver/top_most_pin.h"
+#include "win32/win32_window_system.h"
+
+namespace {
+
+double Now() {
+  LARGE_INTEGER counter, frequency;
+  QueryPerformanceCounter(&counter);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(counter.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  tavrino::Win32WindowSystem windows(nullptr);
+  const tavrino::WindowHandle main = windows.FindChildWindow(tavrino::kNoWindow, argv[1], std::nullopt);
+  if (main == tavrino::kNoWindow) return 3;
+  const auto frame = windows.GetWindowRect(main);
+  const tavrino::Point point{(frame->Left + frame->Right) / 2, (frame->Top + frame->Bottom) / 2};
+  windows.SetCursorPos(point.X, point.Y);
+  const int rounds = std::atoi(argv[2]);
+
+  std::vector<double> turn, stale, beforePin, perPress;
+  for (int i = 0; i < rounds; ++i) {
+    double start = Now();
+    {
+      tavrino::LinkTurns turns;
+      turns.Join();
+      turns.IsOurTurn();
+      turns.Leave();
+    }
+    turn.push_back(Now() - start);
+
+    start = Now();
+    {
+      tavrino::LinkTurns turns;
+      tavrino::ReleaseStalePins(windows, turns.HolderProcessId());
+    }
+    stale.push_back(Now() - start);
+
+    start = Now();
+    tavrino::InputWouldBeDropped(windows, main);
+    windows.IsResponding(main, tavrino::kRespondingTimeoutMs);
+    beforePin.push_back(Now() - start);
+
+    start = Now();
+    windows.IsResponding(main, tavrino::kRespondingTimeoutMs);
+    tavrino::CheckPress(windows, main, main, point);
+    perPress.push_back(Now() - start);
+  }
+  const double total = Median(turn) + Median(stale) + Median(beforePin) + 4 * Median(perPress);
+  std::printf("{\"turn\": %.0f, \"stale_pins\": %.0f, \"before_pin\": %.0f, \"per_press\": %.0f, \"link_total\": %.0f}\n",
+              Median(turn), Median(stale), Median(beforePin), Median(perPress), total);
+  return 0;
+}
