@@ -1,6 +1,7 @@
 #include "app/error_box.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "win32/handles.h"
@@ -15,14 +16,79 @@ constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 26;
 constexpr int kMaxTextWidth = 480;
 constexpr int kMinClientWidth = 200;
+constexpr wchar_t kTitle[] = L"エラー";
+constexpr wchar_t kButtonText[] = L"OK";
 
 // Everything one box needs, released on every way out.
 struct ErrorBoxContext {
   GdiObject<HFONT> font;
   // A shared system icon: loaded with LR_SHARED, owned by the system, never destroyed.
   HICON icon = nullptr;
+  // What Ctrl+C puts on the clipboard.
+  std::wstring copyText;
   bool done = false;
 };
+
+// The layout Windows' own message boxes put on the clipboard on Ctrl+C, so
+// that a box pasted into a mail or a help-desk ticket reads like any other.
+std::wstring CopyTextOf(const std::wstring& message) {
+  const std::wstring rule = L"---------------------------\r\n";
+  return rule + kTitle + L"\r\n" + rule + message + L"\r\n" + rule + kButtonText + L"\r\n" + rule;
+}
+
+// Memory for the clipboard: ours until SetClipboardData takes it.
+class GlobalMemory {
+ public:
+  explicit GlobalMemory(SIZE_T bytes) : m_handle(GlobalAlloc(GMEM_MOVEABLE, bytes)) {}
+  ~GlobalMemory() {
+    if (m_handle) GlobalFree(m_handle);
+  }
+  GlobalMemory(const GlobalMemory&) = delete;
+  GlobalMemory& operator=(const GlobalMemory&) = delete;
+  HGLOBAL Get() const { return m_handle; }
+  // After SetClipboardData has succeeded the system owns the memory.
+  void Release() { m_handle = nullptr; }
+
+ private:
+  HGLOBAL m_handle;
+};
+
+// The clipboard, opened for one window and closed on every way out.
+class OpenedClipboard {
+ public:
+  explicit OpenedClipboard(HWND owner) : m_open(OpenClipboard(owner) != FALSE) {}
+  ~OpenedClipboard() {
+    if (m_open) CloseClipboard();
+  }
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  bool IsOpen() const { return m_open; }
+
+ private:
+  bool m_open;
+};
+
+// Another program may hold the clipboard open for a moment: then nothing is
+// copied, and a second Ctrl+C does it.
+void CopyToClipboard(HWND box, const std::wstring& text) {
+  const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+  GlobalMemory memory(bytes);
+  if (!memory.Get()) return;
+  void* locked = GlobalLock(memory.Get());
+  if (!locked) return;
+  std::memcpy(locked, text.c_str(), bytes);
+  GlobalUnlock(memory.Get());
+
+  OpenedClipboard clipboard(box);
+  if (!clipboard.IsOpen() || !EmptyClipboard()) return;
+  if (SetClipboardData(CF_UNICODETEXT, memory.Get())) memory.Release();
+}
+
+// Ctrl+C pressed anywhere in the box (the focus is on its button).
+bool IsCopyKey(HWND box, const MSG& msg) {
+  return msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
+         GetKeyState(VK_MENU) >= 0 && (msg.hwnd == box || IsChild(box, msg.hwnd));
+}
 
 HFONT CreateMessageBoxFont() {
   NONCLIENTMETRICSW metrics{};
@@ -49,6 +115,9 @@ LRESULT CALLBACK ErrorBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         break;
       case WM_CLOSE:  // the close box answers like OK
         if (context) context->done = true;
+        return 0;
+      case WM_COPY:
+        if (context) CopyToClipboard(window, context->copyText);
         return 0;
       case DM_GETDEFID:
         return MAKELRESULT(IDOK, DC_HASDEFID);
@@ -135,6 +204,7 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
   RegisterErrorBoxClass(instance);
 
   ErrorBoxContext context;
+  context.copyText = CopyTextOf(message);
   context.font = GdiObject<HFONT>(CreateMessageBoxFont());
   context.icon = static_cast<HICON>(
       LoadImageW(nullptr, MAKEINTRESOURCEW(32513) /* IDI_HAND */, IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
@@ -156,7 +226,7 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
   DisabledThreadWindows disabled;
-  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, L"エラー", kStyle, left, top, width, height, owner,
+  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, kTitle, kStyle, left, top, width, height, owner,
                                   nullptr, instance, &context));
   if (!box.Get()) return;
 
@@ -168,7 +238,7 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
   HWND label = CreateWindowExW(0, L"Static", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                kMargin + kIconSize + kGap, textTop, text.cx, text.cy, box.Get(), nullptr, instance,
                                nullptr);
-  HWND ok = CreateWindowExW(0, L"Button", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+  HWND ok = CreateWindowExW(0, L"Button", kButtonText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                             (clientWidth - kButtonWidth) / 2, kMargin + contentHeight + kGap, kButtonWidth,
                             kButtonHeight, box.Get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance,
                             nullptr);
@@ -190,6 +260,11 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
       break;
     }
     if (got < 0) break;
+    // Before IsDialogMessage, which would hand the key to the button.
+    if (IsCopyKey(box.Get(), msg)) {
+      CopyToClipboard(box.Get(), context.copyText);
+      continue;
+    }
     if (!IsDialogMessageW(box.Get(), &msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);

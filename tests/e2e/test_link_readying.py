@@ -2,7 +2,8 @@
 
 Each failure before the pin shows its message in the error box and touches
 nothing in the demo application; Enter or Esc closes the box and the program
-ends with exit code 0. A minimised Tavrino comes back maximised; the main
+ends with exit code 0; Ctrl+C copies the box as Windows' own message boxes
+copy theirs. A minimised Tavrino comes back maximised; the main
 window is pinned on top for the length of the link and released after it;
 the link waits until a slow-starting Tavrino is idle for input.
 """
@@ -10,8 +11,11 @@ the link waits until a slow-starting Tavrino is idle for input.
 import unittest
 
 from demo_app import DemoApp
-from link_helpers import (ERROR_CAPTION, LINK_WINDOW_CLASS, MSG_MENU_COUNT, MSG_NO_MDI_CLIENT, MSG_NO_TAVRINO,
-                          PROGRAM_TITLE, SS_ICON, SS_TYPEMASK, VK_ESCAPE, VK_RETURN, Link, LinkTestCase, screen_size)
+from link_helpers import (ERROR_CAPTION, LINK_WINDOW_CLASS, MSG_MENU_COUNT, MSG_NO_MDI_CLIENT, MSG_NO_NUMBER,
+                          MSG_NO_TAVRINO, PROGRAM_TITLE, SS_ICON, SS_TYPEMASK, VK_ESCAPE, VK_RETURN, Link, LinkTestCase,
+                          screen_size)
+
+CTRL_C = "0x11+0x43"  # VK_CONTROL held while C is pressed
 
 
 class Readying(LinkTestCase):
@@ -41,6 +45,22 @@ class Readying(LinkTestCase):
 
         self.bed.probe("key", VK_RETURN)
         self.assertEqual(link.wait(timeout=20), 0)
+
+    def test_ctrl_c_copies_title_and_message_as_a_windows_message_box_does(self):
+        link = self.start_link()
+        self.assertEqual(link.wait_error_box()["texts"], [MSG_NO_NUMBER])
+
+        self.bed.probe("key", CTRL_C)
+        copied = self.bed.wait_for(lambda: self.bed.probe("clipboard")[0].get("text"), what="text on the clipboard")
+        rule = "-" * 27 + "\r\n"
+        expected = rule + ERROR_CAPTION + "\r\n" + rule + MSG_NO_NUMBER + "\r\n" + rule + "OK\r\n" + rule
+        self.assertEqual(copied, expected)
+        self.assertTrue(link.running(), "Ctrl+C closed the box")
+
+        self.bed.probe("key", VK_RETURN)
+        self.assertEqual(link.wait(timeout=20), 0)
+        # Pasted after OK, as an operator does: the text outlives the program.
+        self.assertEqual(self.bed.probe("clipboard")[0].get("text"), expected)
 
     def test_failures_before_the_pin_touch_nothing(self):
         cases = [

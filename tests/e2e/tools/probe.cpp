@@ -12,7 +12,11 @@
 //   probe move X Y                     SetCursorPos only
 //   probe click X Y [left|right]       SetCursorPos, then button down and up
 //   probe char HWND CODE...            SendMessageA(HWND, WM_CHAR, CODE, 0)
-//   probe key VK...                    keybd_event down and up, to the foreground
+//   probe key VK[+VK]...               keybd_event down and up, to the foreground;
+//                                      VK+VK is a chord: each key goes down in
+//                                      turn and up in reverse (0x11+0x43 is Ctrl+C)
+//   probe clipboard                    {"text":".."}: the clipboard's CF_UNICODETEXT,
+//                                      or {"text":null} when it holds none
 //   probe close HWND                   PostMessage WM_CLOSE
 //   probe show HWND CMD                ShowWindow(HWND, CMD), e.g. 9 = SW_RESTORE
 //   probe msgbox TEXT                  MessageBoxA (for looking at fonts)
@@ -407,11 +411,44 @@ int CrashTarget(int argc, char** argv)
     return 0;
 }
 
+// "0x11+0x43": Ctrl held down while C is pressed.
+void PressChord(const char* chord)
+{
+    std::vector<BYTE> keys;
+    for (const char* p = chord; *p;) {
+        char* end = nullptr;
+        keys.push_back(static_cast<BYTE>(std::strtol(p, &end, 0)));
+        p = (*end == '+') ? end + 1 : end + std::strlen(end);
+    }
+    for (const BYTE vk : keys) {
+        keybd_event(vk, 0, 0, 0);
+    }
+    for (auto vk = keys.rbegin(); vk != keys.rend(); ++vk) {
+        keybd_event(*vk, 0, KEYEVENTF_KEYUP, 0);
+    }
+}
+
+std::string ClipboardJson()
+{
+    if (!OpenClipboard(nullptr)) {
+        return "{\"error\":\"clipboard busy\"}";
+    }
+    std::string text = "null";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = JsonString(ToUtf8(chars));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return "{\"text\":" + text + "}";
+}
+
 int Usage()
 {
     std::fputs("usage: probe acp|windows [--children]|tree HWND|find CLASS CAPTION [PARENT]|cursor|foreground|"
-               "move X Y|click X Y [left|right]|char HWND CODE...|key VK...|close HWND|show HWND CMD|msgbox TEXT|"
-               "cmdline [ARG...]|responds HWND TIMEOUT_MS|topmost HWND on|off|crash PID|"
+               "move X Y|click X Y [left|right]|char HWND CODE...|key VK[+VK]...|clipboard|close HWND|show HWND CMD|"
+               "msgbox TEXT|cmdline [ARG...]|responds HWND TIMEOUT_MS|topmost HWND on|off|crash PID|"
                "crash-target [--filter continue|handle]|cover --when-topmost HWND --rect X Y W H --seconds S|"
                "topmost-window --rect X Y W H --seconds S\n",
                stderr);
@@ -472,11 +509,11 @@ int main(int argc, char** argv)
         EmitLine("{\"ok\":true}");
     } else if (command == "key" && argc >= 3) {
         for (int i = 2; i < argc; ++i) {
-            const BYTE vk = static_cast<BYTE>(ParseNumber(argv[i]));
-            keybd_event(vk, 0, 0, 0);
-            keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+            PressChord(argv[i]);
         }
         EmitLine("{\"ok\":true}");
+    } else if (command == "clipboard") {
+        EmitLine(ClipboardJson());
     } else if (command == "close" && argc == 3) {
         PostMessageW(ParseWindow(argv[2]), WM_CLOSE, 0, 0);
         EmitLine("{\"ok\":true}");
