@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release package dist/TavrinoLink-<version>-win64.zip: the two
-# programs, the sample settings file, the administrator's guide and a short
-# README.txt. The version is CMake's project version, read back from the
+# programs, the sample settings file, the administrator's guide, a short
+# README.txt, and rehearsal/: the demo customer application with settings
+# that fit it, where an administrator tries both programs on any PC. The version is CMake's project version, read back from the
 # Windows build's cache, so the zip's name always matches the version
 # resources of the programs inside it.
 #
@@ -53,7 +54,7 @@ fi
 name="TavrinoLink-$version-win64"
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
-mkdir -p "$stage/$name/docs"
+mkdir -p "$stage/$name/docs" "$stage/$name/rehearsal"
 
 if [ ! -f "$build_dir/TavrinoLink.exe" ]; then
   echo "package: $build_dir/TavrinoLink.exe is missing" >&2
@@ -65,14 +66,27 @@ if [ -f "$build_dir/TavrinoLinkCheck.exe" ]; then
 else
   echo "package: warning: $build_dir/TavrinoLinkCheck.exe is not built; the package has no inspector" >&2
 fi
+if [ ! -f "$build_dir/TavrinoDemo.exe" ]; then
+  echo "package: $build_dir/TavrinoDemo.exe is missing: the rehearsal needs it" >&2
+  exit 1
+fi
+# Only the demo: the administrator copies the two programs in beside it, so the
+# package holds one copy of each.
+cp "$build_dir/TavrinoDemo.exe" "$stage/$name/rehearsal/"
 
 # The sample is committed in code page 932 with CRLF line ends: copied as is.
+# Its values are the demo's, so it is also the rehearsal's settings file.
 cp TavrinoLink.sample.ini "$stage/$name/"
+cp TavrinoLink.sample.ini "$stage/$name/rehearsal/TavrinoLink.ini"
 cp docs/ja/*.md "$stage/$name/docs/"
-# README.txt is opened by double-click on a Japanese Windows, where Notepad
-# guesses the encoding: code page 932 with CRLF reads correctly everywhere.
-sed -e "s/@VERSION@/$version/" -e 's/$/\r/' docs/ja/package-readme.txt \
-  | iconv -f UTF-8 -t CP932 >"$stage/$name/README.txt"
+# The README files are opened by double-click on a Japanese Windows, where
+# Notepad guesses the encoding: code page 932 with CRLF reads correctly
+# everywhere.
+readme() {
+  sed -e "s/@VERSION@/$version/" -e 's/$/\r/' "$1" | iconv -f UTF-8 -t CP932 >"$2"
+}
+readme docs/ja/package-readme.txt "$stage/$name/README.txt"
+readme docs/ja/rehearsal-readme.txt "$stage/$name/rehearsal/README.txt"
 
 mkdir -p "$dist_dir"
 zip_path="$dist_dir/$name.zip"

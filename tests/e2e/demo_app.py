@@ -74,11 +74,12 @@ def read_log(path):
 class DemoApp:
     """A running TavrinoDemo.exe in a bed, with its log."""
 
-    def __init__(self, bed, *options, timeout=30):
+    def __init__(self, bed, *options, timeout=30, exe=None):
+        """exe: another copy of the demo than the build's (the package's)."""
         self.bed = bed
         self.folder = tempfile.mkdtemp(prefix="tavrino-demo-")
         self.log = os.path.join(self.folder, "demo.log")
-        self.process = bed.start(bed.exe("TavrinoDemo.exe"), ["--log", self.log, *options])
+        self.process = bed.start(exe or bed.exe("TavrinoDemo.exe"), ["--log", self.log, *options])
         ready = self.wait_event("ready", timeout=timeout)
         self.pid = int(ready["pid"])
         self.main = int(ready["main"], 16)

@@ -1,6 +1,7 @@
 """The release package, made by scripts/package.sh from an existing Windows
-build: the zip holds exactly what an administrator installs, and both
-programs carry the project version in their version resource.
+build: the zip holds exactly what an administrator installs and the
+rehearsal folder, and both programs carry the project version in their
+version resource.
 
     python3 check_package.py SOURCE_DIR WINDOWS_BUILD_DIR VERSION WORK_DIR
 """
@@ -16,6 +17,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pe_file  # noqa: E402
 
 PROGRAMS = ["TavrinoLink.exe", "TavrinoLinkCheck.exe"]
+# The rehearsal: the demo application and the sample settings, which fit it,
+# under the name TavrinoLink.exe reads. The administrator copies PROGRAMS in.
+REHEARSAL_DEMO = "rehearsal/TavrinoDemo.exe"
+REHEARSAL_INI = "rehearsal/TavrinoLink.ini"
+READMES = ["README.txt", "rehearsal/README.txt"]
 # DLLs of the cross compiler's runtime: an agent's PC does not have them, so a
 # program that imports one does not start there.
 RUNTIME_DLLS = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
@@ -59,32 +65,47 @@ class ReleasePackage(unittest.TestCase):
         guide = sorted(f for f in os.listdir(os.path.join(SOURCE, "docs", "ja")) if f.endswith(".md"))
         self.assertTrue(guide, "docs/ja has no guide")
         expected = {self.name + "/" + f for f in
-                    PROGRAMS + ["TavrinoLink.sample.ini", "README.txt"] + ["docs/" + g for g in guide]}
+                    PROGRAMS + ["TavrinoLink.sample.ini", REHEARSAL_DEMO, REHEARSAL_INI] + READMES +
+                    ["docs/" + g for g in guide]}
         self.assertEqual(set(self.entries), expected)
 
     def test_files_are_the_built_and_committed_ones(self):
+        sample = os.path.join(SOURCE, "TavrinoLink.sample.ini")
         for relative, original in [(p, os.path.join(BUILD, p)) for p in PROGRAMS] + [
-                ("TavrinoLink.sample.ini", os.path.join(SOURCE, "TavrinoLink.sample.ini"))]:
+                (REHEARSAL_DEMO, os.path.join(BUILD, "TavrinoDemo.exe")),
+                ("TavrinoLink.sample.ini", sample), (REHEARSAL_INI, sample)]:
             with self.subTest(file=relative):
                 with open(original, "rb") as f:
                     self.assertEqual(self.entry(relative), f.read(), "differs from " + original)
 
-    def test_readme_reads_on_a_japanese_windows(self):
-        raw = self.entry("README.txt")
-        text = raw.decode("cp932")
-        self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"), "bare LF line ends")
-        self.assertIn("TavrinoLink " + VERSION, text)
-        self.assertIn("管理者ガイド", text)
+    def test_readmes_read_on_a_japanese_windows(self):
+        texts = {}
+        for readme in READMES:
+            with self.subTest(readme=readme):
+                raw = self.entry(readme)
+                texts[readme] = raw.decode("cp932")
+                self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"), "bare LF line ends")
+        top = texts.get("README.txt", "")
+        self.assertIn("TavrinoLink " + VERSION, top)
+        self.assertIn("管理者ガイド", top)
+        self.assertIn("rehearsal", top)
+        # The rehearsal only works once the two programs are copied in beside
+        # the demo: its README must say so, by name.
+        rehearsal = texts.get("rehearsal/README.txt", "")
+        for program in PROGRAMS + ["TavrinoDemo.exe", "TavrinoLink.ini"]:
+            self.assertIn(program, rehearsal)
 
     def test_programs_are_self_contained_64_bit_windows_programs(self):
-        for program in PROGRAMS:
+        for program in PROGRAMS + [REHEARSAL_DEMO]:
             with self.subTest(program=program):
                 info = pe_file.PeFile(self.entry(program))
                 self.assertEqual(info.machine, pe_file.IMAGE_FILE_MACHINE_AMD64)
                 runtime = RUNTIME_DLLS & {d.lower() for d in info.imported_dlls()}
                 self.assertFalse(runtime, "imports the compiler's runtime DLLs")
-        self.assertEqual(pe_file.PeFile(self.entry("TavrinoLink.exe")).subsystem, 2,
-                         "TavrinoLink.exe must be a GUI program: no console window on each call")
+        for program in ["TavrinoLink.exe", REHEARSAL_DEMO]:
+            with self.subTest(program=program):
+                self.assertEqual(pe_file.PeFile(self.entry(program)).subsystem, 2,
+                                 "a GUI program: no console window beside it")
 
     def test_programs_carry_the_project_version(self):
         resources = {}
