@@ -163,7 +163,7 @@ std::string PickIntroText() {
 }
 
 std::string PickEndText(int picks) {
-  return "\n位置の記録を終わります (" + std::to_string(picks) + " 件)。\n";
+  return "位置の記録を終わります (" + std::to_string(picks) + " 件)。\n";
 }
 
 }  // namespace tavrino
