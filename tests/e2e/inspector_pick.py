@@ -3,14 +3,16 @@
 The administrator points at a control and presses F8; the inspector prints the
 settings lines for that point: the MDI child's class and caption and the
 pointer's offset from the child's outer frame, which must be the demo's known
-offsets (demo/README.md). F10 ends it. The keys are hot keys: probe.exe's
-keybd_event reaches them under Wine as a real key press would (xdotool's key
-events do not, with no X window focused on the bed's display).
+offsets (demo/README.md). F10 ends it. The keys are pressed on the bed's X
+display with xdotool, as a keyboard would press them: the X server hands them
+to the demo's window, which has the focus, and Wine turns them into the hot
+keys the inspector holds.
 """
 
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -18,7 +20,6 @@ from demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLAS
                       MENU_BUTTON_POS, MENU_CAPTION, MENU_CLASS, TEL_POS, DemoApp, write_settings)
 from winebed import WineBed
 
-VK_F8, VK_F10 = 0x77, 0x79
 READY = "F10 キーで終わります。"
 # A spot of the search screen's client area with no control on it: a control
 # Tavrino draws itself, without a window, would be found only by the pointer.
@@ -68,13 +69,16 @@ class PickModeTest(unittest.TestCase):
     def pick(self, out, number, window, offset):
         x, y = window["rect"][0] + offset[0], window["rect"][1] + offset[1]
         self.bed.probe("move", x, y)
-        self.bed.probe("key", VK_F8)
+        self.press("F8")
         block = self.bed.wait_for(lambda: pick_blocks(self.output(out)).get(number), what="pick %d" % number)
         self.assertTrue(block.startswith("■ 記録 %d  画面 (%d, %d)\n" % (number, x, y)), block)
         return block
 
+    def press(self, key):
+        subprocess.run(["xdotool", "key", key], env=self.bed.env, check=True, timeout=30)
+
     def finish(self, inspector, out):
-        self.bed.probe("key", VK_F10)
+        self.press("F10")
         self.assertEqual(inspector.wait(timeout=30), 0)
         return self.output(out)
 
