@@ -28,6 +28,7 @@ class DataImage {
 }  // namespace
 
 ExeVersion ReadExeVersion(const std::wstring& path) {
+  if (path.empty()) return {LinkExeState::Missing, {}};
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return {LinkExeState::Missing, {}};

@@ -32,13 +32,14 @@ std::string DefaultSettingsPath() {
 }
 
 // TavrinoLink.exe beside this program, in UTF-16: a folder name outside the
-// code page must not hide it.
+// code page must not hide it. Empty when this program's own path cannot be
+// read whole: a bare name would find a TavrinoLink.exe in the current folder.
 std::wstring LinkExePath() {
   wchar_t modulePath[4096] = {};
   const DWORD length = GetModuleFileNameW(nullptr, modulePath, 4096);
-  std::wstring path(modulePath, length < 4096 ? length : 0);
+  const std::wstring path(modulePath, length < 4096 ? length : 0);
   const auto slash = path.find_last_of(L"\\:");
-  return (slash == std::wstring::npos ? std::wstring{} : path.substr(0, slash + 1)) + L"TavrinoLink.exe";
+  return slash == std::wstring::npos ? std::wstring{} : path.substr(0, slash + 1) + L"TavrinoLink.exe";
 }
 
 // A path from the command line, made absolute: the profile reader looks for
