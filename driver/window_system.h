@@ -112,6 +112,10 @@ class WindowQueries {
   virtual std::optional<bool> InputDesktopIsOurs() = 0;
   // True when the window's thread handles a message within `timeoutMs`.
   virtual bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) = 0;
+  // How many characters the window's text holds, asked without reading the
+  // text itself (a field may hold a caller's number); 0 when it cannot be
+  // told, and a hung window's answer is not waited for.
+  virtual std::uint32_t TextLength(WindowHandle window) = 0;
 };
 
 class WindowSystem : public virtual WindowQueries {

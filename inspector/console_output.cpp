@@ -5,6 +5,22 @@
 #include "win32/text.h"
 
 namespace tavrino {
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Notepad before Windows 10 (1903) reads a file without a byte-order mark in
+// the ANSI code page, and the Japanese report turns to garbage; with the mark
+// every Notepad reads UTF-8. Not into a file that has text already (cmd's >>
+// appends): a mark in the middle would show as a stray character.
+bool NeedsByteOrderMark(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return true;
+  LARGE_INTEGER position{};
+  return !SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) || position.QuadPart == 0;
+}
+
+}  // namespace
+
 void WriteText(OutputStream stream, const std::string& utf8) {
   const HANDLE handle = GetStdHandle(stream == OutputStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
@@ -16,7 +32,14 @@ void WriteText(OutputStream stream, const std::string& utf8) {
     return;
   }
   std::string bytes;
-  bytes.reserve(utf8.size() + utf8.size() / 16);
+  bytes.reserve(utf8.size() + utf8.size() / 16 + 3);
+  // The report's stream only: with 2>&1 both streams go to one file, and a
+  // second mark would land in the middle of it.
+  static bool markDecided = false;
+  if (stream == OutputStream::Out && !markDecided) {
+    markDecided = true;
+    if (NeedsByteOrderMark(handle)) bytes += kByteOrderMark;
+  }
   for (const char c : utf8) {
     if (c == '\n') bytes += '\r';
     bytes += c;

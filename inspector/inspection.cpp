@@ -10,16 +10,6 @@ constexpr int kMaxTreeDepth = 12;  // a loop in a broken tree must not hang the 
 // A report of a hung Tavrino should not wait long for it.
 constexpr std::uint32_t kRespondingTimeoutMs = 2000;
 
-WindowInfo Describe(WindowQueries& system, WindowHandle window) {
-  WindowInfo info;
-  info.Handle = window;
-  if (window == kNoWindow) return info;
-  info.ClassName = system.ClassName(window);
-  info.Caption = system.Caption(window);
-  info.Rect = system.GetWindowRect(window);
-  return info;
-}
-
 bool FieldIsClose(const std::string& wanted, const std::string& found) {
   if (wanted.empty()) return false;
   return IsNearMatch(wanted, found) || wanted == found;
@@ -27,10 +17,10 @@ bool FieldIsClose(const std::string& wanted, const std::string& found) {
 
 // Windows that are probably the one meant, for a lookup that found nothing.
 std::vector<WindowInfo> Candidates(WindowQueries& system, const std::vector<WindowHandle>& windows,
-                                   const std::string& className, const std::string& caption) {
+                                   WindowPlace place, const std::string& className, const std::string& caption) {
   std::vector<WindowInfo> result;
   for (const WindowHandle window : windows) {
-    WindowInfo info = Describe(system, window);
+    WindowInfo info = Describe(system, window, place);
     if (FieldIsClose(className, info.ClassName) || FieldIsClose(caption, info.Caption)) {
       result.push_back(std::move(info));
     }
@@ -51,7 +41,7 @@ void WalkTree(WindowQueries& system, WindowHandle parent, const WindowRect& pare
   if (depth > kMaxTreeDepth) return;
   for (const WindowHandle child : system.Children(parent)) {
     TreeEntry entry;
-    entry.Window = Describe(system, child);
+    entry.Window = Describe(system, child, depth == 1 ? WindowPlace::MdiChild : WindowPlace::Control);
     entry.Depth = depth;
     entry.Visible = system.IsWindowVisible(child);
     const WindowRect rect = entry.Window.Rect.value_or(WindowRect{});
@@ -64,8 +54,8 @@ void WalkTree(WindowQueries& system, WindowHandle parent, const WindowRect& pare
 
 // `screen` is where the driver would click; the frame is read once more here
 // only to show the offset's origin.
-ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, ClickPointId id, const WindowInfo& expected,
-                           Point offset, Point screen) {
+ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, WindowHandle mdi, ClickPointId id,
+                           const WindowInfo& expected, Point offset, Point screen) {
   ClickPointCheck check;
   check.Id = id;
   check.Offset = offset;
@@ -73,7 +63,7 @@ ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, ClickPointI
   check.Base = expected.Rect.value_or(WindowRect{});
   check.Screen = screen;
   const WindowHandle inTarget = system.WindowAtPointWithin(main, check.Screen.X, check.Screen.Y);
-  check.InTarget = Describe(system, inTarget);
+  if (inTarget != kNoWindow) check.InTarget = Describe(system, inTarget, PlaceOf(system, inTarget, mdi));
   if (!system.IsOnAnyScreen(check.Screen.X, check.Screen.Y)) {
     check.Verdict = PointVerdict::OffScreen;
     return check;
@@ -83,13 +73,36 @@ ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, ClickPointI
   const WindowHandle now = system.WindowAtPoint(check.Screen.X, check.Screen.Y);
   if (now != kNoWindow && !IsSameOrDescendant(system, now, main)) {
     const WindowHandle root = system.TopLevelOf(now);
-    check.CoveredBy = Describe(system, root);
+    check.CoveredBy = Describe(system, root, WindowPlace::TopLevel);
     check.CoverIsTopMost = system.IsTopMost(root);
   }
   return check;
 }
 
+void ListTopLevel(WindowQueries& system, Inspection& result) {
+  for (const WindowHandle window : system.Children(kNoWindow)) {
+    if (!system.IsWindowVisible(window)) continue;
+    if (++result.TopLevelCount > kMaxListedTopLevel) continue;
+    result.TopLevel.push_back({Describe(system, window, WindowPlace::TopLevel), system.OwnerProcessName(window)});
+  }
+}
+
 }  // namespace
+
+WindowInfo Describe(WindowQueries& windows, WindowHandle window, WindowPlace place) {
+  WindowInfo info;
+  info.Handle = window;
+  if (window == kNoWindow) return info;
+  info.ClassName = windows.ClassName(window);
+  if (ShowsText(place, info.ClassName)) {
+    info.Caption = windows.Caption(window);
+  } else {
+    info.TextHidden = true;
+    info.TextLength = windows.TextLength(window);
+  }
+  info.Rect = windows.GetWindowRect(window);
+  return info;
+}
 
 Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   Inspection result;
@@ -98,10 +111,12 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   const WindowHandle main = FindMainWindow(windows, settings);
   if (main == kNoWindow) {
     result.Failure = LinkFailure::TavrinoNotRunning;
-    result.MainCandidates = Candidates(system, system.Children(kNoWindow), settings.MainClass, settings.MainCaption);
+    result.MainCandidates =
+        Candidates(system, system.Children(kNoWindow), WindowPlace::TopLevel, settings.MainClass, settings.MainCaption);
+    ListTopLevel(system, result);
     return result;
   }
-  result.Main = Describe(system, main);
+  result.Main = Describe(system, main, WindowPlace::TopLevel);
 
   Preflight checks;
   checks.Target = system.OwnerIntegrity(main);
@@ -118,7 +133,7 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
     result.Failure = LinkFailure::NoMdiClient;
     return result;
   }
-  result.MdiClient = Describe(system, mdi);
+  result.MdiClient = Describe(system, mdi, WindowPlace::MdiArea);
   WalkTree(system, mdi, result.MdiClient->Rect.value_or(WindowRect{}), 1, result.Tree);
 
   // The count is the driver's own; the list beside it is the same comparison
@@ -139,20 +154,22 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
     const WindowHandle menu = FindMenuWindow(windows, mdi, settings);
     if (menu == kNoWindow) {
       result.Failure = LinkFailure::MainMenuMissing;
-      result.MenuCandidates = Candidates(system, mdiChildren, settings.MenuClass, settings.MenuCaption);
+      result.MenuCandidates =
+          Candidates(system, mdiChildren, WindowPlace::MdiChild, settings.MenuClass, settings.MenuCaption);
       return result;
     }
-    result.Menu = Describe(system, menu);
+    result.Menu = Describe(system, menu, WindowPlace::MdiChild);
     if (const auto point = MenuButtonPoint(windows, menu, settings)) {
       result.Points.push_back(
-          CheckPoint(system, main, ClickPointId::MenuButton, *result.Menu, settings.MenuButtonPos, *point));
+          CheckPoint(system, main, mdi, ClickPointId::MenuButton, *result.Menu, settings.MenuButtonPos, *point));
     }
   }
 
   result.SearchLookedUp = true;
   const WindowHandle search = FindSearchWindow(windows, mdi, settings);
   if (search == kNoWindow) {
-    result.SearchCandidates = Candidates(system, mdiChildren, settings.FindClass, settings.FindCaption);
+    result.SearchCandidates =
+        Candidates(system, mdiChildren, WindowPlace::MdiChild, settings.FindClass, settings.FindCaption);
     // With the menu up, the link looks for the search screen only after
     // pressing the menu button; its absence now is not yet a failure.
     if (NeedsMenuClick(result.MenuCount)) {
@@ -162,13 +179,13 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
     }
     return result;
   }
-  result.Search = Describe(system, search);
+  result.Search = Describe(system, search, WindowPlace::MdiChild);
   if (const auto points = SearchScreenClickPoints(windows, search, settings)) {
-    result.Points.push_back(CheckPoint(system, main, ClickPointId::ClearButton, *result.Search,
+    result.Points.push_back(CheckPoint(system, main, mdi, ClickPointId::ClearButton, *result.Search,
                                        settings.ClearButtonPos, points->ClearButton));
     result.Points.push_back(
-        CheckPoint(system, main, ClickPointId::TelField, *result.Search, settings.TelPos, points->Tel));
-    result.Points.push_back(CheckPoint(system, main, ClickPointId::SearchButton, *result.Search,
+        CheckPoint(system, main, mdi, ClickPointId::TelField, *result.Search, settings.TelPos, points->Tel));
+    result.Points.push_back(CheckPoint(system, main, mdi, ClickPointId::SearchButton, *result.Search,
                                        settings.FindButtonPos, points->FindButton));
   }
   return result;

@@ -9,6 +9,7 @@
 
 #include "driver/link_outcome.h"
 #include "driver/window_system.h"
+#include "inspector/window_text.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
@@ -16,9 +17,27 @@ namespace tavrino {
 struct WindowInfo {
   WindowHandle Handle = kNoWindow;
   std::string ClassName;  // 8-bit, as the target reports it
-  std::string Caption;    // 8-bit
+  std::string Caption;    // 8-bit; empty, and never read, when TextHidden
+  // A control whose text may be a caller's data (ShowsText): only its length
+  // in characters is known.
+  bool TextHidden = false;
+  std::uint32_t TextLength = 0;
   std::optional<WindowRect> Rect;
 };
+
+// Reads a window's class, frame and, where its place allows, its caption.
+WindowInfo Describe(WindowQueries& windows, WindowHandle window, WindowPlace place);
+
+// A visible top-level window, to pick Tavrino's main window from when the
+// settings do not find it.
+struct TopLevelEntry {
+  WindowInfo Window;
+  std::string ProcessName;  // 8-bit file name of the owner's executable; "" when it cannot be read
+};
+
+// A desktop has a few dozen visible top-level windows; a broken one with
+// thousands must not bury the report.
+inline constexpr std::size_t kMaxListedTopLevel = 100;
 
 struct CountedMenuWindow {
   WindowInfo Window;
@@ -69,6 +88,10 @@ struct Preflight {
 struct Inspection {
   std::optional<WindowInfo> Main;
   std::vector<WindowInfo> MainCandidates;  // near misses, only when Main is missing
+  // Only when Main is missing: every visible top-level window, front to back,
+  // at most kMaxListedTopLevel; TopLevelCount counts them all.
+  std::vector<TopLevelEntry> TopLevel;
+  std::size_t TopLevelCount = 0;
   std::optional<WindowInfo> MdiClient;
   bool MenuCounted = false;
   std::int32_t MenuCount = 0;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "inspector/console_output.h"
+#include "inspector/exe_version.h"
 #include "inspector/inspection.h"
 #include "inspector/options.h"
 #include "inspector/overlay.h"
+#include "inspector/pick_mode.h"
 #include "inspector/report.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
@@ -28,6 +30,17 @@ std::string DefaultSettingsPath() {
   const auto slash = path.find_last_of("\\:");
   const std::string folder = slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
   return SettingsFilePath(folder + "TavrinoLink.exe");
+}
+
+// TavrinoLink.exe beside this program, in UTF-16: a folder name outside the
+// code page must not hide it. Empty when this program's own path cannot be
+// read whole: a bare name would find a TavrinoLink.exe in the current folder.
+std::wstring LinkExePath() {
+  wchar_t modulePath[4096] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, modulePath, 4096);
+  const std::wstring path(modulePath, length < 4096 ? length : 0);
+  const auto slash = path.find_last_of(L"\\:");
+  return slash == std::wstring::npos ? std::wstring{} : path.substr(0, slash + 1) + L"TavrinoLink.exe";
 }
 
 // A path from the command line, made absolute: the profile reader looks for
@@ -54,6 +67,21 @@ std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
   return markers;
 }
 
+// The report once, then the markers for their time; the exit code is the report's verdict.
+int RunReport(WindowQueries& windows, const InspectorOptions& options, const ReportHeader& header,
+              const LinkSettings& settings) {
+  const Inspection inspection = Inspect(windows, settings);
+  const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
+  WriteText(OutputStream::Out, FormatReport(header, settings, inspection, toUtf8));
+
+  if (options.Overlay && !inspection.Points.empty()) {
+    WriteText(OutputStream::Out,
+              "\nクリック位置の印を " + std::to_string(options.OverlaySeconds) + " 秒間表示します。\n");
+    ShowMarkers(MarkersOf(inspection), options.OverlaySeconds);
+  }
+  return ExitCodeOf(inspection);
+}
+
 int Run(const std::vector<std::string>& args) {
   const auto options = ParseOptions(args);
   if (!options) {
@@ -69,27 +97,28 @@ int Run(const std::vector<std::string>& args) {
       options->SettingsPath.empty() ? DefaultSettingsPath() : GivenSettingsPath(options->SettingsPath);
   const LinkSettings settings = LoadSettingsFile(settingsPath);
 
-  // Read-only queries only: this program has no way to send input.
-  Win32WindowQueries windows;
-  const Inspection inspection = Inspect(windows, settings);
-
-  const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
   ReportHeader header;
   header.Version = TAVRINO_VERSION_TEXT;
+  const ExeVersion linkExe = ReadExeVersion(LinkExePath());
+  header.LinkExe = linkExe.State;
+  header.LinkExeVersion = linkExe.Text;
   header.SettingsPathUtf8 = AnsiToUtf8(settingsPath);
   header.SettingsFileFound = FileExists(settingsPath);
-  WriteText(OutputStream::Out, FormatReport(header, settings, inspection, toUtf8));
 
-  if (options->Overlay && !inspection.Points.empty()) {
-    WriteText(OutputStream::Out,
-              "\nクリック位置の印を " + std::to_string(options->OverlaySeconds) + " 秒間表示します。\n");
-    ShowMarkers(MarkersOf(inspection), options->OverlaySeconds);
+  // Read-only queries only: this program has no way to send input.
+  Win32WindowQueries windows;
+  int code = 0;
+  if (options->Mode == InspectorMode::Pick) {
+    WriteText(OutputStream::Out, FormatHeader(header) + "\n");
+    code = RunPickMode(windows, settings);
+  } else {
+    code = RunReport(windows, *options, header, settings);
   }
   if (!options->NoWait && ConsoleIsOurOwn()) {
     WriteText(OutputStream::Out, "\nEnter キーを押すと終了します。\n");
     WaitForEnter();
   }
-  return ExitCodeOf(inspection);
+  return code;
 }
 
 }  // namespace

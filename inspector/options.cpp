@@ -21,15 +21,19 @@ std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& arg
   bool pathSeen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // The argument after an option that takes one; nullptr at the end of the line.
+    const auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
     if (arg == "--help" || arg == "-h" || arg == "/?") {
       options.Help = true;
+    } else if (arg == "--pick") {
+      options.Mode = InspectorMode::Pick;
     } else if (arg == "--no-overlay") {
       options.Overlay = false;
     } else if (arg == "--no-wait") {
       options.NoWait = true;
     } else if (arg == "--seconds") {
-      if (i + 1 >= args.size()) return std::nullopt;
-      const auto seconds = ParseSeconds(args[++i]);
+      const std::string* text = value();
+      const auto seconds = text ? ParseSeconds(*text) : std::nullopt;
       if (!seconds) return std::nullopt;
       options.OverlaySeconds = *seconds;
     } else if (arg.starts_with("--")) {
@@ -40,31 +44,38 @@ std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& arg
       pathSeen = true;
     }
   }
-  // Zero seconds of markers is no markers.
-  if (options.OverlaySeconds == 0) options.Overlay = false;
+  // Zero seconds of markers is no markers; the pick mode shows none, as
+  // they would lie over the controls being pointed at.
+  if (options.OverlaySeconds == 0 || options.Mode == InspectorMode::Pick) options.Overlay = false;
   return options;
 }
 
 std::string UsageText() {
-  return "使い方: TavrinoLinkCheck.exe [--seconds N] [--no-overlay] [--no-wait] [設定ファイル]\n"
+  return "使い方: TavrinoLinkCheck.exe [--pick] [--seconds N] [--no-overlay] [--no-wait] [設定ファイル]\n"
          "\n"
          "TavrinoLink と同じ設定ファイルを読み、TavrinoLink が行う検索を同じ順に行って結果を表示します。\n"
          "タヴリノには何も入力せず、最前面にも固定せず、何も変更しません。\n"
          "\n"
          "  設定ファイル    読む設定ファイル。省略すると、このプログラムと同じフォルダーの TavrinoLink.ini\n"
+         "  --pick          位置の記録: タヴリノの部品にマウスポインターを合わせて F8 キーを押すと、\n"
+         "                  その位置の設定行 (子ウィンドウのクラスとキャプション、オフセット) を表示する。\n"
+         "                  F10 キーで終わる。記録の間、F8 と F10 はほかのプログラムに届かない。印は表示しない\n"
          "  --seconds N     クリック位置の印を画面に表示する秒数 (0〜3600、既定 10、0 は表示しない)\n"
          "  --no-overlay    クリック位置の印を表示しない\n"
          "  --no-wait       終わりに Enter キーを待たない (エクスプローラーから起動したときは、\n"
          "                  コンソールの画面がすぐに閉じないように Enter キーを待ちます)\n"
          "  --help          この説明を表示する\n"
          "\n"
-         "レポートはコンソールに表示します。出力をファイルやパイプにリダイレクトしたときは UTF-8 で書きます。\n"
+         "レポートはコンソールに表示します。出力をファイルやパイプにリダイレクトしたときは、\n"
+         "メモ帳で開けるように BOM 付きの UTF-8 で書きます。\n"
+         "部品の中身 (電話番号や氏名など、発信者の情報のことがあります) は表示せず、文字数だけを示します。\n"
          "\n"
          "終了コード:\n"
-         "  0   すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たる\n"
+         "  0   すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たる (--pick では、記録を終えた)\n"
          "  1   検索が失敗する (TavrinoLink はエラーメッセージを表示する)\n"
          "  2   正しいウィンドウに当たらないクリック位置、または画面の外のクリック位置がある\n"
          "  3   メインメニューが開いていて検索画面がまだないため、2〜4 の位置を確かめられない\n"
+         "  4   --pick: F8 か F10 をほかのプログラムが使っているため、位置の記録を始められない\n"
          "  64  コマンドラインが正しくない\n";
 }
 

@@ -10,8 +10,17 @@ inline constexpr int kDefaultOverlaySeconds = 10;
 inline constexpr int kMaxOverlaySeconds = 3600;
 // Exit code for a command line that cannot be understood.
 inline constexpr int kExitUsage = 64;
+// Exit code of the pick mode when its keys are another program's hot keys.
+inline constexpr int kExitKeysTaken = 4;
+
+// What one run does. Each mode prints the same header first.
+enum class InspectorMode {
+  Report,  // the lookups, the window tree and the click points, once
+  Pick,    // the settings lines for the points the administrator picks with a key
+};
 
 struct InspectorOptions {
+  InspectorMode Mode = InspectorMode::Report;
   std::string SettingsPath;  // UTF-8; empty: TavrinoLink.ini beside the program
   int OverlaySeconds = kDefaultOverlaySeconds;
   bool Overlay = true;

@@ -31,12 +31,11 @@ class Writer {
  public:
   explicit Writer(const ToUtf8Function& toUtf8) : m_toUtf8(toUtf8) {}
   void Line(const std::string& text = {}) { m_text += text + "\n"; }
+  // Text whose lines are ended already.
+  void Lines(const std::string& text) { m_text += text; }
   // An 8-bit text of the target or the settings, quoted so blanks show.
   std::string Quoted(const std::string& ansi) const { return "\"" + m_toUtf8(ansi) + "\""; }
-  std::string Window(const WindowInfo& info) const {
-    if (info.Handle == kNoWindow) return "(ウィンドウなし)";
-    return Handle(info.Handle) + "  クラス " + Quoted(info.ClassName) + "  キャプション " + Quoted(info.Caption);
-  }
+  std::string Window(const WindowInfo& info) const { return WindowText(info, m_toUtf8); }
   std::string WindowWithRect(const WindowInfo& info) const {
     return Window(info) + (info.Rect ? "  " + RectText(*info.Rect) : std::string{});
   }
@@ -70,6 +69,20 @@ void CandidateLines(Writer& out, const std::vector<WindowInfo>& candidates, cons
   for (const auto& candidate : candidates) out.Line("        " + out.Window(candidate));
 }
 
+// For a settings file written before anyone knew Tavrino's names: every
+// window the administrator can see, with the program it belongs to.
+void TopLevelLines(Writer& out, const Inspection& in) {
+  out.Line("      表示されているトップレベルウィンドウ (タヴリノのメインウィンドウを選び、クラスを MAIN_CLASS、");
+  out.Line("      キャプションを MAIN_CAPTION に写します。手前のウィンドウから順に):");
+  if (in.TopLevel.empty()) out.Line("        (ありません)");
+  for (const auto& entry : in.TopLevel) {
+    out.Line("        " + out.Window(entry.Window) + "  プロセス " + out.Quoted(entry.ProcessName));
+  }
+  if (in.TopLevelCount > in.TopLevel.size()) {
+    out.Line("        ほか " + std::to_string(in.TopLevelCount - in.TopLevel.size()) + " 個は省きました。");
+  }
+}
+
 void SettingsSection(Writer& out, const LinkSettings& s) {
   out.Line("■ 設定値");
   out.Line("  MAIN_CLASS=" + out.Quoted(s.MainClass) + "  MAIN_CAPTION=" + out.Quoted(s.MainCaption));
@@ -90,11 +103,12 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
     out.Line("    NG  見つかりません。");
     FailureLines(out, LinkFailure::TavrinoNotRunning);
     CandidateLines(out, in.MainCandidates, "トップレベルウィンドウ");
+    TopLevelLines(out, in);
     return;
   }
   out.Line("    OK  " + out.WindowWithRect(*in.Main));
 
-  out.Line("  [2] MDI クライアント: メインウィンドウの子でクラス \"MDIClient\" のウィンドウ");
+  out.Line("  [2] MDI 領域: メインウィンドウの子でクラス \"MDIClient\" のウィンドウ");
   if (!in.MdiClient) {
     out.Line("    NG  見つかりません。");
     FailureLines(out, LinkFailure::NoMdiClient);
@@ -102,13 +116,13 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   }
   out.Line("    OK  " + out.WindowWithRect(*in.MdiClient));
 
-  out.Line("  [3] メニューウィンドウの数: MDI クライアントの下 (孫以下も含む) でクラスが " + out.Quoted(s.MenuClass) +
+  out.Line("  [3] メインメニューの数: MDI 領域の中 (孫以下も含む) でクラスが " + out.Quoted(s.MenuClass) +
            " と一致するウィンドウ (大文字と小文字を区別)");
   const bool countOk = in.Failure != LinkFailure::UnknownMenuState;
   out.Line(Printf("    %s  %d 個", countOk ? "OK" : "NG", in.MenuCount));
   for (const auto& counted : in.MenuWindows) {
     out.Line(Printf("      深さ %d  ", counted.Depth) + out.Window(counted.Window) +
-             (counted.Depth > 1 ? "  ※ MDI クライアントの直接の子ではないので [4] [5] では見つかりません" : ""));
+             (counted.Depth > 1 ? "  ※ MDI 領域の直接の子ではないので [4] [5] では見つかりません" : ""));
   }
   if (!countOk) {
     out.Line("      1 個 (メインメニュー) か 2 個 (検索画面も開いている) のときだけ連携します。");
@@ -116,7 +130,7 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
     return;
   }
 
-  out.Line("  [4] メニューウィンドウ: MDI クライアントの直接の子でクラス " + out.Quoted(s.MenuClass) + "、キャプション " +
+  out.Line("  [4] メインメニュー: MDI 領域の直接の子でクラス " + out.Quoted(s.MenuClass) + "、キャプション " +
            out.Quoted(s.MenuCaption) + " のウィンドウ");
   if (!in.MenuLookedUp) {
     out.Line("    --  数が 2 個なので、TavrinoLink はメニューを使わずに検索画面から始めます。");
@@ -129,12 +143,12 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
     out.Line("    OK  " + out.WindowWithRect(*in.Menu));
   }
 
-  out.Line("  [5] 検索ウィンドウ: MDI クライアントの直接の子でクラス " + out.Quoted(s.FindClass) + "、キャプション " +
+  out.Line("  [5] 検索画面: MDI 領域の直接の子でクラス " + out.Quoted(s.FindClass) + "、キャプション " +
            out.Quoted(s.FindCaption) + " のウィンドウ");
   if (in.Search) {
     out.Line("    OK  " + out.WindowWithRect(*in.Search));
   } else if (in.SearchDeferred) {
-    out.Line("    --  検索画面はまだ開いていません。TavrinoLink はメニューボタン (1) を押してから検索画面を探し、");
+    out.Line("    --  検索画面はまだ開いていません。TavrinoLink はメインメニューのボタン (1) を押してから検索画面を探し、");
     out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchScreenMissing) + "」と表示します。");
     out.Line("        検索画面を開いてからもう一度実行すると、2〜4 のクリック位置も確かめられます。");
     CandidateLines(out, in.SearchCandidates, "子ウィンドウ");
@@ -148,7 +162,9 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
 void TreeSection(Writer& out, const Inspection& in) {
   if (!in.MdiClient) return;
   out.Line();
-  out.Line("■ MDI クライアントの下のウィンドウ (位置は親ウィンドウの外枠の左上から。クリック位置の設定と同じ基準です)");
+  out.Line("■ MDI 領域の中のウィンドウ (位置は親ウィンドウの外枠の左上から。クリック位置の設定と同じ基準です)");
+  out.Line("  MDI 領域の子ウィンドウはクラスとキャプションを、その中の部品はクラスと文字数を示します");
+  out.Line("  (ボタンは表示名も)。部品の中身は発信者の情報のことがあるので表示しません。");
   if (in.Tree.empty()) out.Line("  (子ウィンドウはありません)");
   for (const auto& entry : in.Tree) {
     out.Line(std::string(static_cast<std::size_t>(entry.Depth) * 2, ' ') + out.Window(entry.Window) + "  " +
@@ -161,7 +177,7 @@ void PointSection(Writer& out, const Inspection& in) {
   out.Line();
   out.Line("■ クリック位置 (画面座標 = ウィンドウの外枠の左上 + 設定のオフセット)");
   for (const auto& p : in.Points) {
-    const char* base = p.Id == ClickPointId::MenuButton ? "メニューウィンドウ" : "検索ウィンドウ";
+    const char* base = p.Id == ClickPointId::MenuButton ? "メインメニュー" : "検索画面";
     out.Line(std::string("  ") + PointName(p.Id) + ": 画面 " + PointText(p.Screen) + " = " + base + "の左上 " +
              PointText({p.Base.Left, p.Base.Top}) + " + オフセット " + PointText(p.Offset));
     switch (p.Verdict) {
@@ -259,12 +275,39 @@ void ResultSection(Writer& out, const Inspection& in) {
 
 }  // namespace
 
+std::string WindowText(const WindowInfo& info, const ToUtf8Function& toUtf8) {
+  if (info.Handle == kNoWindow) return "(ウィンドウなし)";
+  const std::string window = Handle(info.Handle) + "  クラス \"" + toUtf8(info.ClassName) + "\"";
+  if (info.TextHidden) return window + Printf("  テキスト %" PRIu32 " 文字", info.TextLength);
+  return window + "  キャプション \"" + toUtf8(info.Caption) + "\"";
+}
+
+std::string FormatHeader(const ReportHeader& header) {
+  std::string text = "TavrinoLinkCheck " + header.Version + "  タヴリノ連携の設定確認\n";
+  switch (header.LinkExe) {
+    case LinkExeState::Found:
+      text += "TavrinoLink.exe " + header.LinkExeVersion;
+      // Two versions on one floor of PCs: the inspector checks what its own
+      // version of the link would do.
+      if (header.LinkExeVersion != header.Version) text += "  ※ 点検ツールと版が違います。同じ版をそろえてください。";
+      text += "\n";
+      break;
+    case LinkExeState::Missing:
+      text += "TavrinoLink.exe が見つかりません (点検ツールと同じフォルダーに置きます)。\n";
+      break;
+    case LinkExeState::NoVersion:
+      text += "TavrinoLink.exe の版を読み取れません。\n";
+      break;
+  }
+  text += "設定ファイル: " + header.SettingsPathUtf8 + "\n";
+  if (!header.SettingsFileFound) text += "  設定ファイルが見つかりません。すべての値が既定値です。\n";
+  return text;
+}
+
 std::string FormatReport(const ReportHeader& header, const LinkSettings& settings, const Inspection& inspection,
                          const ToUtf8Function& toUtf8) {
   Writer out(toUtf8);
-  out.Line("TavrinoLinkCheck " + header.Version + "  タヴリノ連携の設定確認");
-  out.Line("設定ファイル: " + header.SettingsPathUtf8);
-  if (!header.SettingsFileFound) out.Line("  設定ファイルが見つかりません。すべての値が既定値です。");
+  out.Lines(FormatHeader(header));
   out.Line();
   SettingsSection(out, settings);
   LookupSection(out, settings, inspection);

@@ -229,6 +229,16 @@ bool Win32WindowQueries::IsResponding(WindowHandle window, std::uint32_t timeout
   return ::SendMessageTimeoutW(ToHwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
 }
 
+// The wide message counts characters (UTF-16 units), not the code page's
+// bytes, which would count a Japanese character twice.
+std::uint32_t Win32WindowQueries::TextLength(WindowHandle window) {
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutW(ToHwnd(window), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &length)) {
+    return 0;
+  }
+  return static_cast<std::uint32_t>(length);
+}
+
 // --- the half that changes the desktop -----------------------------------------
 
 Win32WindowSystem::Win32WindowSystem(MessageFilter filter) : m_filter(filter) {

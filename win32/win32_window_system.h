@@ -47,6 +47,7 @@ class Win32WindowQueries : public virtual WindowQueries {
   std::optional<IntegrityLevel> OwnIntegrity() override;
   std::optional<bool> InputDesktopIsOurs() override;
   bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
+  std::uint32_t TextLength(WindowHandle window) override;
 };
 
 // Both halves: TavrinoLink's. The event pass runs the link window's dialog

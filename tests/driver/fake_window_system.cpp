@@ -311,4 +311,12 @@ bool FakeWindowSystem::IsResponding(WindowHandle window, std::uint32_t timeoutMs
   return Responding;
 }
 
+std::uint32_t FakeWindowSystem::TextLength(WindowHandle window) {
+  const std::string& text = Get(window).Caption;
+  const auto length = static_cast<std::uint32_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  Record("TextLength(" + std::to_string(window) + ") = " + std::to_string(length));
+  return length;
+}
+
 }  // namespace tavrino

@@ -109,6 +109,8 @@ class FakeWindowSystem : public WindowSystem {
   void Sleep(std::uint32_t milliseconds) override;
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
+  // The caption's characters, counted as UTF-8: the tests write captions in UTF-8.
+  std::uint32_t TextLength(WindowHandle window) override;
 
  private:
   void Record(std::string call);

@@ -1,8 +1,11 @@
 """TavrinoLinkCheck.exe under Wine against the demo application.
 
 The inspector must name the windows and click points TavrinoLink would use,
-quote TavrinoLink's own message for each lookup that fails, flag a point that
-misses its window, and show its markers only for the time it was given.
+quote TavrinoLink's own message for each lookup that fails (listing the
+visible top-level windows when the main window is not found), flag a point
+that misses its window, show its markers only for the time it was given, keep
+a caller's number and record out of the report, write a report that Notepad
+reads as UTF-8, and name the version of the TavrinoLink.exe beside it.
 """
 
 import os
@@ -12,6 +15,7 @@ import tempfile
 import time
 import unittest
 
+from demo_app import run_link
 from winebed import REPO, WineBed
 
 DEMO_INI = os.path.join(REPO, "demo", "TavrinoLink.demo.ini")
@@ -25,6 +29,7 @@ WS_EX_TOOLWINDOW = 0x00000080
 WS_EX_LAYERED = 0x00080000
 WS_EX_NOACTIVATE = 0x08000000
 OVERLAY_CLASS = "TavrinoLinkCheckMarkers"
+BOM = "\ufeff"
 
 
 def driver_messages():
@@ -95,7 +100,10 @@ class InspectorTest(unittest.TestCase):
         return "Z:" + path.replace("/", "\\")
 
     def inspect(self, *args):
+        """(exit code, report) with the byte-order mark taken off (test_report_file checks it)."""
         code, out, err = self.bed.run(self.exe, list(args), timeout=60)
+        if out.startswith(BOM):
+            out = out[1:]
         return code, out.replace("\r\n", "\n")
 
     def section(self, report, title):
@@ -124,10 +132,10 @@ class InspectorTest(unittest.TestCase):
         menu_rect, search_rect = self.rect(menu), self.rect(search)
         points = self.section(report, "クリック位置")
         expected = [
-            ("1 メニュー", menu_rect, (154, 107), "メニューウィンドウの子", self.find("Button", "顧客検索(&S)", menu)),
-            ("2 クリア", search_rect, (79, 151), "検索ウィンドウの子", self.find("Button", "クリア(&C)", search)),
-            ("3 電話番号", search_rect, (244, 56), "検索ウィンドウの子", self.find("Edit", "-", search)),
-            ("4 検索", search_rect, (209, 151), "検索ウィンドウの子", self.find("Button", "検索(&F)", search)),
+            ("1 メニュー", menu_rect, (154, 107), "メインメニューの子", self.find("Button", "顧客検索(&S)", menu)),
+            ("2 クリア", search_rect, (79, 151), "検索画面の子", self.find("Button", "クリア(&C)", search)),
+            ("3 電話番号", search_rect, (244, 56), "検索画面の子", self.find("Edit", "-", search)),
+            ("4 検索", search_rect, (209, 151), "検索画面の子", self.find("Button", "検索(&F)", search)),
         ]
         for label, frame, (dx, dy), where, control in expected:
             with self.subTest(point=label):
@@ -135,7 +143,7 @@ class InspectorTest(unittest.TestCase):
                 self.assertIn("  %s: 画面 (%d, %d) = " % (label, x, y), points)
                 self.assertRegex(points, r"%s: 画面 .*\n    OK  %s %s " % (re.escape(label), where, hexh(control)))
 
-        tree = self.section(report, "MDI クライアントの下のウィンドウ")
+        tree = self.section(report, "MDI 領域の中のウィンドウ")
         self.assertIn('クラス "TfrmCustomerSearch"  キャプション "顧客検索"', tree)
         self.assertIn('    %s  クラス "Button"  キャプション "顧客検索(&S)"' % hexh(self.find("Button", "顧客検索(&S)", menu)), tree)
         self.assertIn("問題は見つかりませんでした。", report)
@@ -148,14 +156,14 @@ class InspectorTest(unittest.TestCase):
              m["kMessageStartTavrino"], 'クラス "TfrmTavrinoMain"  キャプション "タヴリノ"'),
             ("wrong main caption", ["--open-search"], {"MAIN_CAPTION": "タブリノ"}, 1,
              m["kMessageStartTavrino"], 'クラス "TfrmTavrinoMain"  キャプション "タヴリノ"'),
-            ("no MDI client", ["--no-mdi-client"], {}, 1, m["kMessageNoMdiClient"], "[2] MDI クライアント"),
+            ("no MDI client", ["--no-mdi-client"], {}, 1, m["kMessageNoMdiClient"], "[2] MDI 領域"),
             ("wrong menu class", ["--open-search"], {"MENU_CLASS": "TfrmMenu"}, 1,
              m["kMessageUnknownMenuState"], "NG  0 個"),
             ("menu counted only as a grandchild", ["--menus", "0", "--menu-grandchildren", "1"], {}, 1,
              m["kMessageOpenMainMenu"], "深さ 2"),
             ("wrong menu caption", [], {"MENU_CAPTION": "メニュー"}, 1,
              m["kMessageOpenMainMenu"], '名前の近い子ウィンドウ'),
-            ("search screen missing", ["--menus", "2"], {}, 1, m["kMessageBackToMainMenu"], "[5] 検索ウィンドウ"),
+            ("search screen missing", ["--menus", "2"], {}, 1, m["kMessageBackToMainMenu"], "[5] 検索画面"),
             ("wrong search caption", ["--menus", "2", "--open-search"], {"FIND_CAPTION": "顧客検索画面"}, 1,
              m["kMessageBackToMainMenu"], 'キャプション "顧客検索"'),
         ]
@@ -174,7 +182,7 @@ class InspectorTest(unittest.TestCase):
             # The telephone field's offset lands beside the search window, on
             # the main window's grey MDI area.
             ("telephone field outside the search window", {"TEL_POS_X": "600"}, "3 電話番号",
-             "NG  タヴリノのウィンドウの外です。|NG  検索ウィンドウの外の "),
+             "NG  タヴリノのウィンドウの外です。|NG  検索画面の外の "),
             ("menu button off every screen", {"MENU_BUTTON_POS_X": "5000"}, "1 メニュー",
              "NG  どの画面の上にもありません。"),
         ]
@@ -232,10 +240,108 @@ class InspectorTest(unittest.TestCase):
             out.seek(0)
             self.assertIn("クリック位置の印を 3 秒間表示します。", out.read().decode("utf-8"))
 
+    def test_missing_main_window_lists_the_visible_top_level_windows(self):
+        main = self.start_demo("--open-search")
+        cases = [
+            # (name, settings overrides, a near miss is offered)
+            ("class misspelt", {"MAIN_CLASS": "TfrmTavrinoMian"}, True),
+            ("nothing like it: a settings file nobody has filled in yet",
+             {"MAIN_CLASS": "", "MAIN_CAPTION": ""}, False),
+        ]
+        visible = {w["hwnd"] for w in self.bed.windows(children=False) if w["visible"]}
+        for name, overrides, near_miss in cases:
+            with self.subTest(name):
+                code, report = self.inspect("--no-overlay", self.settings("case.ini", **overrides))
+                self.assertEqual(code, 1, report)
+                listing = re.search(r"表示されているトップレベルウィンドウ.*\n.*\n((        .*\n)+)", report)
+                self.assertIsNotNone(listing, report)
+                lines = listing.group(1).splitlines()
+                self.assertIn('        %s  クラス "TfrmTavrinoMain"  キャプション "タヴリノ"  プロセス "TavrinoDemo.exe"'
+                              % hexh(main), lines)
+                # Only what the administrator can see on the screen.
+                listed = {int(line.split()[0], 16) for line in lines}
+                self.assertLessEqual(listed, visible, report)
+                self.assertEqual("名前の近いトップレベルウィンドウはありません。" not in report, near_miss, report)
+
+    def test_caller_data_stays_out_of_the_report(self):
+        # A real link leaves the caller's number in the telephone field and
+        # opens the caller's record; then another number is half typed.
+        self.start_demo("--open-search")
+        code, _ = run_link(self.bed, "0312345678")
+        self.assertEqual(code, 0)
+        mdi = self.find("MDIClient", "-", self.main)
+        record = self.bed.wait_for(lambda: self.find("TfrmCustomerRecord", "-", mdi), what="the record")
+        search = self.find("TfrmCustomerSearch", "顧客検索", mdi)
+        # The telephone field, then the name field; what they hold shows only
+        # through a WM_GETTEXT, which the report's counts below stand for.
+        edits = [w for w in self.bed.probe("tree", search) if w["class"] == "Edit"]
+        record_texts = [w["caption"] for w in self.bed.probe("tree", record)[1:]]
+        self.assertIn("東京都千代田区丸の内一丁目1番1号", record_texts)
+
+        code, report = self.inspect("--no-overlay", self.settings("case.ini"))
+        self.assertEqual(code, 0, report)
+        for data in ["0312345678", "03-1234-5678", "C001", "ヤマダ", "東京都", "様の顧客情報を開きました"]:
+            self.assertNotIn(data, report)
+        tree = self.section(report, "MDI 領域の中のウィンドウ")
+        self.assertIn('%s  クラス "Edit"  テキスト 10 文字' % hexh(edits[0]["hwnd"]), tree)
+        self.assertIn('%s  クラス "Edit"  テキスト 5 文字' % hexh(edits[1]["hwnd"]), tree)
+        self.assertIn('クラス "Button"  キャプション "検索(&F)"', tree)
+        self.assertIn('クラス "Static"  テキスト 4 文字', tree)  # 電話番号, a label
+        self.assertRegex(report, r"3 電話番号: .*\n    OK  検索画面の子 %s  クラス \"Edit\"  テキスト 10 文字 に当たります。"
+                         % hexh(edits[0]["hwnd"]))
+        # The caption of an MDI child is what MENU_CAPTION and FIND_CAPTION are
+        # copied from, so it is shown, even where Tavrino puts the name in it.
+        name_lines = [line for line in report.splitlines() if "山田" in line]
+        self.assertEqual(len(name_lines), 1, report)
+        self.assertTrue(name_lines[0].startswith(
+            '  %s  クラス "TfrmCustomerRecord"  キャプション "顧客情報 - 山田　太郎"  ' % hexh(record)), report)
+
+    def test_report_file_reads_as_utf8_in_notepad(self):
+        self.start_demo("--open-search")
+        path = self.settings("case.ini")
+        cases = [
+            # (name, what the file holds before, a byte-order mark expected)
+            ("new file, as with >", b"", True),
+            ("appended to a file with text, as with >>", "前の実行\r\n".encode("utf-8"), False),
+        ]
+        for name, before, mark in cases:
+            with self.subTest(name), tempfile.TemporaryFile() as out:
+                out.write(before)
+                out.flush()
+                inspector = self.bed.start(self.exe, ["--no-overlay", path], stdout=out)
+                self.assertEqual(inspector.wait(timeout=60), 0)
+                out.seek(0)
+                data = out.read()[len(before):]
+                self.assertEqual(data.startswith(b"\xef\xbb\xbf"), mark, data[:40])
+                text = data.decode("utf-8")
+                self.assertEqual(text.count(BOM), 1 if mark else 0)
+                self.assertTrue(text.lstrip(BOM).startswith("TavrinoLinkCheck "), text[:80])
+                self.assertNotIn("\n", text.replace("\r\n", ""))  # CRLF throughout, as Notepad writes
+
+    def test_header_names_the_version_of_the_link_program_beside_it(self):
+        link = os.path.join(self.folder, "TavrinoLink.exe")
+        cases = [
+            ("absent", None, "TavrinoLink.exe が見つかりません (点検ツールと同じフォルダーに置きます)。"),
+            ("the real one", self.bed.exe("TavrinoLink.exe"), "TavrinoLink.exe %s" % project_version()),
+            ("a program without a version", self.bed.exe("probe.exe"), "TavrinoLink.exe の版を読み取れません。"),
+            ("not a program at all", os.path.join(REPO, "demo", "TavrinoLink.demo.ini"),
+             "TavrinoLink.exe の版を読み取れません。"),
+        ]
+        try:
+            for name, source, line in cases:
+                with self.subTest(name):
+                    if source:
+                        shutil.copy(source, link)
+                    _, report = self.inspect("--no-overlay", self.settings("case.ini"))
+                    self.assertEqual(report.splitlines()[1], line, report)
+        finally:
+            if os.path.exists(link):
+                os.remove(link)
+
     def test_command_line(self):
         code, usage = self.inspect("--help")
         self.assertEqual(code, 0)
-        for option in ("--seconds N", "--no-overlay", "--no-wait", "設定ファイル", "UTF-8", "64"):
+        for option in ("--pick", "F8", "F10", "--seconds N", "--no-overlay", "--no-wait", "設定ファイル", "UTF-8", "64"):
             self.assertIn(option, usage)
         for args in (["--seconds"], ["--seconds", "abc"], ["--colour"], ["a.ini", "b.ini"]):
             with self.subTest(args=args):

@@ -5,56 +5,11 @@
 #include <functional>
 
 #include "driver/messages.h"
-#include "../driver/fake_window_system.h"
 #include "inspector/report.h"
+#include "tavrino_scene.h"
 
 namespace tavrino {
 namespace {
-
-// Tavrino with its main menu and its search screen both open: the menu has a
-// button that opens the search screen; the search screen has clear, telephone
-// and search controls.
-struct TavrinoScene {
-  TavrinoScene() {
-    settings.MainClass = "TDemoMain";
-    settings.MainCaption = "Tavrino";
-    settings.MenuClass = "TMenuForm";
-    settings.MenuCaption = "Main menu";
-    settings.FindClass = "TFindForm";
-    settings.FindCaption = "Customer search";
-    settings.MenuButtonPos = {50, 55};
-    settings.ClearButtonPos = {40, 40};
-    settings.TelPos = {50, 100};
-    settings.FindButtonPos = {260, 100};
-  }
-
-  void BuildTavrino(bool searchOpen = true) {
-    main = windows.Add(kNoWindow, "TDemoMain", "Tavrino", {100, 50, 900, 650});
-    mdi = windows.Add(main, "MDIClient", "", {104, 100, 896, 646});
-    menu = windows.Add(mdi, "TMenuForm", "Main menu", {110, 110, 410, 410});
-    menuButton = windows.Add(menu, "TButton", "Search screen", {130, 150, 230, 180});
-    if (!searchOpen) return;
-    search = windows.Add(mdi, "TFindForm", "Customer search", {420, 110, 880, 500});
-    clearButton = windows.Add(search, "TButton", "Clear", {440, 140, 520, 170});
-    telField = windows.Add(search, "TEdit", "", {440, 200, 640, 225});
-    findButton = windows.Add(search, "TButton", "Search", {660, 200, 740, 230});
-  }
-
-  TavrinoScene(const TavrinoScene&) = delete;
-  TavrinoScene& operator=(const TavrinoScene&) = delete;
-
-  Inspection Inspected() { return Inspect(windows, settings); }
-
-  std::string Report(const Inspection& inspection) {
-    return FormatReport({"1.0.0", "C:\\TavrinoLink.ini", true}, settings, inspection,
-                        [](const std::string& text) { return text; });
-  }
-
-  FakeWindowSystem windows;
-  LinkSettings settings;
-  WindowHandle main = 0, mdi = 0, menu = 0, menuButton = 0, search = 0, clearButton = 0, telField = 0,
-               findButton = 0;
-};
 
 class InspectionTest : public ::testing::Test, public TavrinoScene {};
 
@@ -208,7 +163,7 @@ TEST_F(InspectionTest, PointsThatMissAreFlagged) {
     const char* inReport;
   } cases[] = {
       {"telephone offset lands on the menu", [](LinkSettings& s) { s.TelPos = {-250, 50}; }, ClickPointId::TelField,
-       PointVerdict::Elsewhere, "NG  検索ウィンドウの外の"},
+       PointVerdict::Elsewhere, "NG  検索画面の外の"},
       {"search offset beyond the main window", [](LinkSettings& s) { s.FindButtonPos = {600, 100}; },
        ClickPointId::SearchButton, PointVerdict::Elsewhere, "NG  タヴリノのウィンドウの外です。"},
       {"menu offset off every screen", [](LinkSettings& s) { s.MenuButtonPos = {5000, 0}; }, ClickPointId::MenuButton,
@@ -292,6 +247,104 @@ TEST_F(InspectionTest, PreflightWarningsAppearInTheReport) {
   both.windows.TargetIntegrity = 0x3000;
   both.windows.OwnIntegrityLevel = 0x3000;
   EXPECT_NE(both.Report(both.Inspected()).find("問題は見つかりませんでした。"), std::string::npos);
+}
+
+// A settings file written before anyone knew Tavrino's names: the report
+// lists what the administrator can see, with the program behind each window.
+TEST_F(InspectionTest, MissingMainWindowListsTheVisibleTopLevelWindowsWithTheirPrograms) {
+  BuildTavrino();
+  windows.Get(main).ProcessName = "Tavrino.exe";
+  const WindowHandle memo = windows.Add(kNoWindow, "Notepad", "memo.txt - Notepad", {0, 0, 300, 200});
+  windows.Get(memo).ProcessName = "notepad.exe";
+  const WindowHandle hidden = windows.Add(kNoWindow, "THiddenHelper", "helper", {0, 0, 10, 10});
+  windows.Get(hidden).Visible = false;
+  settings.MainClass = "TfrmSomethingElse";
+
+  const Inspection result = Inspected();
+  ASSERT_EQ(result.TopLevel.size(), 2u);
+  EXPECT_EQ(result.TopLevel[0].Window.Handle, main);
+  EXPECT_EQ(result.TopLevel[1].Window.Handle, memo);
+  const std::string report = Report(result);
+  EXPECT_NE(report.find("0x00000001  クラス \"TDemoMain\"  キャプション \"Tavrino\"  プロセス \"Tavrino.exe\""),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("クラス \"Notepad\"  キャプション \"memo.txt - Notepad\"  プロセス \"notepad.exe\""),
+            std::string::npos);
+  EXPECT_EQ(report.find("THiddenHelper"), std::string::npos);
+
+  settings.MainClass = "TDemoMain";
+  const Inspection found = Inspected();
+  EXPECT_TRUE(found.TopLevel.empty());
+  EXPECT_EQ(Report(found).find("表示されているトップレベルウィンドウ"), std::string::npos);
+}
+
+TEST_F(InspectionTest, TopLevelListStopsAtItsBoundAndSaysHowManyItLeftOut) {
+  for (std::size_t i = 0; i < kMaxListedTopLevel + 7; ++i) windows.Add(kNoWindow, "TBusy", "busy", {});
+  const Inspection result = Inspected();
+  EXPECT_EQ(result.TopLevel.size(), kMaxListedTopLevel);
+  EXPECT_EQ(result.TopLevelCount, kMaxListedTopLevel + 7);
+  EXPECT_NE(Report(result).find("ほか 7 個は省きました。"), std::string::npos);
+}
+
+// Inside the MDI area the report shows the MDI children's classes and captions
+// and the buttons' texts; every other control only has its text counted,
+// whatever its class, so no caller's number or name reaches a pasted report.
+TEST_F(InspectionTest, ControlTextsAreCountedNotShownButtonsAndMdiChildrenExcepted) {
+  enum class Under { MdiArea, Record, PanelInRecord };
+  const struct Case {
+    const char* className;
+    const char* text;
+    Under parent;
+    const char* shownAs;  // what the report says after the class
+  } cases[] = {
+      {"TfrmCustomerRecord", "顧客情報", Under::MdiArea, "キャプション \"顧客情報\""},
+      {"TEdit", "0312345678", Under::Record, "テキスト 10 文字"},
+      {"TDBEdit", "03-1234-5678", Under::Record, "テキスト 12 文字"},
+      {"Edit", "山田　太郎", Under::Record, "テキスト 5 文字"},
+      {"TLabel", "山田　太郎 様", Under::Record, "テキスト 7 文字"},
+      {"Static", "", Under::Record, "テキスト 0 文字"},
+      {"TMemo", "折り返し希望 090-1234-5678", Under::PanelInRecord, "テキスト 20 文字"},
+      // Counted as a menu window, but not an MDI child: a control like any other.
+      {"TMenuForm", "山田様のメニュー", Under::PanelInRecord, "テキスト 8 文字"},
+      {"TButton", "閉じる(&C)", Under::Record, "キャプション \"閉じる(&C)\""},
+      {"TSpeedButton", "印刷", Under::PanelInRecord, "キャプション \"印刷\""},
+      {"BUTTON", "OK", Under::Record, "キャプション \"OK\""},
+      // Named otherwise, a button counts as a field: the safe side.
+      {"TBitBtn", "再検索 0312345678", Under::Record, "テキスト 14 文字"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    TavrinoScene t;
+    t.BuildTavrino();
+    const WindowHandle record = t.windows.Add(t.mdi, "TfrmRecord", "Record", {120, 300, 400, 600});
+    const WindowHandle panel = t.windows.Add(record, "TPanel", "", {120, 400, 400, 600});
+    const WindowHandle parent = c.parent == Under::MdiArea ? t.mdi : c.parent == Under::Record ? record : panel;
+    t.windows.Add(parent, c.className, c.text, {130, 410, 200, 430});
+    const std::string report = t.Report(t.Inspected());
+    const std::string expected = "クラス \"" + std::string(c.className) + "\"  " + c.shownAs;
+    EXPECT_NE(report.find(expected), std::string::npos) << report;
+    if (!std::string(c.shownAs).starts_with("キャプション") && *c.text != 0) {
+      EXPECT_EQ(report.find(c.text), std::string::npos) << report;
+    }
+  }
+}
+
+// The click-point section names the control a point lands on: the telephone
+// field still holding the last caller's number, or a status bar of the main
+// window outside the MDI area showing who is on the line.
+TEST_F(InspectionTest, ControlsUnderTheClickPointsAreCountedNotShown) {
+  BuildTavrino();
+  windows.Get(telField).Caption = "0662345678";
+  windows.Add(main, "TStatusBar", "通話中: 佐藤　花子", {104, 70, 896, 100});
+  settings.FindButtonPos = {260, -30};  // above the search screen, on the status bar
+  const std::string report = Report(Inspected());
+  EXPECT_NE(report.find("OK  検索画面の子 0x00000007  クラス \"TEdit\"  テキスト 10 文字 に当たります。"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("NG  検索画面の外の 0x00000009  クラス \"TStatusBar\"  テキスト 10 文字 に当たります。"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("0662345678"), std::string::npos);
+  EXPECT_EQ(report.find("佐藤"), std::string::npos);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ TEST(ParseOptions, ReadsPathSecondsAndSwitches) {
     bool overlay;
     bool help;
     bool noWait = false;
+    InspectorMode mode = InspectorMode::Report;
   } cases[] = {
       {{}, true, "", 10, true, false},
       {{"C:\\設定\\TavrinoLink.ini"}, true, "C:\\設定\\TavrinoLink.ini", 10, true, false},
@@ -24,6 +25,9 @@ TEST(ParseOptions, ReadsPathSecondsAndSwitches) {
       {{"--help"}, true, "", 10, true, true},
       {{"--no-wait", "x.ini"}, true, "x.ini", 10, true, false, true},
       {{"/?"}, true, "", 10, true, true},
+      // The markers would lie over the controls being pointed at.
+      {{"--pick"}, true, "", 10, false, false, false, InspectorMode::Pick},
+      {{"x.ini", "--pick", "--seconds", "5"}, true, "x.ini", 5, false, false, false, InspectorMode::Pick},
       {{"--seconds"}, false, "", 0, false, false},
       {{"--seconds", "3601"}, false, "", 0, false, false},
       {{"--seconds", "-1"}, false, "", 0, false, false},
@@ -43,6 +47,7 @@ TEST(ParseOptions, ReadsPathSecondsAndSwitches) {
     EXPECT_EQ(options->Overlay, c.overlay);
     EXPECT_EQ(options->Help, c.help);
     EXPECT_EQ(options->NoWait, c.noWait);
+    EXPECT_EQ(options->Mode, c.mode);
   }
 }
 

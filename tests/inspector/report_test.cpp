@@ -1,0 +1,34 @@
+#include "inspector/report.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrino {
+namespace {
+
+// One floor of PCs, copies made at different times: the header says which
+// TavrinoLink.exe sits beside the inspector, or that none does.
+TEST(FormatHeader, NamesTheLinkProgramsVersionOrWhyItHasNone) {
+  const struct {
+    LinkExeState state;
+    const char* version;
+    const char* line;
+  } cases[] = {
+      {LinkExeState::Found, "1.0.0", "TavrinoLink.exe 1.0.0\n"},
+      {LinkExeState::Found, "0.9.2", "TavrinoLink.exe 0.9.2  ※ 点検ツールと版が違います。同じ版をそろえてください。\n"},
+      {LinkExeState::Missing, "", "TavrinoLink.exe が見つかりません (点検ツールと同じフォルダーに置きます)。\n"},
+      {LinkExeState::NoVersion, "", "TavrinoLink.exe の版を読み取れません。\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReportHeader header;
+    header.Version = "1.0.0";
+    header.LinkExe = c.state;
+    header.LinkExeVersion = c.version;
+    header.SettingsPathUtf8 = "C:\\TavrinoLink\\TavrinoLink.ini";
+    EXPECT_EQ(FormatHeader(header), std::string("TavrinoLinkCheck 1.0.0  タヴリノ連携の設定確認\n") + c.line +
+                                        "設定ファイル: C:\\TavrinoLink\\TavrinoLink.ini\n");
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
