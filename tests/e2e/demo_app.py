@@ -101,6 +101,12 @@ class DemoApp:
         """The demo's first window of a class; None when there is none."""
         return next((w for w in self.windows() if w["class"] == cls), None)
 
+    def window_at(self, cls, x, y):
+        """The demo's first window of a class (letter case aside) whose
+        rectangle holds the screen point; None when there is none."""
+        return next((w for w in self.windows() if w["class"].lower() == cls.lower()
+                     and w["rect"][0] <= x < w["rect"][2] and w["rect"][1] <= y < w["rect"][3]), None)
+
     def close(self):
         self.bed.probe("close", self.main)
         try:

@@ -11,8 +11,11 @@ a TavrinoLink.ini beside it (the demo settings file with some keys changed),
 so the exe finds its settings by its own file-location rule.
 """
 
+import contextlib
+import json
 import os
 import shutil
+import tempfile
 import time
 import unittest
 
@@ -31,6 +34,16 @@ MSG_NO_TAVRINO = "電話連携するにはタヴリノを起動してくださ�
 MSG_NO_MDI_CLIENT = "タヴリノの子画面(MDIClient)を取得できませんでした。"
 MSG_MENU_COUNT = "タヴリノの仕様が変わって連携できません。"
 MSG_NO_SEARCH = "タヴリノのメインメニューに戻ってください。"
+# Messages of a link that stopped before it was done, with the placeholders of
+# driver/messages.h: filled(MSG_POINT_OFF_TAVRINO, "0312345678", STEP_SEARCH_BUTTON).
+MSG_NUMBER_REFUSED = ("電話番号「{番号}」は入力できない文字を含むか、長すぎます。"
+                      "電話システムの設定を確認してください。")
+MSG_POINT_OFF_TAVRINO = ("{ボタン}の位置にタヴリノが表示されていないため、押さずに止めました。"
+                         "電話番号 {番号} の顧客は手で検索してください。")
+MSG_SCREEN_CHANGED = ("タヴリノの画面が変わったため、{ボタン}を押さずに止めました。"
+                      "電話番号 {番号} の顧客は手で検索してください。")
+STEP_MENU_BUTTON, STEP_CLEAR_BUTTON = "メインメニューのボタン", "クリアボタン"
+STEP_TEL_FIELD, STEP_SEARCH_BUTTON = "電話番号欄", "検索ボタン"
 
 LINK_WINDOW_CLASS = "TfrmTavrinoLink"
 VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
@@ -39,23 +52,64 @@ WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x
 WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x1, 0x80, 0x40000
 
 
+def filled(message, number, step=""):
+    """A message with its number (as the box shows it) and its step put in."""
+    return message.replace("{番号}", number).replace("{ボタン}", step)
+
+
 class LinkTestCase(unittest.TestCase):
-    """One Wine bed for the whole class; demos and links end with each test."""
+    """One Wine bed for the whole class; demos, links and probes end with each
+    test, or with each case of a test (see case)."""
+
+    _scope = None
 
     @classmethod
     def setUpClass(cls):
         cls.bed = WineBed().__enter__()
         cls.addClassCleanup(cls.bed.close)
 
+    @contextlib.contextmanager
+    def case(self, **params):
+        """A subtest whose demo, links and probes end with it: the next case
+        must not find the last one's Tavrino, or its windows over the screen."""
+        with self.subTest(**params), contextlib.ExitStack() as scope:
+            self._scope = scope
+            try:
+                yield
+            finally:
+                self._scope = None
+
+    def on_end(self, function, *args, **kwargs):
+        """Runs function when the current case ends, else when the test ends."""
+        if self._scope is not None:
+            self._scope.callback(function, *args, **kwargs)
+        else:
+            self.addCleanup(function, *args, **kwargs)
+
     def start_demo(self, *options):
         demo = DemoApp(self.bed, *options)
-        self.addCleanup(demo.close)
+        self.on_end(demo.close)
         return demo
 
     def start_link(self, *args, **settings):
         link = Link(self.bed, *args, **settings)
-        self.addCleanup(link.kill)
+        self.on_end(link.kill)
         return link
+
+    def start_probe(self, *args):
+        """probe.exe left running (cover, topmost-window): its process, and a
+        function that returns its JSON lines so far."""
+        folder = tempfile.mkdtemp(prefix="tavrino-probe-")
+        self.on_end(shutil.rmtree, folder, ignore_errors=True)
+        path = os.path.join(folder, "out.jsonl")
+        with open(path, "w") as out:
+            process = self.bed.start(self.bed.exe("probe.exe"), [str(a) for a in args], stdout=out)
+        self.on_end(lambda: process.poll() is None and (process.kill(), process.wait()))
+
+        def lines():
+            with open(path) as f:
+                return [json.loads(line) for line in f.read().splitlines() if line.startswith("{")]
+        return process, lines
 
 
 class Link:
@@ -113,6 +167,16 @@ class Link:
             lambda w: w["class"] == LINK_WINDOW_CLASS and w["visible"] and not w["layered"], "the prompt", timeout)
         prompt["controls"] = [w for w in self.windows() if w["parent"] == prompt["hwnd"]]
         return prompt
+
+
+def presses(demo):
+    """Where each left press landed on the desktop, and whether it was injected."""
+    return [(e["target"], e.get("part"), e["injected"]) for e in demo.events("mouse", button="left", action="down")]
+
+
+def typed(demo):
+    """The characters the search window received."""
+    return "".join(chr(int(e["code"], 16)) for e in demo.events("char"))
 
 
 def cursor(bed):

@@ -4,13 +4,14 @@ modal box of Tavrino's own, another program's top-most window over a click
 point, a process that crashes. Each is checked here as it is, so a link test
 that uses one knows what it gets."""
 
+import contextlib
 import json
 import os
 import shutil
 import tempfile
 import unittest
 
-from demo_app import CLEAR_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CLASS, DemoApp
+from demo_app import CLEAR_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CLASS, TEL_POS, DemoApp
 from winebed import WineBed
 
 ERROR_TIMEOUT = 1460
@@ -29,14 +30,16 @@ class DemoFaults(unittest.TestCase):
         self.addCleanup(demo.close)
         return demo
 
-    def start_probe(self, *args):
-        """probe.exe left running; a function that returns its JSON lines so far."""
+    def start_probe(self, *args, on_end=None):
+        """probe.exe left running; a function that returns its JSON lines so far.
+        It ends with the test, or through on_end (an ExitStack's callback)."""
+        on_end = on_end or self.addCleanup
         folder = tempfile.mkdtemp(prefix="tavrino-probe-")
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        on_end(shutil.rmtree, folder, ignore_errors=True)
         path = os.path.join(folder, "out.jsonl")
         with open(path, "w") as out:
             process = self.bed.start(self.bed.exe("probe.exe"), [str(a) for a in args], stdout=out)
-        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
+        on_end(lambda: process.poll() is None and (process.kill(), process.wait()))
 
         def lines():
             with open(path) as f:
@@ -124,24 +127,38 @@ class DemoFaults(unittest.TestCase):
         self.assertTrue(demo.window(MAIN_CLASS)["enabled"])
         self.assertIsNone(self.window(box))
 
-    def test_cover_comes_only_once_the_window_is_top_most_and_lies_over_it(self):
-        demo = self.start_demo()
-        rect = [300, 300, 200, 100]
-        cover, lines = self.start_probe("cover", "--when-topmost", demo.main, "--rect", *rect, "--seconds", 20)
-        # The cover window is made hidden before the watch begins; the watch
-        # polls every 5 ms, so a cover shown too early would be up by now.
-        hidden = self.bed.wait_for(lambda: [w for w in self.bed.windows(children=False)
-                                            if w["class"] == "ProbeCover"], what="the cover window")[0]
-        self.assertEqual(lines(), [])
-        self.assertFalse(self.window(hidden["hwnd"])["visible"])
+    def test_cover_comes_only_once_its_condition_holds_and_lies_over_it(self):
+        def tel_field(demo):
+            left, top = demo.window(FIND_CLASS)["rect"][:2]
+            return demo.window_at("Edit", left + TEL_POS[0], top + TEL_POS[1])["hwnd"]
 
-        self.bed.probe("topmost", demo.main, "on")
-        shown = self.bed.wait_for(lines, what="the cover")[0]
-        self.assertTrue(shown["covered"])
-        window = self.window(shown["hwnd"])
-        self.assertEqual((window["visible"], window["topmost"]), (True, True))
-        self.assertEqual(window["rect"], [300, 300, 500, 400])
-        self.assertEqual(self.press_at(demo, 400, 350), "foreign")
+        cases = [
+            ("--when-topmost", lambda demo: demo.main, lambda demo: self.bed.probe("topmost", demo.main, "on")),
+            # A character sent to the search screen is typed into its telephone field.
+            ("--when-text", tel_field,
+             lambda demo: self.bed.probe("char", demo.window(FIND_CLASS)["hwnd"], 0x31)),
+        ]
+        rect = [300, 300, 200, 100]
+        for trigger, watched, fire in cases:
+            with self.subTest(trigger), contextlib.ExitStack() as case:
+                demo = DemoApp(self.bed, "--open-search")
+                case.callback(demo.close)
+                _, lines = self.start_probe("cover", trigger, watched(demo), "--rect", *rect, "--seconds", 20,
+                                            on_end=case.callback)
+                # The cover window is made hidden before the watch begins; the
+                # watch polls every 5 ms, so a cover shown too early would be up by now.
+                hidden = self.bed.wait_for(lambda: [w for w in self.bed.windows(children=False)
+                                                    if w["class"] == "ProbeCover"], what="the cover window")[0]
+                self.assertEqual(lines(), [])
+                self.assertFalse(self.window(hidden["hwnd"])["visible"])
+
+                fire(demo)
+                shown = self.bed.wait_for(lines, what="the cover")[0]
+                self.assertTrue(shown["covered"])
+                window = self.window(shown["hwnd"])
+                self.assertEqual((window["visible"], window["topmost"]), (True, True))
+                self.assertEqual(window["rect"], [300, 300, 500, 400])
+                self.assertEqual(self.press_at(demo, 400, 350), "foreign")
 
     def test_top_most_window_is_there_at_once_and_a_later_pin_goes_over_it(self):
         demo = self.start_demo()

@@ -25,6 +25,25 @@ READMES = ["README.txt", "rehearsal/README.txt"]
 # DLLs of the cross compiler's runtime: an agent's PC does not have them, so a
 # program that imports one does not start there.
 RUNTIME_DLLS = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
+# The KnownDLLs that every Windows from 7 to 11 lists, and ntdll: Windows loads
+# these from its own folder whatever lies beside the program. Any other
+# imported DLL is looked for in the program's folder first, so a copy planted
+# beside TavrinoLink.exe would run inside it.
+KNOWN_DLLS = {
+    "advapi32.dll", "clbcatq.dll", "comdlg32.dll", "difxapi.dll", "gdi32.dll", "imagehlp.dll", "imm32.dll",
+    "kernel32.dll", "msctf.dll", "msvcrt.dll", "normaliz.dll", "nsi.dll", "ntdll.dll", "ole32.dll",
+    "oleaut32.dll", "psapi.dll", "rpcrt4.dll", "sechost.dll", "setupapi.dll", "shell32.dll", "shlwapi.dll",
+    "user32.dll", "wldap32.dll", "ws2_32.dll",
+}
+# Common controls 6 comes through the manifest's side-by-side dependency, from
+# the system's assembly store and never from the program's folder; only
+# TavrinoLink.exe draws with them.
+COMMON_CONTROLS = "Microsoft.Windows.Common-Controls"
+EXTRA_IMPORTS = {"TavrinoLink.exe": {"comctl32.dll"}, "TavrinoLinkCheck.exe": set()}
+# Outside the known set, and once imported by the programs: msimg32 for one
+# call that gdi32 has itself, winmm for the timer resolution (now loaded at
+# run time from the system folder).
+FORMERLY_IMPORTED = {"msimg32.dll", "winmm.dll"}
 
 SOURCE = BUILD = VERSION = WORK = None
 
@@ -106,6 +125,18 @@ class ReleasePackage(unittest.TestCase):
             with self.subTest(program=program):
                 self.assertEqual(pe_file.PeFile(self.entry(program)).subsystem, 2,
                                  "a GUI program: no console window beside it")
+
+    def test_programs_import_only_dlls_that_windows_takes_from_its_own_folder(self):
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                info = pe_file.PeFile(self.entry(program))
+                imports = {d.lower() for d in info.imported_dlls()}
+                self.assertIn("kernel32.dll", imports, "the import table was not read")
+                self.assertFalse(imports & FORMERLY_IMPORTED)
+                self.assertEqual(imports - KNOWN_DLLS - EXTRA_IMPORTS[program], set(), "outside the known set")
+                if "comctl32.dll" in imports:
+                    self.assertIn(COMMON_CONTROLS, info.manifest() or "",
+                                  "comctl32 without the manifest's dependency comes from the search path")
 
     def test_programs_carry_the_project_version(self):
         resources = {}

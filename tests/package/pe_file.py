@@ -1,5 +1,6 @@
 """Reads what the package check needs from a 64-bit Windows executable: its
-machine and subsystem, the DLLs it imports and its version resource.
+machine and subsystem, the DLLs it imports, its version resource and its
+manifest.
 
 Standard library only, so the check runs wherever the tests run.
 
@@ -14,6 +15,7 @@ IMAGE_FILE_MACHINE_AMD64 = 0x8664
 PE32_PLUS_MAGIC = 0x20B
 SUBSYSTEM_NAMES = {2: "gui", 3: "console"}
 RT_VERSION = 16
+RT_MANIFEST = 24
 FIXED_FILE_INFO_SIGNATURE = 0xFEEF04BD
 
 
@@ -78,6 +80,15 @@ class PeFile:
 
     def version_resource(self):
         """The raw VS_VERSIONINFO block, or None when the file has none."""
+        return self.resource(RT_VERSION)
+
+    def manifest(self):
+        """The embedded manifest's text, or None when the file has none."""
+        block = self.resource(RT_MANIFEST)
+        return block.decode("utf-8-sig") if block is not None else None
+
+    def resource(self, type_id):
+        """The raw data of the first resource of a numbered type, or None."""
         rva, _ = self.directory(2)
         if not rva:
             return None
@@ -102,7 +113,7 @@ class PeFile:
             return self.data[at:at + size]
 
         for name, target in entries(base):
-            if name == RT_VERSION:
+            if name == type_id:
                 return first_leaf(target)
         return None
 

@@ -37,12 +37,16 @@
 //                                      and returns EXCEPTION_CONTINUE_SEARCH or
 //                                      EXCEPTION_EXECUTE_HANDLER
 //   probe cover --when-topmost HWND --rect X Y W H --seconds S
+//   probe cover --when-text HWND --rect X Y W H --seconds S
 //                                      polls every 5 ms (at most 30 s) until HWND
-//                                      is top-most, then shows a top-most popup
-//                                      (class ProbeCover) on that screen rectangle
-//                                      without activating it: {"covered":true,
-//                                      "hwnd":N,"seen":N,"usec":N}, when HWND was
-//                                      seen top-most and when the popup was shown,
+//                                      is top-most (--when-topmost), or until its
+//                                      text is not empty (--when-text: WM_GETTEXTLENGTH,
+//                                      so an edit control of another process counts
+//                                      what was typed into it), then shows a top-most
+//                                      popup (class ProbeCover) on that screen
+//                                      rectangle without activating it: {"covered":true,
+//                                      "hwnd":N,"seen":N,"usec":N}, when the condition
+//                                      was seen and when the popup was shown,
 //                                      in QPC microseconds (the clock of the demo's
 //                                      log); keeps it S seconds
 //   probe topmost-window --rect X Y W H --seconds S
@@ -232,10 +236,11 @@ std::string Bool(bool value)
     return value ? "true" : "false";
 }
 
-// The options of cover and topmost-window: --when-topmost HWND, --rect X Y W H,
-// --seconds S, in any order.
+// The options of cover and topmost-window: --when-topmost HWND or --when-text
+// HWND, --rect X Y W H, --seconds S, in any order.
 struct PopupOptions {
     HWND watched = nullptr;
+    bool untilText = false;  // wait for text in the watched window, not for it to be top-most
     RECT rect = {};
     bool hasRect = false;
     double seconds = 0;
@@ -245,7 +250,8 @@ bool ParsePopupOptions(int argc, char** argv, int first, PopupOptions& o)
 {
     for (int i = first; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--when-topmost" && i + 1 < argc) {
+        if ((arg == "--when-topmost" || arg == "--when-text") && i + 1 < argc && !o.watched) {
+            o.untilText = arg == "--when-text";
             o.watched = ParseWindow(argv[++i]);
         } else if (arg == "--rect" && i + 4 < argc) {
             const int x = static_cast<int>(ParseNumber(argv[i + 1]));
@@ -306,6 +312,15 @@ bool IsTopMost(HWND window)
     return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
+// Sent, not GetWindowTextLength: for another process's window that reads the
+// caption the system keeps, which an edit control's typing never changes.
+bool HasText(HWND window)
+{
+    DWORD_PTR length = 0;
+    return SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &length) &&
+           length > 0;
+}
+
 int Cover(const PopupOptions& o)
 {
     // Made hidden beforehand: a Wine process's first window starts its
@@ -315,7 +330,7 @@ int Cover(const PopupOptions& o)
     // Polls rather than hooks: the window belongs to another process, and a
     // 5 ms poll sees the change within a few milliseconds.
     const ULONGLONG giveUp = GetTickCount64() + 30000;
-    while (!IsTopMost(o.watched)) {
+    while (!(o.untilText ? HasText(o.watched) : IsTopMost(o.watched))) {
         if (!IsWindow(o.watched) || GetTickCount64() > giveUp) {
             EmitLine("{\"covered\":false}");
             return 1;
@@ -449,7 +464,8 @@ int Usage()
     std::fputs("usage: probe acp|windows [--children]|tree HWND|find CLASS CAPTION [PARENT]|cursor|foreground|"
                "move X Y|click X Y [left|right]|char HWND CODE...|key VK[+VK]...|clipboard|close HWND|show HWND CMD|"
                "msgbox TEXT|cmdline [ARG...]|responds HWND TIMEOUT_MS|topmost HWND on|off|crash PID|"
-               "crash-target [--filter continue|handle]|cover --when-topmost HWND --rect X Y W H --seconds S|"
+               "crash-target [--filter continue|handle]|cover --when-topmost|--when-text HWND --rect X Y W H "
+               "--seconds S|"
                "topmost-window --rect X Y W H --seconds S\n",
                stderr);
     return 2;
