@@ -19,6 +19,13 @@ namespace {
 
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT_PTR kActivationGraceTimer = 2;
+constexpr UINT_PTR kLinkEndedAgainTimer = 3;
+// Tavrino handles a link's last press, the search, only after that link has
+// ended, and the record it opens may bring Tavrino up again, over a prompt
+// that came forward at the news. The prompt hears the news once more after
+// the time a link gives Tavrino to react to a press (the pause after the menu
+// button), so that it ends up in front of the record.
+constexpr UINT kLinkEndedAgainMs = 500;
 // While it waits for its turn, the link looks at the line this often; a later
 // launch starts at most this much after the one before it ends.
 constexpr DWORD kTurnPollMs = 5;
@@ -293,6 +300,7 @@ LRESULT TfrmTavrinoLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     default:
       if (message == LinkEndedMessage()) {
         m_logic.OnOtherLinkEnded();
+        SetTimer(m_hwnd, kLinkEndedAgainTimer, kLinkEndedAgainMs, nullptr);
         return 0;
       }
       break;
@@ -327,6 +335,10 @@ void TfrmTavrinoLink::OnCommand(WPARAM wParam) {
 
 void TfrmTavrinoLink::OnTimer(WPARAM wParam) {
   if (wParam == kTimer1) m_logic.OnTimer();
+  if (wParam == kLinkEndedAgainTimer) {
+    KillTimer(m_hwnd, kLinkEndedAgainTimer);
+    m_logic.OnOtherLinkEnded();
+  }
   if (wParam == kActivationGraceTimer) {
     KillTimer(m_hwnd, kActivationGraceTimer);
     m_logic.OnNotActivatedInTime();

@@ -8,7 +8,9 @@
 
 Each Link runs a copy of the real exe from a temporary folder of its own with
 a TavrinoLink.ini beside it (the demo settings file with some keys changed),
-so the exe finds its settings by its own file-location rule.
+so the exe finds its settings by its own file-location rule. With several
+launches running at once, a Link tells its own windows by the number its
+panel shows.
 """
 
 import contextlib
@@ -29,6 +31,7 @@ PROMPT_QUESTION = "タヴリノで次の顧客情報を開きますか？"
 PROMPT_TEL_LABEL = "電話番号"
 YES_TEXT, NO_TEXT = "はい(&Y)", "いいえ(&N)"
 ERROR_CAPTION = "エラー"
+ERROR_BOX_CLASS = "TavrinoErrorBox"
 MSG_NO_NUMBER = "電話番号が渡されていません。"
 MSG_NO_TAVRINO = "電話連携するにはタヴリノを起動してください。"
 MSG_NO_MDI_CLIENT = "タヴリノの子画面(MDIClient)を取得できませんでした。"
@@ -44,8 +47,15 @@ MSG_SCREEN_CHANGED = ("タヴリノの画面が変わったため、{ボタン}�
                       "電話番号 {番号} の顧客は手で検索してください。")
 STEP_MENU_BUTTON, STEP_CLEAR_BUTTON = "メインメニューのボタン", "クリアボタン"
 STEP_TEL_FIELD, STEP_SEARCH_BUTTON = "電話番号欄", "検索ボタン"
+# Messages that name the caller who was not opened: see naming().
+MSG_NOT_RESPONDING = "タヴリノが応答していません。電話番号 {番号} の顧客は、タヴリノが応答してから手で検索してください。"
+MSG_STOPPED_RESPONDING = ("入力の途中でタヴリノが応答しなくなりました。電話番号 {番号} の顧客は、"
+                          "タヴリノが応答してから手で検索してください。")
 
 LINK_WINDOW_CLASS = "TfrmTavrinoLink"
+PNL_TEL_NO_ID = 1003  # the prompt's number panel, which holds the number in both modes
+# The window property a link puts on the Tavrino window it pinned: its process id plus one.
+PIN_MARK = "TavrinoLink.Pin"
 VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x10000, 0x80000
@@ -111,12 +121,31 @@ class LinkTestCase(unittest.TestCase):
                 return [json.loads(line) for line in f.read().splitlines() if line.startswith("{")]
         return process, lines
 
+    @contextlib.contextmanager
+    def demo_and_links(self, *options):
+        """For one case of a table: a demo, and a function that starts links;
+        all of them end with the case, whatever it did, so that the next case
+        finds one demo and no link."""
+        demo = DemoApp(self.bed, *options)
+        links = []
+
+        def start_link(*args, **settings):
+            links.append(Link(self.bed, *args, **settings))
+            return links[-1]
+        try:
+            yield demo, start_link
+        finally:
+            for link in links:
+                link.kill()
+            demo.close()
+
 
 class Link:
     """A running TavrinoLink.exe: a copy in a folder of its own beside its settings."""
 
     def __init__(self, bed, *args, **settings):
         self.bed = bed
+        self.number = args[0] if args else ""
         self.folder = link_folder(bed, **settings)
         self.started = time.monotonic()
         self.process = bed.start(os.path.join(self.folder, "TavrinoLink.exe"), list(args), cwd=self.folder)
@@ -139,10 +168,23 @@ class Link:
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def windows(self):
-        """The program's windows on the bed's desktop (it is the only one running)."""
+        """The program's windows on the bed's desktop. When several launches
+        run, those of the one whose panel shows this launch's number (none
+        until it has read its number)."""
         everything = self.bed.windows()
         ours = {w["pid"] for w in everything if w["class"] == LINK_WINDOW_CLASS}
+        if len(ours) > 1:
+            ours = {w["pid"] for w in everything
+                    if w["pid"] in ours and w["id"] == PNL_TEL_NO_ID and w["caption"] == self.number}
         return [w for w in everything if w["pid"] in ours]
+
+    def wait_number_shown(self, timeout=30):
+        """Waits until the launch has read its number and put it in its panel:
+        from then on it has asked for its link (automatic mode) or shows its
+        prompt (confirmation mode). Its Windows process id."""
+        panel = self.wait_window(lambda w: w["id"] == PNL_TEL_NO_ID and w["caption"] == self.number,
+                                 "the number in the panel", timeout)
+        return panel["pid"]
 
     def wait_window(self, condition, what, timeout=30):
         def look():
@@ -177,6 +219,21 @@ def presses(demo):
 def typed(demo):
     """The characters the search window received."""
     return "".join(chr(int(e["code"], 16)) for e in demo.events("char"))
+
+def naming(message, number):
+    """A message with the number it names put in."""
+    return message.replace("{番号}", number)
+
+
+def pin_mark(bed, hwnd):
+    """The pin mark on a window: the pinning process's id plus one; 0 when there is none."""
+    return bed.probe("prop", hwnd, PIN_MARK)[0]["value"]
+
+
+def log_clock_usec():
+    """Now on the clock of the demo's log (QueryPerformanceCounter under Wine
+    reads CLOCK_MONOTONIC_RAW), in microseconds."""
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW) // 1000
 
 
 def cursor(bed):

@@ -26,6 +26,8 @@
 //                                      {"responds":bool,"ms":elapsed,"error":N}
 //   probe topmost HWND on|off          SetWindowPos HWND_TOPMOST / HWND_NOTOPMOST,
 //                                      without moving or activating it
+//   probe prop HWND NAME               GetPropA: {"value":N} (0 when the window has
+//                                      no such property, or is gone)
 //   probe crash PID                    a thread started in PID at address 0x1, so the
 //                                      process dies of an access violation; waits up
 //                                      to 20 s for its end: {"crashed":bool,"error":N,
@@ -463,7 +465,7 @@ int Usage()
 {
     std::fputs("usage: probe acp|windows [--children]|tree HWND|find CLASS CAPTION [PARENT]|cursor|foreground|"
                "move X Y|click X Y [left|right]|char HWND CODE...|key VK[+VK]...|clipboard|close HWND|show HWND CMD|"
-               "msgbox TEXT|cmdline [ARG...]|responds HWND TIMEOUT_MS|topmost HWND on|off|crash PID|"
+               "msgbox TEXT|cmdline [ARG...]|responds HWND TIMEOUT_MS|topmost HWND on|off|prop HWND NAME|crash PID|"
                "crash-target [--filter continue|handle]|cover --when-topmost|--when-text HWND --rect X Y W H "
                "--seconds S|"
                "topmost-window --rect X Y W H --seconds S\n",
@@ -554,6 +556,11 @@ int main(int argc, char** argv)
         const BOOL done = SetWindowPos(ParseWindow(argv[2]), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         EmitLine("{\"ok\":" + Bool(done != FALSE) + "}");
+    } else if (command == "prop" && argc == 4) {
+        // The name is ASCII here; the window system keeps properties by atom,
+        // so the 8-bit and the wide spelling name the same one.
+        const HANDLE value = GetPropA(ParseWindow(argv[2]), argv[3]);
+        EmitLine("{\"value\":" + std::to_string(reinterpret_cast<UINT_PTR>(value)) + "}");
     } else if (command == "crash" && argc == 3) {
         return Crash(static_cast<DWORD>(ParseNumber(argv[2])));
     } else if (command == "crash-target") {

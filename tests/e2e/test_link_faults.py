@@ -1,0 +1,168 @@
+"""TavrinoLink.exe against a Tavrino that stops answering, and the pin it puts
+on Tavrino, under Wine.
+
+A frozen Tavrino is reported within the answering bound, in a box that stays
+above it, with nothing pressed once it froze, and it is left unpinned once it
+answers again. The pin is the link's own: a Tavrino its user keeps on top
+stays on top, and a link that was ended from outside or crashed while Tavrino
+was pinned leaves no pin behind (the next launch, or the crash itself,
+releases it).
+"""
+
+import unittest
+
+from demo_app import MAIN_CLASS, SAMPLE_CUSTOMERS
+from link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_NOT_RESPONDING, MSG_STOPPED_RESPONDING, VK_RETURN,
+                          LinkTestCase, log_clock_usec, naming, pin_mark)
+
+NUMBER = "0312345678"
+RECORD_ID = SAMPLE_CUSTOMERS[NUMBER][0]
+# Longer than the 5 s the link waits for an answer, short of slowing the module.
+HANG_MS = "8000"
+FROZEN_AT_START = ["--hang-at-start", HANG_MS]
+FROZEN_WHILE_TYPING = ["--hang-after-char", "3", "--hang-ms", HANG_MS]
+# The link waits 5 s for an answer; the rest is Wine, the box and the poll.
+MESSAGE_BOUND_S = 12
+STATUS_ACCESS_VIOLATION = 0xC0000005
+
+
+class LinkFaults(LinkTestCase):
+    @staticmethod
+    def presses(demo):
+        """The demo's controls that the hook saw pressed (not our clicks elsewhere)."""
+        return [e["target"] for e in demo.events("mouse", button="left", action="down") if e["target"] != "foreign"]
+
+    @staticmethod
+    def typed(demo):
+        return "".join(chr(int(e["code"], 16)) for e in demo.events("char"))
+
+    @staticmethod
+    def pins(demo):
+        return [e["state"] for e in demo.events("topmost")]
+
+    def main_window(self, demo):
+        return demo.window(MAIN_CLASS)
+
+    def wait_box_up(self):
+        """When the error box came up, on the clock of the demo's log: one
+        lookup a poll, lighter than listing every window."""
+        self.bed.wait_for(lambda: self.bed.probe("find", ERROR_BOX_CLASS, "-")[0]["hwnd"], timeout=30,
+                          interval=0.05, what="the error box")
+        return log_clock_usec()
+
+    def assertUnpinnedOnceAnswering(self, demo, pinned):
+        """Tavrino, answering again, is out of the top-most band and carries no mark."""
+        self.assertTrue(self.bed.probe("responds", demo.main, 10000)[0]["responds"])
+        self.bed.wait_for(lambda: not self.main_window(demo)["topmost"], timeout=10, what="Tavrino unpinned")
+        self.assertEqual(self.pins(demo), ["off", "on", "off"] if pinned else ["off"])
+        self.assertEqual(pin_mark(self.bed, demo.main), 0)
+
+    def test_a_frozen_tavrino_is_told_within_the_bound_with_nothing_pressed_after_and_is_left_unpinned(self):
+        cases = [
+            # (demo options, message, presses and characters before the freeze, pinned by then)
+            (FROZEN_AT_START, MSG_NOT_RESPONDING, [], "", False),
+            (FROZEN_WHILE_TYPING, MSG_STOPPED_RESPONDING, ["btnOpenSearch", "btnClear", "edtTel"], NUMBER[:3], True),
+        ]
+        for options, message, pressed, typed, pinned in cases:
+            with self.subTest(options=options), self.demo_and_links(*options) as (demo, start_link):
+                started = log_clock_usec()
+                link = start_link(NUMBER)
+                seen = self.wait_box_up()
+                box = link.wait_error_box()
+
+                self.assertEqual(box["texts"], [naming(message, NUMBER)])
+                froze = demo.wait_event("hang", state="on").usec
+                self.assertLess((seen - max(started, froze)) / 1e6, MESSAGE_BOUND_S)
+                # A Tavrino that froze pinned cannot leave the top-most band
+                # until it wakes: the box stays above it.
+                self.assertTrue(box["topmost"])
+                order = [w["hwnd"] for w in self.bed.windows(children=False)]
+                self.assertLess(order.index(box["hwnd"]), order.index(demo.main))
+
+                # The link gave up on its own bound, not when Tavrino woke.
+                self.assertLess(seen, demo.wait_event("hang", state="off", timeout=20).usec,
+                                "the message waited for Tavrino")
+                self.bed.probe("key", VK_RETURN)
+                self.assertEqual(link.wait(timeout=20), 0)
+                self.assertUnpinnedOnceAnswering(demo, pinned)
+                # Presses made during the hang would be handled now that the
+                # demo answers; its hook does not see them, its buttons do.
+                self.assertEqual(self.presses(demo), pressed)
+                self.assertEqual([e["target"] for e in demo.events("command")],
+                                 [p for p in pressed if p.startswith("btn")])
+                self.assertEqual(self.typed(demo), typed)
+                self.assertEqual(demo.events("search"), [])
+
+    def test_a_tavrino_kept_on_top_by_its_user_stays_on_top_after_the_link(self):
+        demo = self.start_demo("--topmost")
+        self.assertEqual(self.start_link(NUMBER).wait(), 0)
+
+        self.assertEqual(demo.wait_event("open", window="record")["id"], RECORD_ID)
+        self.assertEqual(self.presses(demo), ["btnOpenSearch", "btnClear", "edtTel", "btnSearch"])
+        self.assertEqual(self.pins(demo), ["on"], "the link took Tavrino out of the top-most band")
+        self.assertTrue(self.main_window(demo)["topmost"])
+        self.assertEqual(pin_mark(self.bed, demo.main), 0)
+
+    def wait_pinned_by(self, demo, link):
+        """Waits for the pin; the pinning launch's process id, read from its mark."""
+        demo.wait_event("topmost", state="on")
+        pid = link.wait_number_shown()
+        self.assertEqual(pin_mark(self.bed, demo.main), pid + 1)
+        return pid
+
+    def test_a_link_ended_from_outside_while_pinned_leaves_its_pin_to_the_next_launch_to_release(self):
+        cases = [
+            # (demo options, the event the link is ended at, presses by then)
+            # Pinned, and waiting for a Tavrino that is not yet idle for input.
+            (["--busy-ms", "5000"], "busy", []),
+            # Pinned, and waiting for a Tavrino that froze while it typed: the
+            # release must not wait for it either.
+            (FROZEN_WHILE_TYPING, "hang", ["btnOpenSearch", "btnClear", "edtTel"]),
+        ]
+        for options, stalled, pressed in cases:
+            with self.subTest(options=options), self.demo_and_links(*options) as (demo, start_link):
+                link = start_link(NUMBER)
+                pid = self.wait_pinned_by(demo, link)
+                demo.wait_event(stalled, state="on")
+                link.process.kill()
+                link.process.wait(timeout=10)
+                self.assertTrue(self.main_window(demo)["topmost"])
+                self.assertEqual(pin_mark(self.bed, demo.main), pid + 1, "the dead link's mark")
+
+                # The next launch fails at its first lookup, but released the
+                # dead link's pin before it, without waiting for Tavrino.
+                failing = start_link(NUMBER, MAIN_CLASS="Wrong")
+                seen = self.wait_box_up()
+                self.assertEqual(failing.wait_error_box()["texts"], [MSG_NO_TAVRINO])
+                self.assertEqual(pin_mark(self.bed, demo.main), 0)
+                self.bed.probe("key", VK_RETURN)
+                self.assertEqual(failing.wait(timeout=20), 0)
+
+                self.assertLess(seen, demo.wait_event(stalled, state="off", timeout=20).usec,
+                                "the release waited for Tavrino")
+                self.assertUnpinnedOnceAnswering(demo, pinned=True)
+                self.assertEqual(self.presses(demo), pressed)
+                self.assertEqual(demo.events("search"), [])
+
+    def test_a_link_that_crashes_while_pinned_releases_the_pin_on_its_way_out(self):
+        # Pinned, the link waits for Tavrino to be idle for input: until then
+        # it presses nothing and releases nothing by itself.
+        demo = self.start_demo("--busy-ms", "6000")
+        link = self.start_link(NUMBER)
+        pid = self.wait_pinned_by(demo, link)
+
+        crash = self.bed.probe("crash", pid)[0]
+        self.assertEqual((crash["crashed"], crash["exit_code"]), (True, STATUS_ACCESS_VIOLATION))
+        link.process.wait(timeout=10)
+        self.bed.wait_for(lambda: not self.main_window(demo)["topmost"], timeout=10, what="Tavrino unpinned")
+        self.assertEqual(pin_mark(self.bed, demo.main), 0)
+
+        busy_end = demo.wait_event("busy", state="off", timeout=20)
+        released = demo.events("topmost", state="off")[-1]
+        self.assertLess(released.usec, busy_end.usec, "released by the crash, not by a link that went on")
+        self.assertEqual(self.pins(demo), ["off", "on", "off"])
+        self.assertEqual(self.presses(demo), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
