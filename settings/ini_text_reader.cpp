@@ -121,14 +121,18 @@ IniTextReader IniTextReader::FromFile(const std::string& path) {
 }
 
 std::string IniTextReader::ReadString(const std::string& section, const std::string& key) {
+  return FindString(section, key).value_or(std::string());
+}
+
+std::optional<std::string> IniTextReader::FindString(const std::string& section, const std::string& key) {
   const std::string sectionName = QueryName(section);
   const std::string keyName = QueryName(key);
   auto sectionIt = std::find_if(m_sections.begin(), m_sections.end(),
                                 [&](const Section& s) { return SameName(s.name, sectionName); });
-  if (sectionIt == m_sections.end()) return {};
+  if (sectionIt == m_sections.end()) return std::nullopt;
   auto keyIt = std::find_if(sectionIt->keys.begin(), sectionIt->keys.end(),
                             [&](const Key& k) { return SameName(UpToZero(k.name), keyName); });
-  if (keyIt == sectionIt->keys.end() || !keyIt->value) return {};
+  if (keyIt == sectionIt->keys.end() || !keyIt->value) return std::nullopt;
 
   std::string_view value = UpToZero(*keyIt->value);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {

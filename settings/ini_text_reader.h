@@ -34,6 +34,8 @@ class IniTextReader final : public ProfileReader {
 
   // "" for a missing section or key; at most 2047 bytes.
   std::string ReadString(const std::string& section, const std::string& key) override;
+  // nullopt for a missing section or key, and for a key line without "=".
+  std::optional<std::string> FindString(const std::string& section, const std::string& key) override;
 
  private:
   struct Key {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kCommon[] = "COMMON";
 constexpr char kCheck[] = "CHECK";
+constexpr char kLog[] = "LOG";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -24,14 +25,51 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string ReadText(ProfileReader& reader, const char* key) { return reader.ReadString(kCommon, key); }
-
-Point ReadPoint(ProfileReader& reader, const char* keyX, const char* keyY) {
-  Point p;
-  p.X = ReadInteger(reader, kCommon, keyX, 0);
-  p.Y = ReadInteger(reader, kCommon, keyY, 0);
-  return p;
+// An integer key's text as the settings file's reader converts it: the
+// profile reader's "0x" prefix taken as "$".
+std::optional<std::int32_t> ConvertKeyText(std::string text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.replace(0, 2, "$");
+  return ConvertInteger(text);
 }
+
+// Reads each key once through FindString, so that the status a report gets
+// and the value the program uses come from one reading and cannot disagree.
+class KeyReader {
+ public:
+  KeyReader(ProfileReader& reader, SettingsReport* report) : m_reader(reader), m_report(report) {}
+
+  std::string Text(const char* section, const char* key) {
+    std::optional<std::string> found = m_reader.FindString(section, key);
+    std::string text = found.value_or(std::string());
+    Record(section, key, found ? KeyState::Found : KeyState::Missing, text, std::nullopt);
+    return text;
+  }
+
+  std::int32_t Integer(const char* section, const char* key, std::int32_t defaultValue) {
+    const std::optional<std::string> found = m_reader.FindString(section, key);
+    const std::optional<std::int32_t> number = found ? ConvertKeyText(*found) : std::nullopt;
+    const KeyState state = !found ? KeyState::Missing : number ? KeyState::Found : KeyState::Invalid;
+    const std::int32_t used = number.value_or(defaultValue);
+    Record(section, key, state, found.value_or(std::string()), used);
+    return used;
+  }
+
+  Point PointOf(const char* keyX, const char* keyY) {
+    Point p;
+    p.X = Integer(kCommon, keyX, 0);
+    p.Y = Integer(kCommon, keyY, 0);
+    return p;
+  }
+
+ private:
+  void Record(const char* section, const char* key, KeyState state, const std::string& text,
+              std::optional<std::int32_t> number) {
+    if (m_report) m_report->Keys.push_back({section, key, state, text, number});
+  }
+
+  ProfileReader& m_reader;
+  SettingsReport* m_report;
+};
 
 }  // namespace
 
@@ -87,26 +125,33 @@ std::optional<std::int32_t> ConvertInteger(std::string_view text) {
 
 std::int32_t ReadInteger(ProfileReader& reader, const std::string& section, const std::string& key,
                          std::int32_t defaultValue) {
-  std::string text = reader.ReadString(section, key);
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.replace(0, 2, "$");
-  return ConvertInteger(text).value_or(defaultValue);
+  return ConvertKeyText(reader.ReadString(section, key)).value_or(defaultValue);
 }
 
-LinkSettings LoadSettings(ProfileReader& reader) {
+LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
+  KeyReader keys(reader, report);
   LinkSettings s;
-  s.AutoLink = ReadInteger(reader, kCommon, "AUTO_LINK", 1) == 1;
-  s.WaitSec = ReadInteger(reader, kCommon, "WAIT_SEC", 30);
-  s.MainCaption = ReadText(reader, "MAIN_CAPTION");
-  s.MainClass = ReadText(reader, "MAIN_CLASS");
-  s.MenuCaption = ReadText(reader, "MENU_CAPTION");
-  s.MenuClass = ReadText(reader, "MENU_CLASS");
-  s.MenuButtonPos = ReadPoint(reader, "MENU_BUTTON_POS_X", "MENU_BUTTON_POS_Y");
-  s.FindCaption = ReadText(reader, "FIND_CAPTION");
-  s.FindClass = ReadText(reader, "FIND_CLASS");
-  s.TelPos = ReadPoint(reader, "TEL_POS_X", "TEL_POS_Y");
-  s.ClearButtonPos = ReadPoint(reader, "CLEAR_BUTTON_POS_X", "CLEAR_BUTTON_POS_Y");
-  s.FindButtonPos = ReadPoint(reader, "FIND_BUTTON_POS_X", "FIND_BUTTON_POS_Y");
-  s.StopStep = ReadInteger(reader, kCheck, "STOP_STEP", 0);
+  s.AutoLink = keys.Integer(kCommon, "AUTO_LINK", 1) == 1;
+  s.WaitSec = keys.Integer(kCommon, "WAIT_SEC", 30);
+  s.MainCaption = keys.Text(kCommon, "MAIN_CAPTION");
+  s.MainClass = keys.Text(kCommon, "MAIN_CLASS");
+  s.MenuCaption = keys.Text(kCommon, "MENU_CAPTION");
+  s.MenuClass = keys.Text(kCommon, "MENU_CLASS");
+  s.MenuButtonPos = keys.PointOf("MENU_BUTTON_POS_X", "MENU_BUTTON_POS_Y");
+  s.FindCaption = keys.Text(kCommon, "FIND_CAPTION");
+  s.FindClass = keys.Text(kCommon, "FIND_CLASS");
+  s.TelPos = keys.PointOf("TEL_POS_X", "TEL_POS_Y");
+  s.ClearButtonPos = keys.PointOf("CLEAR_BUTTON_POS_X", "CLEAR_BUTTON_POS_Y");
+  s.FindButtonPos = keys.PointOf("FIND_BUTTON_POS_X", "FIND_BUTTON_POS_Y");
+  s.StopStep = keys.Integer(kCheck, "STOP_STEP", 0);
+  return s;
+}
+
+LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report) {
+  KeyReader keys(reader, report);
+  LogSettings s;
+  s.File = keys.Text(kLog, "FILE");
+  s.FullNumber = keys.Integer(kLog, "FULL_NUMBER", 0) == 1;
   return s;
 }
 
@@ -118,10 +163,24 @@ std::unique_ptr<ProfileReader> OpenProfileFile(const std::string& path) {
 #endif
 }
 
-LinkSettings LoadSettingsFile(const std::string& path) {
+LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report) {
   // The reader is released on every way out, a throwing read included.
   std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
-  return LoadSettings(*reader);
+  return LoadSettings(*reader, report);
+}
+
+LogSettings LoadLogSettingsFile(const std::string& path, SettingsReport* report) {
+  std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
+  return LoadLogSettings(*reader, report);
+}
+
+std::string PathBesideSettings(std::string_view path, std::string_view settingsPath) {
+  const bool fromRoot = !path.empty() && (path[0] == '\\' || path[0] == '/');
+  const bool fromDrive = path.size() >= 2 && path[1] == ':';
+  if (path.empty() || fromRoot || fromDrive) return std::string(path);
+  const std::size_t slash = settingsPath.find_last_of("\\:");
+  const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : settingsPath.substr(0, slash + 1);
+  return std::string(folder) + std::string(path);
 }
 
 }  // namespace tavrino

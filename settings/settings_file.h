@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/link_settings.h"
 
@@ -15,6 +16,43 @@ class ProfileReader {
  public:
   virtual ~ProfileReader() = default;
   virtual std::string ReadString(const std::string& section, const std::string& key) = 0;
+  // The same value, or nullopt when the file has no such key line with a "="
+  // (the cases where ReadString gives its default): what the diagnostic log
+  // tells apart from a key written with an empty value.
+  virtual std::optional<std::string> FindString(const std::string& section, const std::string& key) = 0;
+};
+
+// What the settings file said about one key, recorded while it is read.
+enum class KeyState {
+  Found,    // present, and used as written
+  Missing,  // no such key: the default is used
+  Invalid,  // present, but not a number: the default is used
+};
+
+struct SettingsKeyStatus {
+  std::string Section;
+  std::string Key;
+  KeyState State = KeyState::Missing;
+  // The value as read, 8-bit; "" when missing.
+  std::string Text;
+  // Integer keys only: the number used, read or default.
+  std::optional<std::int32_t> Number;
+  friend bool operator==(const SettingsKeyStatus&, const SettingsKeyStatus&) = default;
+};
+
+// Every key asked for, in the order asked.
+struct SettingsReport {
+  std::vector<SettingsKeyStatus> Keys;
+};
+
+// The [LOG] section: the opt-in diagnostic log.
+struct LogSettings {
+  // FILE as written, 8-bit, environment variables not yet expanded; "" means
+  // no log.
+  std::string File;
+  // FULL_NUMBER=1: the number is written whole instead of masked.
+  bool FullNumber = false;
+  friend bool operator==(const LogSettings&, const LogSettings&) = default;
 };
 
 // The settings file beside the program: the module path with its extension
@@ -29,12 +67,26 @@ std::optional<std::int32_t> ConvertInteger(std::string_view text);
 std::int32_t ReadInteger(ProfileReader& reader, const std::string& section, const std::string& key,
                          std::int32_t defaultValue);
 
-// The 17 values, in the order the settings file is read.
-LinkSettings LoadSettings(ProfileReader& reader);
+// The 17 values, in the order the settings file is read. With a report, each
+// key's status is appended to it as the key is read; the values are the same
+// either way.
+LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report = nullptr);
+
+// The [LOG] section, by the same rules: FILE is text, FULL_NUMBER an integer
+// that means "whole" only when it is 1.
+LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report = nullptr);
 
 // LoadSettings from a file, with the platform's reader (the Windows profile
 // reader on Windows, the portable one elsewhere). Never fails: problems give
 // the defaults.
-LinkSettings LoadSettingsFile(const std::string& path);
+LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report = nullptr);
+LogSettings LoadLogSettingsFile(const std::string& path, SettingsReport* report = nullptr);
+
+// A path from the settings file made absolute: a relative one is taken from
+// the settings file's folder, as for the settings file itself, rather than
+// from whatever folder the telephony software started the program in. Paths
+// that start at a drive ("C:\", even "C:x") or a root ("\\server", "\x")
+// are left as they are.
+std::string PathBesideSettings(std::string_view path, std::string_view settingsPath);
 
 }  // namespace tavrino

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "settings/settings_file.h"
@@ -15,6 +16,8 @@ class WindowsProfileReader final : public ProfileReader {
 
   // "" for a missing file, section or key; at most 2047 bytes.
   std::string ReadString(const std::string& section, const std::string& key) override;
+  // nullopt for a missing file, section or key.
+  std::optional<std::string> FindString(const std::string& section, const std::string& key) override;
 
  private:
   std::string m_path;

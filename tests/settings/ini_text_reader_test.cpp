@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace tavrino {
@@ -67,6 +68,34 @@ TEST(IniTextReader, ReadsValuesAsTheWindowsProfileReaderDoes) {
     SCOPED_TRACE(c.what);
     IniTextReader reader(c.text);
     EXPECT_EQ(reader.ReadString(c.section, c.key), c.expected);
+  }
+}
+
+// FindString gives ReadString's value, and nullopt exactly where ReadString
+// falls back to its default.
+TEST(IniTextReader, FindStringTellsAMissingKeyFromAnEmptyOne) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"value", "[S]\nK=v\n", "v"},
+      {"empty value", "[S]\nK=\n", ""},
+      {"blanks only", "[S]\nK= \t \n", ""},
+      {"empty quotes", "[S]\nK=\"\"\n", ""},
+      {"bare key", "[S]\nK\n", std::nullopt},
+      {"first bare key wins", "[S]\nK\nK=2\n", std::nullopt},
+      {"missing key", "[S]\nL=v\n", std::nullopt},
+      {"missing section", "[T]\nK=v\n", std::nullopt},
+      {"commented out", "[S]\n;K=v\n", std::nullopt},
+      {"empty file", "", std::nullopt},
+      {"the absent marker is a value like any other", "[S]\nK=<absent>\n", "<absent>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IniTextReader reader(c.text);
+    EXPECT_EQ(reader.FindString("S", "K"), c.expected);
+    EXPECT_EQ(reader.ReadString("S", "K"), c.expected.value_or(""));
   }
 }
 

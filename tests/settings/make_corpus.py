@@ -69,3 +69,8 @@ write("integers.ini", lines(
     "MENU_BUTTON_POS_Y=-2147483648", "TEL_POS_X=$FFFFFFFF", "TEL_POS_Y=x1F", "CLEAR_BUTTON_POS_X=1.5",
     "CLEAR_BUTTON_POS_Y=1,000", "FIND_BUTTON_POS_X=- 12", "FIND_BUTTON_POS_Y=$100000000",
     "[CHECK]", "STOP_STEP=0x"))
+
+write("log.ini", lines(
+    "[COMMON]", "WAIT_SEC=", "AUTO_LINK=yes", "MAIN_CLASS=", "MENU_CLASS", "TEL_POS_X=12abc",
+    "[log]", "file = \"%LOCALAPPDATA%\\TavrinoLink\\リンク.log\" ", "FULL_NUMBER=0x1",
+    "[EXTRA]", "K1=", "K2", "K3=<absent>", "K4=\"\"", "K5=' '"))

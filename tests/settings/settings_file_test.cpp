@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/ini_text_reader.h"
 
@@ -230,6 +232,142 @@ TEST(LoadSettings, LowerCaseNamesBlanksAndQuotes) {
   EXPECT_EQ(s.MainClass, " TMain Form ");
   EXPECT_EQ(s.WaitSec, 12);
   EXPECT_EQ(s.StopStep, 4);
+}
+
+struct KeyStatusCase {
+  std::string file;
+  std::string key;
+  KeyState state;
+  std::string text;
+  std::optional<std::int32_t> number;
+};
+
+// What the diagnostic log says about each key: the three states, for text and
+// integer keys, through the reader's own rules of sections, quotes and blanks.
+TEST(LoadSettings, ReportsEachKeyFoundMissingOrInvalid) {
+  const KeyStatusCase cases[] = {
+      {"[COMMON]\nWAIT_SEC=12\n", "WAIT_SEC", KeyState::Found, "12", 12},
+      {"[COMMON]\nWAIT_SEC=0x1E\n", "WAIT_SEC", KeyState::Found, "0x1E", 30},
+      {"[COMMON]\nWAIT_SEC=' 7'\n", "WAIT_SEC", KeyState::Found, " 7", 7},
+      {"[COMMON]\nWAIT_SEC=abc\n", "WAIT_SEC", KeyState::Invalid, "abc", 30},
+      {"[COMMON]\nWAIT_SEC=12 abc\n", "WAIT_SEC", KeyState::Invalid, "12 abc", 30},
+      {"[COMMON]\nWAIT_SEC=\"12 \"\n", "WAIT_SEC", KeyState::Invalid, "12 ", 30},
+      {"[COMMON]\nWAIT_SEC=\n", "WAIT_SEC", KeyState::Invalid, "", 30},
+      {"[COMMON]\nWAIT_SEC\n", "WAIT_SEC", KeyState::Missing, "", 30},
+      {"[COMMON]\n;WAIT_SEC=5\n", "WAIT_SEC", KeyState::Missing, "", 30},
+      {"[OTHER]\nWAIT_SEC=5\n", "WAIT_SEC", KeyState::Missing, "", 30},
+      {"", "WAIT_SEC", KeyState::Missing, "", 30},
+      {"[COMMON]\nAUTO_LINK=yes\n", "AUTO_LINK", KeyState::Invalid, "yes", 1},
+      {"[COMMON]\nAUTO_LINK=2\n", "AUTO_LINK", KeyState::Found, "2", 2},
+      {"[COMMON]\nTEL_POS_Y=-$10\n", "TEL_POS_Y", KeyState::Found, "-$10", -16},
+      {"[COMMON]\nTEL_POS_Y=1.5\n", "TEL_POS_Y", KeyState::Invalid, "1.5", 0},
+      {"[COMMON]\nSTOP_STEP=2\n", "STOP_STEP", KeyState::Missing, "", 0},
+      {"[check]\nstop_step=2\n", "STOP_STEP", KeyState::Found, "2", 2},
+      {"[COMMON]\nMAIN_CLASS=TfrmMain\n", "MAIN_CLASS", KeyState::Found, "TfrmMain", std::nullopt},
+      // A text key written empty is found: the log tells it from a forgotten one.
+      {"[COMMON]\nMAIN_CLASS=\n", "MAIN_CLASS", KeyState::Found, "", std::nullopt},
+      {"[COMMON]\nMAIN_CLASS=\"\"\n", "MAIN_CLASS", KeyState::Found, "", std::nullopt},
+      {"[COMMON]\nMAIN_CLASS\n", "MAIN_CLASS", KeyState::Missing, "", std::nullopt},
+      {"[COMMON]\nMAIN_CAPTION= \x83\x5E\x83\x94 \n", "MAIN_CAPTION", KeyState::Found, "\x83\x5E\x83\x94",
+       std::nullopt},
+  };
+  for (const KeyStatusCase& c : cases) {
+    SCOPED_TRACE(c.file + " -> " + c.key);
+    IniTextReader reader(c.file);
+    SettingsReport report;
+    LoadSettings(reader, &report);
+    const auto it = std::find_if(report.Keys.begin(), report.Keys.end(),
+                                 [&](const SettingsKeyStatus& k) { return k.Key == c.key; });
+    ASSERT_NE(it, report.Keys.end());
+    EXPECT_EQ(it->State, c.state);
+    EXPECT_EQ(it->Text, c.text);
+    EXPECT_EQ(it->Number, c.number);
+  }
+}
+
+TEST(LoadSettings, ReportNamesEveryKeyOnceInItsSectionAndMatchesTheValuesUsed) {
+  IniTextReader reader("[COMMON]\nWAIT_SEC=abc\nTEL_POS_X=12\nMAIN_CLASS=T\n[CHECK]\nSTOP_STEP=3\n");
+  SettingsReport report;
+  const LinkSettings settings = LoadSettings(reader, &report);
+  ASSERT_EQ(report.Keys.size(), 17u);
+  std::vector<std::string> names;
+  for (const SettingsKeyStatus& key : report.Keys) {
+    EXPECT_EQ(key.Section, key.Key == "STOP_STEP" ? "CHECK" : "COMMON") << key.Key;
+    names.push_back(key.Key);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+
+  // Reading with a report changes nothing the link uses.
+  IniTextReader again("[COMMON]\nWAIT_SEC=abc\nTEL_POS_X=12\nMAIN_CLASS=T\n[CHECK]\nSTOP_STEP=3\n");
+  EXPECT_EQ(LoadSettings(again), settings);
+  EXPECT_EQ(settings.WaitSec, 30);
+  EXPECT_EQ(settings.TelPos.X, 12);
+  EXPECT_EQ(settings.StopStep, 3);
+}
+
+struct LogCase {
+  std::string file;
+  LogSettings expected;
+  KeyState fileState;
+  KeyState fullNumberState;
+};
+
+TEST(LoadLogSettings, ReadsFileAndFullNumberFromLogOnly) {
+  const LogCase cases[] = {
+      {"", {"", false}, KeyState::Missing, KeyState::Missing},
+      {"[LOG]\nFILE=%LOCALAPPDATA%\\TavrinoLink.log\n", {"%LOCALAPPDATA%\\TavrinoLink.log", false}, KeyState::Found,
+       KeyState::Missing},
+      {"[log]\nfile = \" C:\\a b\\x.log \"\nfull_number=1\n", {" C:\\a b\\x.log ", true}, KeyState::Found,
+       KeyState::Found},
+      {"[LOG]\nFILE=\nFULL_NUMBER=0x1\n", {"", true}, KeyState::Found, KeyState::Found},
+      {"[LOG]\nFULL_NUMBER=2\n", {"", false}, KeyState::Missing, KeyState::Found},
+      {"[LOG]\nFULL_NUMBER=yes\n", {"", false}, KeyState::Missing, KeyState::Invalid},
+      {"[LOG]\nFULL_NUMBER=\n", {"", false}, KeyState::Missing, KeyState::Invalid},
+      // Only the [LOG] section switches the log on.
+      {"[COMMON]\nFILE=x.log\nFULL_NUMBER=1\n", {"", false}, KeyState::Missing, KeyState::Missing},
+  };
+  for (const LogCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    SettingsReport report;
+    EXPECT_EQ(LoadLogSettings(reader, &report), c.expected);
+    ASSERT_EQ(report.Keys.size(), 2u);
+    EXPECT_EQ(report.Keys[0].Section + " " + report.Keys[0].Key, "LOG FILE");
+    EXPECT_EQ(report.Keys[0].State, c.fileState);
+    EXPECT_EQ(report.Keys[1].Section + " " + report.Keys[1].Key, "LOG FULL_NUMBER");
+    EXPECT_EQ(report.Keys[1].State, c.fullNumberState);
+  }
+}
+
+TEST(LoadLogSettings, NoLogWithoutAFile) {
+  EXPECT_EQ(LoadLogSettingsFile("/nonexistent/folder/TavrinoLink.ini"), LogSettings{});
+}
+
+struct BesideCase {
+  std::string path;
+  std::string settingsPath;
+  std::string expected;
+};
+
+TEST(PathBesideSettings, TakesARelativePathFromTheSettingsFolder) {
+  const BesideCase cases[] = {
+      {"link.log", R"(C:\Tools\TavrinoLink.ini)", R"(C:\Tools\link.log)"},
+      {R"(logs\link.log)", R"(C:\Tools\TavrinoLink.ini)", R"(C:\Tools\logs\link.log)"},
+      {R"(..\link.log)", R"(C:\Tools\TavrinoLink.ini)", R"(C:\Tools\..\link.log)"},
+      {R"(D:\logs\link.log)", R"(C:\Tools\TavrinoLink.ini)", R"(D:\logs\link.log)"},
+      {"D:link.log", R"(C:\Tools\TavrinoLink.ini)", "D:link.log"},
+      {R"(\server\share\link.log)", R"(C:\Tools\TavrinoLink.ini)", R"(\server\share\link.log)"},
+      {R"(\logs\link.log)", R"(C:\Tools\TavrinoLink.ini)", R"(\logs\link.log)"},
+      {"/tmp/link.log", R"(C:\Tools\TavrinoLink.ini)", "/tmp/link.log"},
+      {"link.log", "C:TavrinoLink.ini", "C:link.log"},
+      {"link.log", "TavrinoLink.ini", "link.log"},
+      {"", R"(C:\Tools\TavrinoLink.ini)", ""},
+  };
+  for (const BesideCase& c : cases) {
+    SCOPED_TRACE(c.path + " beside " + c.settingsPath);
+    EXPECT_EQ(PathBesideSettings(c.path, c.settingsPath), c.expected);
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Prints what the settings file gives, in a stable text form, so that the
 // Windows build under Wine and the native build can be compared byte for
-// byte: the 17 values of LoadSettingsFile, then each raw section/key pair
-// asked for.
+// byte: the 17 values of LoadSettingsFile and the [LOG] values, what each key
+// was found to be (found, missing, invalid), then each raw section/key pair
+// asked for, both as ReadString and as FindString gives it.
 //
 //   settings_dump <ini> [<section> <key>]...
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "settings/profile_file.h"
@@ -31,6 +33,15 @@ std::string Escaped(const std::string& text) {
 
 void PrintPoint(const char* name, const tavrino::Point& p) { std::printf("%s=%d,%d\n", name, p.X, p.Y); }
 
+const char* StateName(tavrino::KeyState state) {
+  switch (state) {
+    case tavrino::KeyState::Found: return "found";
+    case tavrino::KeyState::Missing: return "missing";
+    case tavrino::KeyState::Invalid: return "invalid";
+  }
+  return "?";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +50,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
-  tavrino::LinkSettings s = tavrino::LoadSettingsFile(path);
+  tavrino::SettingsReport report;
+  tavrino::LinkSettings s = tavrino::LoadSettingsFile(path, &report);
+  tavrino::LogSettings log = tavrino::LoadLogSettingsFile(path, &report);
   std::printf("AutoLink=%d\n", s.AutoLink ? 1 : 0);
   std::printf("WaitSec=%d\n", s.WaitSec);
   std::printf("MainCaption=%s\n", Escaped(s.MainCaption).c_str());
@@ -53,10 +66,20 @@ int main(int argc, char** argv) {
   PrintPoint("ClearButtonPos", s.ClearButtonPos);
   PrintPoint("FindButtonPos", s.FindButtonPos);
   std::printf("StopStep=%d\n", s.StopStep);
+  std::printf("LogFile=%s\n", Escaped(log.File).c_str());
+  std::printf("LogFullNumber=%d\n", log.FullNumber ? 1 : 0);
+  for (const tavrino::SettingsKeyStatus& key : report.Keys) {
+    std::printf("status [%s] %s %s %s", key.Section.c_str(), key.Key.c_str(), StateName(key.State),
+                Escaped(key.Text).c_str());
+    if (key.Number) std::printf(" number=%d", *key.Number);
+    std::printf("\n");
+  }
 
   std::unique_ptr<tavrino::ProfileReader> reader = tavrino::OpenProfileFile(path);
   for (int i = 2; i + 1 < argc; i += 2) {
     std::printf("[%s] %s=%s\n", argv[i], argv[i + 1], Escaped(reader->ReadString(argv[i], argv[i + 1])).c_str());
+    const std::optional<std::string> found = reader->FindString(argv[i], argv[i + 1]);
+    std::printf("  found: %s\n", found ? Escaped(*found).c_str() : "(no key)");
   }
   return 0;
 }
