@@ -15,13 +15,13 @@ bool IsSeparator(char c) {
 
 }  // namespace
 
-std::string LaunchArgument(std::string_view commandLine, int index) {
-  if (index < 0) return {};
+std::vector<std::vector<std::size_t>> ArgumentPositions(std::string_view commandLine) {
   // The system hands the command line over as a zero-terminated text.
   commandLine = commandLine.substr(0, commandLine.find('\0'));
   const std::size_t end = commandLine.size();
+  std::vector<std::vector<std::size_t>> arguments;
   std::size_t pos = 0;
-  for (int current = 0;; ++current) {
+  for (;;) {
     // Empty quoted pairs at the start of an argument are skipped, so `""` is
     // no argument at all and the next one moves up.
     for (;;) {
@@ -32,21 +32,29 @@ std::string LaunchArgument(std::string_view commandLine, int index) {
         break;
       }
     }
-    if (pos >= end) return {};
+    if (pos >= end) return arguments;
 
-    std::string argument;
+    std::vector<std::size_t>& argument = arguments.emplace_back();
     while (pos < end && !IsSeparator(commandLine[pos])) {
       if (commandLine[pos] == '"') {
         // A quoted stretch runs to the next mark or the end; there is no escape.
         ++pos;
-        while (pos < end && commandLine[pos] != '"') argument += commandLine[pos++];
+        while (pos < end && commandLine[pos] != '"') argument.push_back(pos++);
         if (pos < end) ++pos;
       } else {
-        argument += commandLine[pos++];
+        argument.push_back(pos++);
       }
     }
-    if (current == index) return argument;
   }
+}
+
+std::string LaunchArgument(std::string_view commandLine, int index) {
+  if (index < 0) return {};
+  const std::vector<std::vector<std::size_t>> arguments = ArgumentPositions(commandLine);
+  if (static_cast<std::size_t>(index) >= arguments.size()) return {};
+  std::string argument;
+  for (const std::size_t pos : arguments[static_cast<std::size_t>(index)]) argument += commandLine[pos];
+  return argument;
 }
 
 }  // namespace tavrino

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tavrino {
 namespace {
@@ -13,8 +14,8 @@ struct ArgumentCase {
   std::string expected;
 };
 
-TEST(LaunchArgument, SplitsTheCommandLine) {
-  const ArgumentCase cases[] = {
+const std::vector<ArgumentCase>& ArgumentCases() {
+  static const std::vector<ArgumentCase> cases = {
       // The program path is argument 0, split by the same rules.
       {R"("C:\Program Files\Link\TavrinoLink.exe" 0312345678)", 0, R"(C:\Program Files\Link\TavrinoLink.exe)"},
       {R"("C:\Program Files\Link\TavrinoLink.exe" 0312345678)", 1, "0312345678"},
@@ -62,10 +63,42 @@ TEST(LaunchArgument, SplitsTheCommandLine) {
       {std::string("link.exe 12\0 34", 15), 1, "12"},
       {std::string("link.exe 12\0 34", 15), 2, ""},
   };
-  for (const ArgumentCase& c : cases) {
+  return cases;
+}
+
+TEST(LaunchArgument, SplitsTheCommandLine) {
+  for (const ArgumentCase& c : ArgumentCases()) {
     SCOPED_TRACE(testing::Message() << "command line [" << c.commandLine << "] index " << c.index);
     EXPECT_EQ(LaunchArgument(c.commandLine, c.index), c.expected);
   }
+}
+
+// The log masks the bytes these positions name: they must be the argument's
+// own bytes, all of them, and never a quote mark or a separator around it.
+TEST(ArgumentPositions, NameTheBytesOfEachArgumentInOrder) {
+  for (const ArgumentCase& c : ArgumentCases()) {
+    SCOPED_TRACE(testing::Message() << "command line [" << c.commandLine << "] index " << c.index);
+    const auto arguments = ArgumentPositions(c.commandLine);
+    std::string picked;
+    if (c.index >= 0 && static_cast<std::size_t>(c.index) < arguments.size()) {
+      for (std::size_t pos : arguments[static_cast<std::size_t>(c.index)]) picked += c.commandLine.at(pos);
+    }
+    EXPECT_EQ(picked, c.expected);
+    std::size_t previous = 0;
+    bool first = true;
+    for (const auto& argument : arguments) {
+      for (std::size_t pos : argument) {
+        EXPECT_TRUE(first || pos > previous);
+        first = false;
+        previous = pos;
+      }
+    }
+  }
+  // The quote marks around and inside an argument are no part of it.
+  const std::string quoted = R"("C:\a b\link.exe" 03"12" "34 56")";
+  const std::vector<std::vector<std::size_t>> expected = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {18, 19, 21, 22}, {26, 27, 28, 29, 30}};
+  EXPECT_EQ(ArgumentPositions(quoted), expected);
 }
 
 }  // namespace

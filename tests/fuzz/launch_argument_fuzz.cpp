@@ -1,6 +1,7 @@
 // LaunchArgument on any command line: no crash, no quote or separator in an
 // argument, nothing after the last argument, and arguments that are written
-// quoted come back as they were.
+// quoted come back as they were. ArgumentPositions, which the diagnostic log
+// masks by, never names a quote mark, a byte past the zero or one byte twice.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (argument.empty()) ended = true;
     total += argument.size();
     Check(total <= commandLine.size());
+  }
+
+  std::size_t next = 0;
+  const std::size_t zero = commandLine.find('\0');
+  for (const auto& argument : tavrino::ArgumentPositions(commandLine)) {
+    for (const std::size_t pos : argument) {
+      Check(pos >= next && pos < commandLine.size() && pos < zero);
+      Check(commandLine[pos] != '"');
+      next = pos + 1;
+    }
   }
 
   // The input split at zero bytes gives arguments; written quoted and joined

@@ -1,0 +1,249 @@
+#include "app/diagnostic_log.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "app/command_line.h"
+
+namespace tavrino {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string Hex(unsigned char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "<%02X>", byte);
+  return text;
+}
+
+std::string Quoted(const std::string& utf8) { return "\"" + ShowControls(utf8) + "\""; }
+
+std::string HandleText(WindowHandle window) {
+  if (window == kNoWindow) return "not found";
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%08" PRIXPTR, window);
+  return text;
+}
+
+std::string MicrosText(std::int64_t micros) {
+  char text[48];
+  const char* sign = micros < 0 ? "-" : "";
+  const std::uint64_t magnitude = micros < 0 ? 0 - static_cast<std::uint64_t>(micros) : static_cast<std::uint64_t>(micros);
+  std::snprintf(text, sizeof text, "%s%" PRIu64 ".%03" PRIu64 " ms", sign, magnitude / 1000, magnitude % 1000);
+  return text;
+}
+
+std::string PointText(Point p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
+
+std::string RectText(const std::optional<WindowRect>& frame) {
+  if (!frame) return "could not be read";
+  return PointText({frame->Left, frame->Top}) + "-" + PointText({frame->Right, frame->Bottom}) + ", " +
+         std::to_string(std::int64_t{frame->Right} - frame->Left) + " x " +
+         std::to_string(std::int64_t{frame->Bottom} - frame->Top);
+}
+
+std::string StepText(LinkStep step) {
+  return "step " + std::to_string(static_cast<std::int32_t>(step)) + " (" + StepName(step) + ")";
+}
+
+const char* PromptText(PromptEnd end) {
+  switch (end) {
+    case PromptEnd::NotShown: return "not shown";
+    case PromptEnd::Yes: return "Yes";
+    case PromptEnd::No: return "No";
+    case PromptEnd::CloseBox: return "closed";
+    case PromptEnd::Countdown: return "countdown ran out";
+  }
+  return "?";
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+  if (what.empty()) return;
+  for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size())) {
+    text.replace(pos, what.size(), with);
+  }
+}
+
+// The masked number where a message names the caller: in the form the
+// messages use (VisibleNumber), and as received in case a text quotes it so.
+std::string MaskedMessage(std::string message, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
+  if (input.FullNumber || input.TelNo.size() <= kNumberBytesShown) return message;
+  const std::string masked = ShowBytes(MaskNumber(input.TelNo));
+  // The longer form first, so that its masking is not cut short by the other.
+  std::string shown = toUtf8(VisibleNumber(input.TelNo));
+  std::string plain = toUtf8(input.TelNo);
+  if (plain.size() > shown.size()) std::swap(plain, shown);
+  ReplaceAll(message, shown, masked);
+  ReplaceAll(message, plain, masked);
+  return message;
+}
+
+class Lines {
+ public:
+  void Add(const std::string& line) { m_text += line + kLogLineEnd; }
+  std::string Take() { return std::move(m_text); }
+
+ private:
+  std::string m_text;
+};
+
+void AddSettings(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
+  lines.Add("Settings file: " + Quoted(toUtf8(input.SettingsPath)));
+  for (const SettingsKeyStatus& key : input.Settings.Keys) {
+    std::string line = "  [" + key.Section + "] " + key.Key + ": ";
+    const std::string number = key.Number ? std::to_string(*key.Number) : std::string("\"\"");
+    switch (key.State) {
+      case KeyState::Found:
+        line += "found " + Quoted(toUtf8(key.Text));
+        if (key.Number && key.Text != std::to_string(*key.Number)) line += " = " + number;
+        break;
+      case KeyState::Missing:
+        line += "missing, default " + number + " used";
+        break;
+      case KeyState::Invalid:
+        line += "invalid " + Quoted(toUtf8(key.Text)) + ", default " + number + " used";
+        break;
+    }
+    lines.Add(line);
+  }
+}
+
+void AddTrace(Lines& lines, const std::vector<TraceEvent>& trace) {
+  if (trace.empty()) return;
+  lines.Add("Link:");
+  for (const TraceEvent& e : trace) {
+    const std::string what = ShowControls(e.What);
+    switch (e.Type) {
+      case TraceEvent::Kind::Lookup: lines.Add("  lookup " + what + ": " + HandleText(e.Window)); break;
+      case TraceEvent::Kind::Count: lines.Add("  count " + what + ": " + std::to_string(e.Value)); break;
+      case TraceEvent::Kind::Rect: lines.Add("  frame " + what + ": " + RectText(e.Frame)); break;
+      case TraceEvent::Kind::Point: lines.Add("  point " + what + ": " + PointText(e.At)); break;
+      case TraceEvent::Kind::Wait: lines.Add("  wait " + what + ": " + MicrosText(e.Value)); break;
+      case TraceEvent::Kind::Note: lines.Add("  note: " + what); break;
+    }
+  }
+}
+
+void AddOutcome(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
+  if (input.LinkThrew) {
+    lines.Add("Outcome: the link stopped on an unexpected error; no message was shown");
+  } else if (!input.Outcome) {
+    lines.Add(std::string("Outcome: no link") +
+              (input.Prompt == PromptEnd::NotShown ? "" : std::string(" (prompt: ") + PromptText(input.Prompt) + ")"));
+  } else {
+    const LinkOutcome& outcome = *input.Outcome;
+    switch (outcome.Result) {
+      case LinkOutcome::Kind::Linked: lines.Add("Outcome: linked"); break;
+      case LinkOutcome::Kind::Halted:
+        lines.Add("Outcome: halted at " + StepText(outcome.Step) + ", nothing pressed there");
+        break;
+      case LinkOutcome::Kind::Failed:
+        lines.Add(outcome.Step == LinkStep::None ? std::string("Outcome: failed")
+                                                 : "Outcome: failed before " + StepText(outcome.Step));
+        break;
+      case LinkOutcome::Kind::Withdrawn:
+        lines.Add("Outcome: withdrawn while waiting for its turn; Tavrino not touched");
+        break;
+    }
+  }
+  if (!input.MessageShown.empty()) {
+    lines.Add("Message: " + ShowControls(MaskedMessage(input.MessageShown, input, toUtf8)));
+  } else if (input.Outcome && input.Outcome->IsFailed()) {
+    // The box is dropped once the program is ending (the prompt closed while
+    // the link ran): say which message it would have been.
+    lines.Add("Message (not shown, the program was ending): " +
+              ShowControls(MaskedMessage(MessageOf(*input.Outcome, toUtf8), input, toUtf8)));
+  }
+}
+
+}  // namespace
+
+std::string MaskNumber(std::string_view number) {
+  if (number.size() <= kNumberBytesShown) return std::string(number);
+  const std::size_t hidden = number.size() - kNumberBytesShown;
+  return std::string(hidden, '*') + std::string(number.substr(hidden));
+}
+
+std::string ShowBytes(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F && c != '<') {
+      out += c;
+    } else {
+      out += Hex(u);
+    }
+  }
+  return out;
+}
+
+std::string ShowControls(std::string_view utf8) {
+  std::string out;
+  for (const char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      out += Hex(u);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string CommandLineForLog(std::string_view commandLine, bool fullNumber) {
+  std::string masked(commandLine);
+  if (!fullNumber) {
+    const std::vector<std::vector<std::size_t>> arguments = ArgumentPositions(commandLine);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      const std::vector<std::size_t>& positions = arguments[i];
+      for (std::size_t k = 0; k + kNumberBytesShown < positions.size(); ++k) masked[positions[k]] = '*';
+    }
+  }
+  return ShowBytes(masked);
+}
+
+std::string FormatLocalTime(const LocalTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second, t.Millisecond);
+  return text;
+}
+
+std::string FormatLogBlock(const LogBlockInput& input, const ToUtf8Function& toUtf8) {
+  Lines lines;
+  lines.Add(kLogBlockStart + ShowControls(input.Version) + " " + FormatLocalTime(input.Start) + " ====");
+  lines.Add("Command line: " + CommandLineForLog(input.CommandLine, input.FullNumber));
+  if (input.TelNo.empty()) {
+    lines.Add("Number: none");
+  } else {
+    lines.Add("Number: " + ShowBytes(input.FullNumber ? input.TelNo : MaskNumber(input.TelNo)) + " (" +
+              std::to_string(input.TelNo.size()) + " bytes)");
+  }
+  AddSettings(lines, input, toUtf8);
+  std::string mode = input.AutoLink ? "Mode: automatic" : "Mode: confirmation";
+  if (!input.AutoLink) mode += std::string(", prompt: ") + PromptText(input.Prompt);
+  lines.Add(mode);
+  AddTrace(lines, input.Trace);
+  AddOutcome(lines, input, toUtf8);
+  if (input.ElapsedMs >= 0) lines.Add("Ended after " + std::to_string(input.ElapsedMs) + " ms");
+  lines.Add("");
+  return lines.Take();
+}
+
+std::string LastLogBlocks(std::string_view text, std::size_t count) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  // Where each block starts: kLogBlockStart at the start of a line.
+  const std::string_view marker = kLogBlockStart;
+  std::vector<std::size_t> starts;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (text.substr(pos, marker.size()) == marker) starts.push_back(pos);
+    const std::size_t newline = text.find('\n', pos);
+    if (newline == std::string_view::npos) break;
+    pos = newline + 1;
+  }
+  if (count == 0 || starts.empty()) return {};
+  const std::size_t first = starts.size() > count ? starts[starts.size() - count] : starts.front();
+  return std::string(text.substr(first));
+}
+
+}  // namespace tavrino

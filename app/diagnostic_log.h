@@ -1,0 +1,106 @@
+#pragma once
+
+// The diagnostic log's text: one block per launch, written once at its very
+// end when the settings file's [LOG] FILE names a file. Portable: the Win32
+// layer gathers the facts, this file words them, win32/log_file.h appends.
+//
+// The block is UTF-8 with CRLF line ends, so that Notepad on every supported
+// Windows shows it as lines, and the file starts with a byte order mark (see
+// win32/log_file.h) so that older Notepads read it as UTF-8, not as the system's code page.
+// Nothing from outside (the command line, a setting, a caption, the
+// message) can start a line of its own: control bytes are shown as <0D> and
+// so on, so a block starts only at kLogBlockStart.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/link_outcome.h"
+#include "driver/link_trace.h"
+#include "settings/settings_file.h"
+
+namespace tavrino {
+
+// The first characters of every block, at the start of a line.
+inline constexpr char kLogBlockStart[] = "==== TavrinoLink ";
+inline constexpr char kLogLineEnd[] = "\r\n";
+// Bytes of the number left readable when it is masked.
+inline constexpr std::size_t kNumberBytesShown = 4;
+
+// The local time as the Win32 layer reads it (GetLocalTime).
+struct LocalTime {
+  int Year = 0;
+  int Month = 0;
+  int Day = 0;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  int Millisecond = 0;
+};
+
+// How the confirmation prompt was closed; NotShown in automatic mode and for
+// a launch without a number.
+enum class PromptEnd { NotShown, Yes, No, CloseBox, Countdown };
+
+struct LogBlockInput {
+  LocalTime Start;
+  std::string Version;
+  // The command line as received (GetCommandLineA), 8-bit.
+  std::string CommandLine;
+  // Argument 1 as the program read it, 8-bit: the number masked everywhere.
+  std::string TelNo;
+  // [LOG] FULL_NUMBER=1: the number is written whole.
+  bool FullNumber = false;
+  // 8-bit, as the program looked for it.
+  std::string SettingsPath;
+  // Every key read, the [LOG] ones included, in the order read.
+  SettingsReport Settings;
+  bool AutoLink = true;
+  PromptEnd Prompt = PromptEnd::NotShown;
+  // The link's steps; empty when no link ran.
+  std::vector<TraceEvent> Trace;
+  // How the link ended; nullopt when none ran to an end (the prompt was
+  // answered No, or the link threw).
+  std::optional<LinkOutcome> Outcome;
+  bool LinkThrew = false;
+  // The error box's text exactly as shown, UTF-8; "" when no box was shown.
+  std::string MessageShown;
+  // From the start of the launch to the moment the block is made; negative
+  // when unknown.
+  std::int64_t ElapsedMs = -1;
+};
+
+// The number with every byte but the last four as "*": "0312345678" gives
+// "******5678"; four bytes or fewer are left whole. Bytes, not characters: a
+// full-width digit counts as two, as the log shows it (<82><4F>).
+std::string MaskNumber(std::string_view number);
+
+// Every byte that is not printable ASCII, and "<" itself, as <XX> (upper-case
+// hex): the command line shows exactly the bytes the program got.
+std::string ShowBytes(std::string_view bytes);
+
+// UTF-8 text with its control characters (below 0x20, and 0x7F) as <XX>;
+// everything else as it is, so Japanese stays readable and a message is
+// quoted exactly as the error box showed it.
+std::string ShowControls(std::string_view utf8);
+
+// The command line as ShowBytes shows it, with every argument after the
+// program's path masked like the number (each all but its last four bytes),
+// wherever its bytes sit between quote marks; whole when `fullNumber`.
+std::string CommandLineForLog(std::string_view commandLine, bool fullNumber);
+
+std::string FormatLocalTime(const LocalTime& time);
+
+// The whole block, ending with an empty line. `toUtf8` turns the settings'
+// 8-bit texts and the number into UTF-8.
+std::string FormatLogBlock(const LogBlockInput& input, const ToUtf8Function& toUtf8);
+
+// The last `count` blocks of a log file's text, as they stand in it (a byte
+// order mark and anything before the first block dropped); fewer when the
+// text holds fewer, "" for none.
+std::string LastLogBlocks(std::string_view text, std::size_t count);
+
+}  // namespace tavrino

@@ -1,0 +1,364 @@
+#include "app/diagnostic_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/messages.h"
+
+namespace tavrino {
+namespace {
+
+// Code page 932 to UTF-8 for the few texts these tests use; ASCII as it is.
+std::string ToUtf8(const std::string& ansi) {
+  static const std::pair<std::string, std::string> kKnown[] = {
+      {"\x83\x5E\x83\x94\x83\x8A\x83\x6D", "タヴリノ"},
+      {"\x82\x4F", "０"},
+  };
+  std::string text = ansi;
+  for (const auto& [from, to] : kKnown) {
+    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
+      text.replace(pos, from.size(), to);
+    }
+  }
+  return text;
+}
+
+const ToUtf8Function kToUtf8 = ToUtf8;
+
+// The block's lines without their CRLF; fails the test on a bare LF or CR.
+std::vector<std::string> LinesOf(const std::string& block) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = block.find("\r\n"); end != std::string::npos; end = block.find("\r\n", start)) {
+    lines.push_back(block.substr(start, end - start));
+    start = end + 2;
+  }
+  EXPECT_EQ(start, block.size()) << "text after the last line end";
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+  }
+  return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+struct MaskCase {
+  std::string number;
+  std::string masked;  // as the log shows it
+};
+
+TEST(MaskNumber, HidesAllButTheLastFourBytes) {
+  const MaskCase cases[] = {
+      {"0312345678", "******5678"},
+      {"09012345678", "*******5678"},
+      // Four bytes or fewer: nothing left to hide that the last four do not show.
+      {"5678", "5678"},
+      {"110", "110"},
+      {"", ""},
+      {"12345", "*2345"},
+      // Bytes, as the log counts them: a full-width digit is two, and a
+      // control byte in the hidden part is hidden like any other.
+      {"\x82\x4F" "312345678", "*******5678"},
+      {"03\t12345678", "*******5678"},
+      {"0312345\t78", "******5<09>78"},
+      {"03123456\x82\x4F", "******56<82>O"},
+  };
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE("number [" + c.number + "]");
+    EXPECT_EQ(ShowBytes(MaskNumber(c.number)), c.masked);
+  }
+}
+
+struct ShowCase {
+  std::string text;
+  std::string bytes;
+  std::string controls;
+};
+
+TEST(ShowBytes, MakesEveryByteVisibleAndUnambiguous) {
+  const ShowCase cases[] = {
+      {"0312345678", "0312345678", "0312345678"},
+      {"a\tb\r\nc", "a<09>b<0D><0A>c", "a<09>b<0D><0A>c"},
+      {"\x7F\x01", "<7F><01>", "<7F><01>"},
+      // "<" itself only where the bytes are shown raw, so that <09> in the
+      // command line can only be a tab.
+      {"<09>", "<3C>09>", "<09>"},
+      {"タ", "<E3><82><BF>", "タ"},
+      {"\x83\x5E", "<83>^", "\x83\x5E"},
+      {std::string("a\0b", 3), "a<00>b", "a<00>b"},
+  };
+  for (const ShowCase& c : cases) {
+    SCOPED_TRACE("text [" + c.text + "]");
+    EXPECT_EQ(ShowBytes(c.text), c.bytes);
+    EXPECT_EQ(ShowControls(c.text), c.controls);
+  }
+}
+
+struct CommandLineCase {
+  const char* what;
+  std::string commandLine;
+  std::string masked;
+  std::string full;
+};
+
+TEST(CommandLineForLog, MasksEveryArgumentAfterTheProgramWhereverItsBytesSit) {
+  const CommandLineCase cases[] = {
+      {"plain", R"("C:\Program Files\TavrinoLink\TavrinoLink.exe" 0312345678)",
+       R"("C:\Program Files\TavrinoLink\TavrinoLink.exe" ******5678)",
+       R"("C:\Program Files\TavrinoLink\TavrinoLink.exe" 0312345678)"},
+      {"quoted with blanks", R"(link.exe "03 1234 5678")", R"(link.exe "********5678")",
+       R"(link.exe "03 1234 5678")"},
+      {"quote marks inside", R"(link.exe 03"12"345678)", R"(link.exe **"**"**5678)", R"(link.exe 03"12"345678)"},
+      {"a tab before it", "link.exe\t0312345678", "link.exe<09>******5678", "link.exe<09>0312345678"},
+      {"a tab inside the quotes", "link.exe \"03\t12345678\"", "link.exe \"*******5678\"",
+       "link.exe \"03<09>12345678\""},
+      {"later arguments too", "link.exe 0312345678 0662345678", "link.exe ******5678 ******5678",
+       "link.exe 0312345678 0662345678"},
+      {"a short number", "link.exe 110", "link.exe 110", "link.exe 110"},
+      {"no number", "link.exe", "link.exe", "link.exe"},
+      {"an empty pair before it", R"(link.exe "" 0312345678)", R"(link.exe "" ******5678)",
+       R"(link.exe "" 0312345678)"},
+      {"a full-width digit", "link.exe \x82\x4F" "312345678", "link.exe *******5678",
+       "link.exe <82>O312345678"},
+      {"Japanese in the program's path", "C:\\\x83\x5E\\link.exe 0312345678", "C:\\<83>^\\link.exe ******5678",
+       "C:\\<83>^\\link.exe 0312345678"},
+      {"trailing blanks", "link.exe 0312345678  ", "link.exe ******5678  ", "link.exe 0312345678  "},
+  };
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CommandLineForLog(c.commandLine, false), c.masked);
+    EXPECT_EQ(CommandLineForLog(c.commandLine, true), c.full);
+  }
+}
+
+LogBlockInput FullLink() {
+  LogBlockInput input;
+  input.Start = {2024, 5, 1, 9, 15, 2, 7};
+  input.Version = "1.0.0";
+  input.CommandLine = R"("C:\Tools\TavrinoLink.exe" 0312345678)";
+  input.TelNo = "0312345678";
+  input.SettingsPath = R"(C:\Tools\TavrinoLink.ini)";
+  input.Settings.Keys = {
+      {"COMMON", "AUTO_LINK", KeyState::Found, "1", 1},
+      {"COMMON", "WAIT_SEC", KeyState::Invalid, "abc", 30},
+      {"COMMON", "MAIN_CAPTION", KeyState::Found, "\x83\x5E\x83\x94\x83\x8A\x83\x6D", std::nullopt},
+      {"COMMON", "MENU_CAPTION", KeyState::Missing, "", std::nullopt},
+      {"COMMON", "TEL_POS_X", KeyState::Found, "0xF4", 244},
+      {"CHECK", "STOP_STEP", KeyState::Missing, "", 0},
+      {"LOG", "FILE", KeyState::Found, R"(%LOCALAPPDATA%\TavrinoLink.log)", std::nullopt},
+      {"LOG", "FULL_NUMBER", KeyState::Missing, "", 0},
+  };
+  LinkTrace trace;
+  trace.Lookup("main window", 0x10024);
+  trace.Lookup("MDI client", 0x10026);
+  trace.Count("menu windows", 1);
+  trace.Wait("main window visible", 1'234);
+  trace.Lookup("menu window", 0x1002A);
+  trace.Rect("menu window", WindowRect{54, 83, 354, 323});
+  trace.PointAt("menu button", {208, 190});
+  trace.Lookup("search window", 0x10040);
+  trace.Rect("search window", std::nullopt);
+  input.Trace = trace.Events();
+  input.Outcome = LinkOutcome::Linked();
+  input.ElapsedMs = 1890;
+  return input;
+}
+
+// The block as an administrator reads it; the sample in the guide is this one.
+TEST(FormatLogBlock, WritesOneBlockOfCrlfLines) {
+  const std::string block = FormatLogBlock(FullLink(), kToUtf8);
+  const std::vector<std::string> expected = {
+      "==== TavrinoLink 1.0.0 2024-05-01 09:15:02.007 ====",
+      R"(Command line: "C:\Tools\TavrinoLink.exe" ******5678)",
+      "Number: ******5678 (10 bytes)",
+      R"(Settings file: "C:\Tools\TavrinoLink.ini")",
+      R"(  [COMMON] AUTO_LINK: found "1")",
+      R"(  [COMMON] WAIT_SEC: invalid "abc", default 30 used)",
+      R"(  [COMMON] MAIN_CAPTION: found "タヴリノ")",
+      R"(  [COMMON] MENU_CAPTION: missing, default "" used)",
+      R"(  [COMMON] TEL_POS_X: found "0xF4" = 244)",
+      R"(  [CHECK] STOP_STEP: missing, default 0 used)",
+      R"(  [LOG] FILE: found "%LOCALAPPDATA%\TavrinoLink.log")",
+      R"(  [LOG] FULL_NUMBER: missing, default 0 used)",
+      "Mode: automatic",
+      "Link:",
+      "  lookup main window: 0x00010024",
+      "  lookup MDI client: 0x00010026",
+      "  count menu windows: 1",
+      "  wait main window visible: 1.234 ms",
+      "  lookup menu window: 0x0001002A",
+      "  frame menu window: (54, 83)-(354, 323), 300 x 240",
+      "  point menu button: (208, 190)",
+      "  lookup search window: 0x00010040",
+      "  frame search window: could not be read",
+      "Outcome: linked",
+      "Ended after 1890 ms",
+      "",
+  };
+  EXPECT_EQ(LinesOf(block), expected);
+}
+
+struct OutcomeCase {
+  const char* what;
+  bool autoLink;
+  PromptEnd prompt;
+  std::optional<LinkOutcome> outcome;
+  bool threw;
+  std::string messageShown;
+  std::vector<std::string> lines;
+};
+
+TEST(FormatLogBlock, SaysHowTheLaunchEnded) {
+  const OutcomeCase cases[] = {
+      {"linked after Yes", false, PromptEnd::Yes, LinkOutcome::Linked(), false, "",
+       {"Mode: confirmation, prompt: Yes", "Outcome: linked"}},
+      {"halted", true, PromptEnd::NotShown, LinkOutcome::HaltedAt(LinkStep::TelField), false, "",
+       {"Outcome: halted at step 3 (電話番号欄), nothing pressed there"}},
+      {"failed with its message", true, PromptEnd::NotShown,
+       LinkOutcome::Failed(LinkFailure::TavrinoNotRunning, "0312345678"), false, kMessageStartTavrino,
+       {"Outcome: failed", std::string("Message: ") + kMessageStartTavrino}},
+      {"failed while the program was ending", false, PromptEnd::Countdown,
+       LinkOutcome::Failed(LinkFailure::SearchScreenMissing, "0312345678"), false, "",
+       {"Mode: confirmation, prompt: countdown ran out", "Outcome: failed",
+        std::string("Message (not shown, the program was ending): ") + kMessageBackToMainMenu}},
+      {"failed before a press", true, PromptEnd::NotShown,
+       LinkOutcome::Failed(LinkFailure::ScreenChanged, "0312345678", LinkStep::ClearButton), false, "the message",
+       {"Outcome: failed before step 2 (クリアボタン)", "Message: the message"}},
+      {"withdrawn", false, PromptEnd::CloseBox, LinkOutcome::Withdrawn(), false, "",
+       {"Mode: confirmation, prompt: closed", "Outcome: withdrawn while waiting for its turn; Tavrino not touched"}},
+      {"no number", true, PromptEnd::NotShown, LinkOutcome::Failed(LinkFailure::NoTelNo), false, kMessageNoTelNo,
+       {"Number: none", "Outcome: failed", std::string("Message: ") + kMessageNoTelNo}},
+      {"prompt answered No", false, PromptEnd::No, std::nullopt, false, "",
+       {"Mode: confirmation, prompt: No", "Outcome: no link (prompt: No)"}},
+      {"prompt closed", false, PromptEnd::CloseBox, std::nullopt, false, "", {"Outcome: no link (prompt: closed)"}},
+      {"the link threw", true, PromptEnd::NotShown, std::nullopt, true, "",
+       {"Outcome: the link stopped on an unexpected error; no message was shown"}},
+  };
+  for (const OutcomeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogBlockInput input = FullLink();
+    input.Trace.clear();
+    input.AutoLink = c.autoLink;
+    input.Prompt = c.prompt;
+    input.Outcome = c.outcome;
+    input.LinkThrew = c.threw;
+    input.MessageShown = c.messageShown;
+    if (c.outcome && c.outcome->Failure == LinkFailure::NoTelNo && c.outcome->IsFailed()) {
+      input.TelNo.clear();
+      input.CommandLine = "link.exe";
+    }
+    const std::vector<std::string> lines = LinesOf(FormatLogBlock(input, kToUtf8));
+    for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(lines, line)) << line;
+    EXPECT_FALSE(HasLine(lines, "Link:")) << "no link steps were recorded";
+  }
+}
+
+struct PrivacyCase {
+  const char* what;
+  std::string commandLine;
+  std::string telNo;
+  std::string message;
+  std::string maskedMessage;
+};
+
+// A caller's number is personal data: unless FULL_NUMBER=1 no more than its
+// last four bytes reach the file, whichever line would carry it.
+TEST(FormatLogBlock, NeverWritesTheWholeNumberUnlessAskedTo) {
+  const std::string named = "電話番号 {} の顧客は手で検索してください。";
+  const auto naming = [&](const std::string& number) {
+    std::string text = named;
+    return text.replace(text.find("{}"), 2, number);
+  };
+  const PrivacyCase cases[] = {
+      {"plain", "link.exe 0312345678", "0312345678", naming("0312345678"), naming("******5678")},
+      {"quoted with blanks", "link.exe \"03 1234 5678\"", "03 1234 5678", naming("03 1234 5678"),
+       naming("********5678")},
+      {"a tab, shown as <09> by the message", "link.exe \"03\t12345678\"", "03\t12345678", naming("03<09>12345678"),
+       naming("*******5678")},
+      {"a tab, as received in the message", "link.exe \"03\t12345678\"", "03\t12345678", naming("03\t12345678"),
+       naming("*******5678")},
+      {"a full-width digit", "link.exe \x82\x4F" "312345678", "\x82\x4F" "312345678", naming("０312345678"),
+       naming("*******5678")},
+      {"named twice", "link.exe 0312345678", "0312345678", naming("0312345678") + naming("0312345678"),
+       naming("******5678") + naming("******5678")},
+  };
+  for (const PrivacyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogBlockInput input = FullLink();
+    input.CommandLine = c.commandLine;
+    input.TelNo = c.telNo;
+    input.Outcome = LinkOutcome::Failed(LinkFailure::SearchScreenMissing, c.telNo);
+    input.MessageShown = c.message;
+
+    const std::string masked = FormatLogBlock(input, kToUtf8);
+    const std::string hidden = c.telNo.substr(0, c.telNo.size() - 4);
+    EXPECT_EQ(masked.find(hidden), std::string::npos) << masked;
+    EXPECT_EQ(masked.find(ToUtf8(hidden)), std::string::npos) << masked;
+    EXPECT_EQ(masked.find("0312"), std::string::npos) << masked;
+    EXPECT_TRUE(HasLine(LinesOf(masked), "Message: " + ShowControls(c.maskedMessage))) << masked;
+
+    input.FullNumber = true;
+    const std::vector<std::string> full = LinesOf(FormatLogBlock(input, kToUtf8));
+    EXPECT_TRUE(HasLine(full, "Number: " + ShowBytes(c.telNo) + " (" + std::to_string(c.telNo.size()) + " bytes)"));
+    EXPECT_TRUE(HasLine(full, "Command line: " + ShowBytes(c.commandLine)));
+    EXPECT_TRUE(HasLine(full, "Message: " + ShowControls(c.message)));
+  }
+}
+
+// A setting or a message holding a line break must not start a line that
+// reads as a block of its own.
+TEST(FormatLogBlock, NothingFromOutsideStartsALine) {
+  LogBlockInput input = FullLink();
+  const std::string forged = std::string("\r\n") + kLogBlockStart + "9.9.9 forged ====\r\n";
+  input.Settings.Keys.push_back({"COMMON", "MAIN_CLASS", KeyState::Found, "T" + forged, std::nullopt});
+  input.SettingsPath = "C:\\x" + forged;
+  input.CommandLine = "link.exe \"0312345678" + forged + "\"";
+  input.Version = "1.0.0" + forged;
+  input.MessageShown = "message" + forged;
+  LinkTrace trace;
+  trace.Note("note" + forged);
+  input.Trace = trace.Events();
+  const std::string block = FormatLogBlock(input, kToUtf8);
+  EXPECT_EQ(LastLogBlocks(block + block, 5), block + block);
+  EXPECT_EQ(LastLogBlocks(block + block, 1), block);
+}
+
+struct TailCase {
+  const char* what;
+  std::string text;
+  std::size_t count;
+  std::string expected;
+};
+
+TEST(LastLogBlocks, CutsTheLastBlocksOfTheFile) {
+  const std::string a = std::string(kLogBlockStart) + "1.0.0 2024-05-01 09:00:00.000 ====\r\nOutcome: linked\r\n\r\n";
+  const std::string b = std::string(kLogBlockStart) + "1.0.0 2024-05-01 09:01:00.000 ====\r\nOutcome: failed\r\n\r\n";
+  const std::string c = std::string(kLogBlockStart) + "1.0.0 2024-05-01 09:02:00.000 ====\r\nOutcome: no link\r\n\r\n";
+  const TailCase cases[] = {
+      {"the last of three", a + b + c, 1, c},
+      {"the last two", a + b + c, 2, b + c},
+      {"more than there are", a + b + c, 5, a + b + c},
+      {"none asked for", a + b + c, 0, ""},
+      {"an empty file", "", 3, ""},
+      {"no block at all", "something else\r\n", 3, ""},
+      {"a byte order mark", "\xEF\xBB\xBF" + a + b, 2, a + b},
+      {"text before the first block", "half a line\r\n" + a + b, 5, a + b},
+      {"LF line ends", "x\n" + std::string(kLogBlockStart) + "1\nA\n" + std::string(kLogBlockStart) + "2\nB\n", 1,
+       std::string(kLogBlockStart) + "2\nB\n"},
+      {"the marker inside a line", a + "Message: " + kLogBlockStart + "\r\n", 1,
+       a + "Message: " + kLogBlockStart + "\r\n"},
+      {"a last block cut short", a + std::string(kLogBlockStart) + "1.0.0", 1, std::string(kLogBlockStart) + "1.0.0"},
+  };
+  for (const TailCase& t : cases) {
+    SCOPED_TRACE(t.what);
+    EXPECT_EQ(LastLogBlocks(t.text, t.count), t.expected);
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
