@@ -2,9 +2,11 @@
 // and where it would click, without sending any input to Tavrino.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/diagnostic_log.h"
 #include "inspector/console_output.h"
 #include "inspector/exe_version.h"
 #include "inspector/inspection.h"
@@ -14,6 +16,7 @@
 #include "inspector/report.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
+#include "win32/log_file.h"
 #include "win32/system_dlls.h"
 #include "win32/text.h"
 #include "win32/win32_window_system.h"
@@ -82,6 +85,30 @@ int RunReport(WindowQueries& windows, const InspectorOptions& options, const Rep
   return ExitCodeOf(inspection);
 }
 
+// The last blocks of the diagnostic log the settings file names, the older
+// file's too when the current one holds fewer. 1 when there is no log.
+int ShowLogBlocks(const std::string& settingsPath, int count) {
+  const LogSettings log = LoadLogSettingsFile(settingsPath);
+  if (log.File.empty()) {
+    WriteText(OutputStream::Error, "設定ファイル " + AnsiToUtf8(settingsPath) +
+                                       " の [LOG] に FILE がないため、診断ログはありません。\n");
+    return 1;
+  }
+  const std::string path = PathBesideSettings(ExpandEnvironment(log.File), settingsPath);
+  const std::optional<std::string> current = ReadLogFile(path);
+  if (!current) {
+    WriteText(OutputStream::Error, "診断ログ " + AnsiToUtf8(path) + " を開けません。\n");
+    return 1;
+  }
+  const auto blocks = static_cast<std::size_t>(count);
+  const std::string older = LastLogBlocks(ReadLogFile(path + kOlderLogSuffix).value_or(""), blocks);
+  std::string text = LastLogBlocks(older + LastLogBlocks(*current, blocks), blocks);
+  // The file's CRLF: the console output adds its own CR to each LF.
+  std::erase(text, '\r');
+  WriteText(OutputStream::Out, "診断ログ: " + AnsiToUtf8(path) + "\n\n" + text);
+  return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
   const auto options = ParseOptions(args);
   if (!options) {
@@ -111,6 +138,9 @@ int Run(const std::vector<std::string>& args) {
   if (options->Mode == InspectorMode::Pick) {
     WriteText(OutputStream::Out, FormatHeader(header) + "\n");
     code = RunPickMode(windows, settings);
+  } else if (options->Mode == InspectorMode::Log) {
+    WriteText(OutputStream::Out, FormatHeader(header) + "\n");
+    code = ShowLogBlocks(settingsPath, options->LogBlocks);
   } else {
     code = RunReport(windows, *options, header, settings);
   }

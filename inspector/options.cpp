@@ -14,6 +14,17 @@ std::optional<int> ParseSeconds(const std::string& text) {
   return value;
 }
 
+bool IsDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::optional<int> ParseLogBlocks(const std::string& text) {
+  if (text.size() > 4) return std::nullopt;
+  const int value = std::stoi(text);
+  if (value < 1 || value > kMaxLogBlocks) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& args) {
@@ -26,6 +37,7 @@ std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& arg
     if (arg == "--help" || arg == "-h" || arg == "/?") {
       options.Help = true;
     } else if (arg == "--pick") {
+      if (options.Mode == InspectorMode::Log) return std::nullopt;
       options.Mode = InspectorMode::Pick;
     } else if (arg == "--no-overlay") {
       options.Overlay = false;
@@ -36,6 +48,16 @@ std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& arg
       const auto seconds = text ? ParseSeconds(*text) : std::nullopt;
       if (!seconds) return std::nullopt;
       options.OverlaySeconds = *seconds;
+    } else if (arg == "--log") {
+      if (options.Mode == InspectorMode::Pick) return std::nullopt;
+      options.Mode = InspectorMode::Log;
+      // The count may be left out: only digits make one, so a settings file
+      // may follow (a file named "12" is written .\12).
+      if (i + 1 < args.size() && IsDigits(args[i + 1])) {
+        const auto count = ParseLogBlocks(args[++i]);
+        if (!count) return std::nullopt;
+        options.LogBlocks = *count;
+      }
     } else if (arg.starts_with("--")) {
       return std::nullopt;
     } else {
@@ -52,6 +74,7 @@ std::optional<InspectorOptions> ParseOptions(const std::vector<std::string>& arg
 
 std::string UsageText() {
   return "使い方: TavrinoLinkCheck.exe [--pick] [--seconds N] [--no-overlay] [--no-wait] [設定ファイル]\n"
+         "        TavrinoLinkCheck.exe --log [N] [--no-wait] [設定ファイル]\n"
          "\n"
          "TavrinoLink と同じ設定ファイルを読み、TavrinoLink が行う検索を同じ順に行って結果を表示します。\n"
          "タヴリノには何も入力せず、最前面にも固定せず、何も変更しません。\n"
@@ -65,6 +88,8 @@ std::string UsageText() {
          "  --no-wait       終わりに Enter キーを待たない (エクスプローラーから起動したときは、\n"
          "                  コンソールの画面がすぐに閉じないように Enter キーを待ちます)\n"
          "  --help          この説明を表示する\n"
+         "  --log [N]       点検はせず、設定ファイルの [LOG] FILE の診断ログから最後の N 回分の記録を\n"
+         "                  表示する (1〜9999、既定 3)。ログがないときの終了コードは 1\n"
          "\n"
          "レポートはコンソールに表示します。出力をファイルやパイプにリダイレクトしたときは、\n"
          "メモ帳で開けるように BOM 付きの UTF-8 で書きます。\n"

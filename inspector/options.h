@@ -17,7 +17,12 @@ inline constexpr int kExitKeysTaken = 4;
 enum class InspectorMode {
   Report,  // the lookups, the window tree and the click points, once
   Pick,    // the settings lines for the points the administrator picks with a key
+  Log,     // the last blocks of the diagnostic log; nothing inspected
 };
+
+// --log without a count: enough to see the last call and the two before it.
+inline constexpr int kDefaultLogBlocks = 3;
+inline constexpr int kMaxLogBlocks = 9999;
 
 struct InspectorOptions {
   InspectorMode Mode = InspectorMode::Report;
@@ -27,6 +32,8 @@ struct InspectorOptions {
   bool Help = false;
   // Never wait for Enter at the end, even with a console of its own.
   bool NoWait = false;
+  // Log mode: how many of the last blocks to print.
+  int LogBlocks = kDefaultLogBlocks;
 };
 
 // The arguments after the program name, UTF-8. nullopt when they make no sense.
