@@ -116,23 +116,46 @@ class DemoApp:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+# Where a keyword that is not a [COMMON] key goes: (section, key in the file).
+KEY_PLACES = {
+    "STOP_STEP": ("CHECK", "STOP_STEP"),
+    "LOG_FILE": ("LOG", "FILE"),
+    "LOG_FULL_NUMBER": ("LOG", "FULL_NUMBER"),
+}
+
+
 def write_settings(folder, name="TavrinoLink.ini", **overrides):
     """The demo settings file with some keys changed, in code page 932.
 
     Keys are the file's own (MAIN_CLASS=..., STOP_STEP=3); a key that is not
-    in the file is added to its section ([CHECK] for STOP_STEP)."""
+    in the file is added to its section ([CHECK] for STOP_STEP, [COMMON]
+    for the others), and LOG_FILE, LOG_FULL_NUMBER become FILE and
+    FULL_NUMBER in a [LOG] section (KEY_PLACES), added when missing."""
     with open(DEMO_INI, encoding="cp932", newline="") as f:
         lines = f.read().split("\r\n")
+    places = {keyword: KEY_PLACES.get(keyword, ("COMMON", keyword)) for keyword in overrides}
     pending = dict(overrides)
     out = []
+    section = None
     for line in lines:
-        key = line.split("=", 1)[0].strip().upper() if "=" in line and not line.startswith(";") else None
-        if key in pending:
-            line = "%s=%s" % (key, pending.pop(key))
+        stripped = line.strip()
+        if stripped.startswith("[") and stripped.endswith("]"):
+            section = stripped[1:-1].strip().upper()
+        elif "=" in line and not line.startswith(";"):
+            key = line.split("=", 1)[0].strip().upper()
+            for keyword in [k for k in pending if places[k] == (section, key)]:
+                line = "%s=%s" % (key, pending.pop(keyword))
         out.append(line)
-    for key, value in pending.items():
-        section = "[CHECK]" if key == "STOP_STEP" else "[COMMON]"
-        out.insert(out.index(section) + 1, "%s=%s" % (key, value))
+    added = {}
+    for keyword, value in pending.items():
+        section, key = places[keyword]
+        header = "[%s]" % section
+        if header not in out:
+            while out and out[-1] == "":
+                out.pop()
+            out += ["", header, ""]
+        added[header] = added.get(header, 0) + 1
+        out.insert(out.index(header) + added[header], "%s=%s" % (key, value))
     path = os.path.join(folder, name)
     with open(path, "wb") as f:
         f.write("\r\n".join(out).encode("cp932"))

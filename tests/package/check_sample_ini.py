@@ -28,6 +28,8 @@ KEYS = [
     ("COMMON", "FIND_BUTTON_POS_X", "0"),
     ("COMMON", "FIND_BUTTON_POS_Y", "0"),
     ("CHECK", "STOP_STEP", "0"),
+    ("LOG", "FILE", "空"),
+    ("LOG", "FULL_NUMBER", "0"),
 ]
 
 PATH = None

@@ -83,5 +83,17 @@ TEST_F(SampleIni, NumbersAreTheDemoApplicationsOffsetsAndTheDefaults) {
   }
 }
 
+// Every key is written out, so an administrator sees each one; the log ships
+// switched off, since it holds callers' numbers.
+TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
+  SettingsReport report;
+  LoadSettingsFile(m_path, &report);
+  EXPECT_EQ(LoadLogSettingsFile(m_path, &report), LogSettings{});
+  ASSERT_EQ(report.Keys.size(), 19u);
+  for (const SettingsKeyStatus& key : report.Keys) {
+    EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
+  }
+}
+
 }  // namespace
 }  // namespace tavrino
