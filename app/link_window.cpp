@@ -8,7 +8,9 @@
 #include "app/glyphs.h"
 #include "driver/get_current_window.h"
 #include "settings/settings_file.h"
+#include "tavrino_version.h"
 #include "win32/fonts.h"
+#include "win32/log_file.h"
 #include "win32/message_loop.h"
 #include "win32/text.h"
 #include "win32/timer_resolution.h"
@@ -182,7 +184,10 @@ void ApplicationWindow::OnClose() {
 // ---------------------------------------------------------------------------
 // The link window
 
-TfrmTavrinoLink::TfrmTavrinoLink() : m_logic(*this), m_windowSystem(TranslateLinkWindowMessage) {}
+TfrmTavrinoLink::TfrmTavrinoLink() : m_logic(*this), m_windowSystem(TranslateLinkWindowMessage) {
+  GetLocalTime(&m_startTime);
+  m_startTick = GetTickCount64();
+}
 
 TfrmTavrinoLink::~TfrmTavrinoLink() {
   m_window.Reset(nullptr);
@@ -443,7 +448,10 @@ void TfrmTavrinoLink::DrawBitmapButton(const DRAWITEMSTRUCT& item) {
 
 // --- LinkWindowView ---------------------------------------------------------
 
-std::string TfrmTavrinoLink::ReadTelNo() { return LaunchArgument(GetCommandLineA(), 1); }
+std::string TfrmTavrinoLink::ReadTelNo() {
+  m_commandLine = GetCommandLineA();
+  return LaunchArgument(m_commandLine, 1);
+}
 
 LinkSettings TfrmTavrinoLink::ReadSettings() {
   // Room for 260 characters and the terminator. A longer path comes back cut
@@ -452,7 +460,11 @@ LinkSettings TfrmTavrinoLink::ReadSettings() {
   char path[MAX_PATH + 1] = {};
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH + 1);
   if (length == 0 || length > MAX_PATH) return LinkSettings{};
-  return LoadSettingsFile(SettingsFilePath(std::string_view(path, length)));
+  m_settingsPath = SettingsFilePath(std::string_view(path, length));
+  m_settingsReport = {};
+  LinkSettings settings = LoadSettingsFile(m_settingsPath, &m_settingsReport);
+  m_logSettings = LoadLogSettingsFile(m_settingsPath, &m_settingsReport);
+  return settings;
 }
 
 void TfrmTavrinoLink::SetTelNoText(const std::string& telNo) {
@@ -522,17 +534,53 @@ void TfrmTavrinoLink::ReleaseTurn() {
 LinkOutcome TfrmTavrinoLink::RunLink(const LinkSettings& settings, const std::string& telNo) {
   // The link's 1 ms sleeps and 10 ms waits need the finer system timer.
   TimerResolution resolution;
-  return GetCurrentWindow(m_windowSystem, settings, telNo);
+  // Recorded only for a log: without one the link makes exactly its own calls.
+  m_trace = LinkTrace(!m_logSettings.File.empty());
+  return GetCurrentWindow(m_windowSystem, settings, telNo, m_trace);
 }
 
 void TfrmTavrinoLink::ShowFailure(const LinkOutcome& outcome) {
-  ShowErrorBox(m_hwnd, Utf8ToWide(MessageOf(outcome, [](const std::string& text) { return AnsiToUtf8(text); })),
-               MessageMustStayOnTop(outcome));
+  m_messageShown = MessageOf(outcome, [](const std::string& text) { return AnsiToUtf8(text); });
+  ShowErrorBox(m_hwnd, Utf8ToWide(m_messageShown), MessageMustStayOnTop(outcome));
 }
 
 void TfrmTavrinoLink::EndProgram() {
   KillTimer(m_hwnd, kTimer1);
   PostQuitMessage(0);
+}
+
+// --- Diagnostic log ---------------------------------------------------------
+
+std::optional<PendingLog> TfrmTavrinoLink::TakeLog() {
+  if (m_logSettings.File.empty()) return std::nullopt;
+  PendingLog log;
+  log.Path = PathBesideSettings(ExpandEnvironment(m_logSettings.File), m_settingsPath);
+  log.StartTick = m_startTick;
+  LogBlockInput& input = log.Input;
+  input.Start = {m_startTime.wYear,   m_startTime.wMonth,  m_startTime.wDay,         m_startTime.wHour,
+                 m_startTime.wMinute, m_startTime.wSecond, m_startTime.wMilliseconds};
+  input.Version = TAVRINO_VERSION_TEXT;
+  input.CommandLine = m_commandLine;
+  input.TelNo = m_logic.TelNo();
+  input.FullNumber = m_logSettings.FullNumber;
+  input.SettingsPath = m_settingsPath;
+  input.Settings = std::move(m_settingsReport);
+  input.AutoLink = m_logic.Settings().AutoLink;
+  input.Prompt = m_logic.Prompt();
+  input.Trace = m_trace.Events();
+  input.Outcome = m_logic.Outcome();
+  input.LinkThrew = m_logic.LinkThrew();
+  input.MessageShown = m_messageShown;
+  return log;
+}
+
+void WritePendingLog(PendingLog& log) noexcept {
+  try {
+    log.Input.ElapsedMs = static_cast<std::int64_t>(GetTickCount64() - log.StartTick);
+    AppendLogBlock(log.Path, FormatLogBlock(log.Input, [](const std::string& text) { return AnsiToUtf8(text); }));
+  } catch (...) {
+    // The log never fails a launch.
+  }
 }
 
 }  // namespace tavrino

@@ -6,10 +6,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/diagnostic_log.h"
 #include "app/link_turns.h"
 #include "app/link_window_logic.h"
+#include "driver/link_trace.h"
+#include "settings/settings_file.h"
 #include "win32/handles.h"
 #include "win32/win32_window_system.h"
 
@@ -25,6 +30,17 @@ inline constexpr int kBtnNoId = IDCANCEL;  // Esc
 inline constexpr int kLblTelNoId = 1001;
 inline constexpr int kLblMessageId = 1002;
 inline constexpr int kPnlTelNoId = 1003;
+
+// A launch's diagnostic log block, gathered while its windows were up and
+// written once they are gone.
+struct PendingLog {
+  std::string Path;  // expanded, absolute
+  LogBlockInput Input;
+  std::uint64_t StartTick = 0;  // GetTickCount64 at the start, for the time taken
+};
+
+// Writes the block; never throws, never fails the launch.
+void WritePendingLog(PendingLog& log) noexcept;
 
 // Dialog-key handling (Tab, Enter, Esc, Alt+Y, Alt+N) for a message bound for
 // the link window or one of its controls; true when it was handled.
@@ -76,6 +92,9 @@ class TfrmTavrinoLink final : private LinkWindowView {
   // Tells the link windows of the other launches that a link ended.
   static void AnnounceLinkEnded();
   HWND Handle() const { return m_window.Get(); }
+  // This launch's log block once the event loop has ended; nullopt when the
+  // settings file names no log.
+  std::optional<PendingLog> TakeLog();
 
  private:
   // LinkWindowView
@@ -127,6 +146,16 @@ class TfrmTavrinoLink final : private LinkWindowView {
   LinkWindowLogic m_logic;
   Win32WindowSystem m_windowSystem;
   LinkTurns m_turns;
+
+  // For the diagnostic log.
+  SYSTEMTIME m_startTime{};
+  std::uint64_t m_startTick = 0;
+  std::string m_commandLine;
+  std::string m_settingsPath;
+  SettingsReport m_settingsReport;
+  LogSettings m_logSettings;
+  LinkTrace m_trace{false};
+  std::string m_messageShown;
 };
 
 }  // namespace tavrino

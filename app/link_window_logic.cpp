@@ -35,7 +35,8 @@ void LinkWindowLogic::Dispatch(bool activated) {
 
   m_view.SetTelNoText(m_telNo);
   if (m_telNo.empty()) {
-    ShowFailure(LinkOutcome::Failed(LinkFailure::NoTelNo));
+    m_outcome = LinkOutcome::Failed(LinkFailure::NoTelNo);
+    ShowFailure(*m_outcome);
     // The window is still transparent here: left open, nobody could see or
     // close it.
     RequestEnd();
@@ -59,6 +60,7 @@ void LinkWindowLogic::Dispatch(bool activated) {
   try {
     m_view.MakeOpaque();
     promptVisible = true;
+    m_promptShown = true;
     m_promptWaiting = true;
     if (!activated) m_view.ShowPromptWithoutActivation();
     if (const auto milliseconds = CountdownMilliseconds(m_settings.WaitSec)) {
@@ -75,6 +77,7 @@ void LinkWindowLogic::OnYes() {
   // Yes pressed again while the link waits would start a second link inside
   // the first, clicking into Tavrino while it is being driven.
   if (m_linkRunning || m_endRequested) return;
+  NotePromptEnd(PromptEnd::Yes);
   // The agent waits for this link's answer now: a countdown that ran out in
   // the middle would end the program and dismiss a failure's message unseen.
   m_view.StopCountdown();
@@ -87,11 +90,24 @@ void LinkWindowLogic::OnYes() {
   }
 }
 
-void LinkWindowLogic::OnNo() { RequestEnd(); }
+void LinkWindowLogic::OnNo() {
+  NotePromptEnd(PromptEnd::No);
+  RequestEnd();
+}
 
-void LinkWindowLogic::OnCloseBox() { RequestEnd(); }
+void LinkWindowLogic::OnCloseBox() {
+  NotePromptEnd(PromptEnd::CloseBox);
+  RequestEnd();
+}
 
-void LinkWindowLogic::OnTimer() { RequestEnd(); }
+void LinkWindowLogic::OnTimer() {
+  NotePromptEnd(PromptEnd::Countdown);
+  RequestEnd();
+}
+
+void LinkWindowLogic::NotePromptEnd(PromptEnd end) {
+  if (m_promptShown && m_promptEnd == PromptEnd::NotShown) m_promptEnd = end;
+}
 
 void LinkWindowLogic::ShowFailure(const LinkOutcome& outcome) {
   if (m_endRequested || !outcome.IsFailed()) return;
@@ -131,6 +147,8 @@ bool LinkWindowLogic::RunLinkOnce() {
   } catch (...) {
   }
   m_linkRunning = false;
+  m_outcome = outcome;
+  m_linkThrew = !outcome;
   if (!outcome) return false;
   try {
     ShowFailure(*outcome);

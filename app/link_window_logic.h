@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/diagnostic_log.h"
 #include "driver/link_outcome.h"
 #include "settings/link_settings.h"
 
@@ -102,6 +103,11 @@ class LinkWindowLogic {
   bool EndRequested() const { return m_endRequested; }
   const std::string& TelNo() const { return m_telNo; }
   const LinkSettings& Settings() const { return m_settings; }
+  // For the diagnostic log: how the last link ended (nullopt when none ran
+  // to an end), whether it threw instead, and how the prompt was closed.
+  const std::optional<LinkOutcome>& Outcome() const { return m_outcome; }
+  bool LinkThrew() const { return m_linkThrew; }
+  PromptEnd Prompt() const { return m_promptEnd; }
 
  private:
   // What the first activation, or its stand-in, does.
@@ -113,6 +119,8 @@ class LinkWindowLogic {
   // Dropped once the program is ending, so that a box raised after a close
   // request does not wait for the user.
   void ShowFailure(const LinkOutcome& outcome);
+  // The first answer to a visible prompt; later ones change nothing.
+  void NotePromptEnd(PromptEnd end);
 
   LinkWindowView& m_view;
   std::string m_telNo;
@@ -121,6 +129,10 @@ class LinkWindowLogic {
   bool m_promptWaiting = false;
   bool m_linkRunning = false;
   bool m_endRequested = false;
+  std::optional<LinkOutcome> m_outcome;
+  bool m_linkThrew = false;
+  bool m_promptShown = false;
+  PromptEnd m_promptEnd = PromptEnd::NotShown;
 };
 
 }  // namespace tavrino

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+
 #include "app/link_turns.h"
 #include "app/link_window.h"
 #include "driver/top_most_pin.h"
@@ -35,6 +37,7 @@ void ReleasePinsOfDeadLinks() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   tavrino::RestrictDllSearchToSystemFolder();
   SetUnhandledExceptionFilter(ReleasePinOnCrash);
+  std::optional<tavrino::PendingLog> log;
   try {
     ReleasePinsOfDeadLinks();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
@@ -48,8 +51,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       form.Show();
       tavrino::RunMessageLoop(tavrino::TranslateLinkWindowMessage);
     }
+    log = form.TakeLog();
   } catch (...) {
   }
+  // Last of all, once the windows are gone, Tavrino is unpinned and the turn
+  // is released: a slow log file (a stalled network path) delays only this
+  // program's own exit, never a link or the next caller's launch.
+  if (log) tavrino::WritePendingLog(*log);
   // Nothing is reported through the exit code: failures were shown to the user.
   return 0;
 }

@@ -20,16 +20,25 @@ constexpr std::uint32_t kBeforeSearchClickMs = 100;
 }  // namespace
 
 LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo) {
+  LinkTrace off(false);
+  return GetCurrentWindow(windows, settings, telNo, off);
+}
+
+LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo,
+                             LinkTrace& trace) {
   const auto failed = [&](LinkFailure failure, LinkStep step = LinkStep::None) {
     return LinkOutcome::Failed(failure, telNo, step);
   };
   if (IsRefusedNumber(telNo)) return failed(LinkFailure::NumberRefused);
 
   const WindowHandle mainWindow = FindMainWindow(windows, settings);
+  trace.Lookup("main window", mainWindow);
   if (mainWindow == kNoWindow) return failed(LinkFailure::TavrinoNotRunning);
   const WindowHandle mdiClient = FindMdiClient(windows, mainWindow);
+  trace.Lookup("MDI client", mdiClient);
   if (mdiClient == kNoWindow) return failed(LinkFailure::NoMdiClient);
   const std::int32_t menuCount = CountMenuWindowsBelow(windows, mdiClient, settings.MenuClass);
+  trace.Count("menu windows", menuCount);
   if (!IsKnownMenuCount(menuCount)) return failed(LinkFailure::UnknownMenuState);
   if (const auto dropped = InputWouldBeDropped(windows, mainWindow)) return failed(*dropped);
   // A frozen Tavrino would hold this program inside the pin itself, with
@@ -43,12 +52,19 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
   windows.SetForegroundWindow(mainWindow);
   if (windows.IsMinimized(mainWindow) || windows.IsMaximized(mainWindow)) {
     windows.ShowWindow(mainWindow, ShowCommand::ShowMaximized);
+    TimedWait settle(trace, windows, "settle after maximize");
     WaitMilliseconds(windows, kMaximizeSettleMs);
   } else {
     windows.ShowWindow(mainWindow, ShowCommand::Restore);
   }
-  WaitForTargetIdle(windows, mainWindow);
-  if (!WaitUntilVisible(windows, mainWindow)) return failed(LinkFailure::NotVisible);
+  {
+    TimedWait idle(trace, windows, "Tavrino idle for input");
+    WaitForTargetIdle(windows, mainWindow);
+  }
+  TimedWait visibleWait(trace, windows, "main window visible");
+  const bool visible = WaitUntilVisible(windows, mainWindow);
+  visibleWait.Stop();
+  if (!visible) return failed(LinkFailure::NotVisible);
 
   // Before each press: a frozen Tavrino queues injected clicks and replays
   // them when it wakes, long after they mean anything.
@@ -69,28 +85,47 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
   // The search screen, opened from the main menu when the menu is what is up.
   if (NeedsMenuClick(menuCount)) {
     const WindowHandle menuWindow = FindMenuWindow(windows, mdiClient, settings);
-    const auto menuButton = menuWindow == kNoWindow ? std::nullopt : MenuButtonPoint(windows, menuWindow, settings);
-    if (!menuButton) return failed(LinkFailure::MainMenuMissing);
-    if (auto end = ClickAt(windows, *menuButton, LinkStep::MenuButton, settings.StopStep, kAfterMenuClickMs,
+    trace.Lookup("menu window", menuWindow);
+    const auto menuFrame = menuWindow == kNoWindow ? std::nullopt : windows.GetWindowRect(menuWindow);
+    if (menuWindow != kNoWindow) trace.Rect("menu window", menuFrame);
+    if (!menuFrame) return failed(LinkFailure::MainMenuMissing);
+    const Point menuButton = OffsetFrom(*menuFrame, settings.MenuButtonPos);
+    trace.PointAt("menu button", menuButton);
+    TimedWait press(trace, windows, "menu button press and pause");
+    if (auto end = ClickAt(windows, menuButton, LinkStep::MenuButton, settings.StopStep, kAfterMenuClickMs,
                            checkedAgainst(menuWindow))) {
       return ended(end);
     }
   }
   const WindowHandle searchWindow = FindSearchWindow(windows, mdiClient, settings);
-  const auto points = searchWindow == kNoWindow ? std::nullopt : SearchScreenClickPoints(windows, searchWindow, settings);
-  if (!points) return failed(LinkFailure::SearchScreenMissing);
+  trace.Lookup("search window", searchWindow);
+  const auto found = searchWindow == kNoWindow ? std::nullopt : SearchScreenClickPoints(windows, searchWindow, settings);
+  if (searchWindow != kNoWindow) trace.Rect("search window", found ? std::optional(found->Frame) : std::nullopt);
+  if (!found) return failed(LinkFailure::SearchScreenMissing);
+  const SearchScreenPoints& points = *found;
   const PressCheck onSearchScreen = checkedAgainst(searchWindow);
-  if (auto end = ClickAt(windows, points->ClearButton, LinkStep::ClearButton, settings.StopStep, kAfterFieldClickMs,
-                         onSearchScreen)) {
-    return ended(end);
+  trace.PointAt("clear button", points.ClearButton);
+  {
+    TimedWait press(trace, windows, "clear button press and pause");
+    if (auto end = ClickAt(windows, points.ClearButton, LinkStep::ClearButton, settings.StopStep, kAfterFieldClickMs,
+                           onSearchScreen)) {
+      return ended(end);
+    }
   }
-  if (auto end =
-          ClickAt(windows, points->Tel, LinkStep::TelField, settings.StopStep, kAfterFieldClickMs, onSearchScreen)) {
-    return ended(end);
+  trace.PointAt("telephone field", points.Tel);
+  {
+    TimedWait press(trace, windows, "telephone field press and pause");
+    if (auto end =
+            ClickAt(windows, points.Tel, LinkStep::TelField, settings.StopStep, kAfterFieldClickMs, onSearchScreen)) {
+      return ended(end);
+    }
   }
   // Straight to the search window, not to the control with the focus.
-  for (const char character : telNo) {
-    if (!windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(character), kRespondingTimeoutMs)) {
+  TimedWait typing(trace, windows, "typing " + std::to_string(telNo.size()) + " characters with their pauses");
+  for (std::size_t i = 0; i < telNo.size(); ++i) {
+    if (!windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(telNo[i]), kRespondingTimeoutMs)) {
+      trace.Note("character " + std::to_string(i + 1) + " not taken within " + std::to_string(kRespondingTimeoutMs) +
+                 " ms");
       pin.TargetStoppedAnswering();
       return failed(LinkFailure::StoppedResponding);
     }
@@ -98,8 +133,10 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
     // must not shorten the pause before the next.
     PauseSince(windows, windows.MonotonicMicroseconds(), kAfterCharacterMs);
   }
+  typing.Stop();
   windows.Sleep(kBeforeSearchClickMs);
-  if (auto end = ClickAt(windows, points->FindButton, LinkStep::SearchButton, settings.StopStep, 0, onSearchScreen)) {
+  trace.PointAt("search button", points.FindButton);
+  if (auto end = ClickAt(windows, points.FindButton, LinkStep::SearchButton, settings.StopStep, 0, onSearchScreen)) {
     return ended(end);
   }
   return LinkOutcome::Linked();

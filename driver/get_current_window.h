@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/link_outcome.h"
+#include "driver/link_trace.h"
 #include "driver/window_system.h"
 #include "settings/link_settings.h"
 
@@ -13,5 +14,9 @@ namespace tavrino {
 // ended; the main window is never left pinned, so the caller's message is
 // shown over an unpinned Tavrino.
 LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo);
+// The same, recording each lookup, frame, point and wait in `trace` as it
+// goes (nothing when the trace is not recording).
+LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo,
+                             LinkTrace& trace);
 
 }  // namespace tavrino

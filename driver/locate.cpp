@@ -75,7 +75,7 @@ std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowQueries& windows
     return std::nullopt;
   }
   return SearchScreenPoints{OffsetFrom(*frame, settings.ClearButtonPos), OffsetFrom(*frame, settings.TelPos),
-                            OffsetFrom(*frame, settings.FindButtonPos)};
+                            OffsetFrom(*frame, settings.FindButtonPos), *frame};
 }
 
 }  // namespace tavrino

@@ -52,6 +52,7 @@ struct SearchScreenPoints {
   Point ClearButton;
   Point Tel;
   Point FindButton;
+  WindowRect Frame;  // the one reading all three come from
 };
 // All three from one reading of the search window's frame.
 std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowQueries& windows, WindowHandle searchWindow,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -396,6 +397,73 @@ TEST_F(LinkWindowLogicTest, FailedConfirmationSetUp) {
     EXPECT_FALSE(l.EndRequested());
     l.OnYes();
     EXPECT_TRUE(l.EndRequested());
+  }
+}
+
+struct LaunchEndCase {
+  const char* what;
+  bool autoLink;
+  std::string telNo;
+  // What the driver and the turn will do, set before the window is up.
+  std::function<void(LinkWindowLogic&, FakeView&)> arrange;
+  // What the user does once the prompt is up.
+  std::function<void(LinkWindowLogic&)> answer;
+  std::optional<LinkOutcome::Kind> outcome;
+  bool threw;
+  PromptEnd prompt;
+};
+
+// What the diagnostic log says about the end of a launch comes from here.
+TEST_F(LinkWindowLogicTest, KeepsHowTheLaunchEndedForTheLog) {
+  const auto asIs = [](LinkWindowLogic&, FakeView&) {};
+  const auto none = [](LinkWindowLogic&) {};
+  const auto yes = [](LinkWindowLogic& l) { l.OnYes(); };
+  const auto throws = [](LinkWindowLogic&, FakeView& v) { v.link = [] { throw std::runtime_error("link"); }; };
+  const LaunchEndCase cases[] = {
+      {"automatic, linked", true, "0312345678", asIs, none, LinkOutcome::Kind::Linked, false, PromptEnd::NotShown},
+      {"automatic, failed", true, "0312345678",
+       [](LinkWindowLogic&, FakeView& v) { v.outcome = LinkOutcome::Failed(LinkFailure::TavrinoNotRunning); }, none,
+       LinkOutcome::Kind::Failed, false, PromptEnd::NotShown},
+      {"automatic, the link threw", true, "0312345678", throws, none, std::nullopt, true, PromptEnd::NotShown},
+      {"automatic, the turn never came", true, "0312345678",
+       [](LinkWindowLogic&, FakeView& v) { v.turn = TurnResult::TimedOut; }, none, LinkOutcome::Kind::Failed, false,
+       PromptEnd::NotShown},
+      {"automatic, closed during the link", true, "0312345678",
+       [](LinkWindowLogic& l, FakeView& v) { v.link = [&l] { l.OnCloseBox(); }; }, none, LinkOutcome::Kind::Linked,
+       false, PromptEnd::NotShown},
+      {"no number", false, "", asIs, none, LinkOutcome::Kind::Failed, false, PromptEnd::NotShown},
+      {"Yes", false, "0312345678", asIs, yes, LinkOutcome::Kind::Linked, false, PromptEnd::Yes},
+      {"No", false, "0312345678", asIs, [](LinkWindowLogic& l) { l.OnNo(); }, std::nullopt, false, PromptEnd::No},
+      {"close box", false, "0312345678", asIs, [](LinkWindowLogic& l) { l.OnCloseBox(); }, std::nullopt, false,
+       PromptEnd::CloseBox},
+      {"countdown", false, "0312345678", asIs, [](LinkWindowLogic& l) { l.OnTimer(); }, std::nullopt, false,
+       PromptEnd::Countdown},
+      {"Yes, then closed while waiting for the turn", false, "0312345678",
+       [](LinkWindowLogic& l, FakeView& v) { v.whileWaiting = [&l] { l.OnCloseBox(); }; }, yes,
+       LinkOutcome::Kind::Withdrawn, false, PromptEnd::Yes},
+      {"Yes, the link threw, then No", false, "0312345678", throws,
+       [](LinkWindowLogic& l) {
+         l.OnYes();
+         l.OnNo();
+       },
+       std::nullopt, true, PromptEnd::Yes},
+  };
+  for (const LaunchEndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeView v;
+    v.telNo = c.telNo;
+    v.settings.AutoLink = c.autoLink;
+    LinkWindowLogic l{v};
+    c.arrange(l, v);
+    l.OnShow();
+    l.OnActivate();
+    c.answer(l);
+    ASSERT_EQ(l.Outcome().has_value(), c.outcome.has_value());
+    if (c.outcome) {
+      EXPECT_EQ(l.Outcome()->Result, *c.outcome);
+    }
+    EXPECT_EQ(l.LinkThrew(), c.threw);
+    EXPECT_EQ(l.Prompt(), c.prompt);
   }
 }
 
