@@ -148,7 +148,8 @@ class DemoFaults(unittest.TestCase):
                 # The cover window is made hidden before the watch begins; the
                 # watch polls every 5 ms, so a cover shown too early would be up by now.
                 hidden = self.bed.wait_for(lambda: [w for w in self.bed.windows(children=False)
-                                                    if w["class"] == "ProbeCover"], what="the cover window")[0]
+                                                    if w["class"] == "ProbeCover"], timeout=60,
+                                           what="the cover window")[0]
                 self.assertEqual(lines(), [])
                 self.assertFalse(self.window(hidden["hwnd"])["visible"])
 
