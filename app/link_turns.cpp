@@ -36,6 +36,11 @@ LinkTurns::LinkTurns()
   m_table = static_cast<TurnTable*>(MapViewOfFile(m_mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(TurnTable)));
 }
 
+// Our own entry needs no look at the process list.
+IsAliveFunction LinkTurns::Alive() const {
+  return [self = m_self](const TurnEntry& entry) { return entry == self || IsAlive(entry); };
+}
+
 LinkTurns::~LinkTurns() {
   if (m_table) UnmapViewOfFile(m_table);
 }
@@ -44,7 +49,7 @@ LinkTurns::Lock::Lock(LinkTurns& turns) : m_turns(turns) {
   if (!m_turns.m_table) return;
   const DWORD result = WaitForSingleObject(m_turns.m_mutex.Get(), kLockTimeoutMs);
   m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-  if (result == WAIT_ABANDONED) TurnQueue(*m_turns.m_table, IsAlive).Repair();
+  if (result == WAIT_ABANDONED) TurnQueue(*m_turns.m_table, m_turns.Alive()).Repair();
 }
 
 LinkTurns::Lock::~Lock() {
@@ -53,23 +58,23 @@ LinkTurns::Lock::~Lock() {
 
 bool LinkTurns::Join() {
   Lock lock(*this);
-  return lock.Held() && TurnQueue(*m_table, IsAlive).Join(m_self);
+  return lock.Held() && TurnQueue(*m_table, Alive()).Join(m_self);
 }
 
 bool LinkTurns::IsOurTurn() {
   Lock lock(*this);
-  return !lock.Held() || TurnQueue(*m_table, IsAlive).IsFirst(m_self);
+  return !lock.Held() || TurnQueue(*m_table, Alive()).IsFirst(m_self);
 }
 
 void LinkTurns::Leave() {
   Lock lock(*this);
-  if (lock.Held()) TurnQueue(*m_table, IsAlive).Leave(m_self);
+  if (lock.Held()) TurnQueue(*m_table, Alive()).Leave(m_self);
 }
 
 std::optional<std::uint32_t> LinkTurns::HolderProcessId() {
   Lock lock(*this);
   if (!lock.Held()) return std::nullopt;
-  const auto holder = TurnQueue(*m_table, IsAlive).Holder();
+  const auto holder = TurnQueue(*m_table, Alive()).Holder();
   return holder ? std::optional<std::uint32_t>(holder->ProcessId) : std::nullopt;
 }
 

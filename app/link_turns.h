@@ -48,6 +48,8 @@ class LinkTurns {
     bool m_held = false;
   };
 
+  IsAliveFunction Alive() const;
+
   AutoCloseHandle m_mutex;
   AutoCloseHandle m_mapping;
   TurnTable* m_table = nullptr;

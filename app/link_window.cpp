@@ -7,6 +7,7 @@
 #include "app/error_box.h"
 #include "app/glyphs.h"
 #include "driver/get_current_window.h"
+#include "driver/top_most_pin.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
 #include "win32/fonts.h"
@@ -222,6 +223,8 @@ void TfrmTavrinoLink::Show() {
   ShowWindow(m_hwnd, SW_SHOWNORMAL);
   SetTimer(m_hwnd, kActivationGraceTimer, kActivationGraceMs, nullptr);
 }
+
+void TfrmTavrinoLink::ReleasePinsOfDeadLinks() { ReleaseStalePins(m_windowSystem, m_turns.HolderProcessId()); }
 
 void TfrmTavrinoLink::AnnounceLinkEnded() { EnumWindows(PostLinkEnded, 0); }
 

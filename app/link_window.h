@@ -89,6 +89,11 @@ class TfrmTavrinoLink final : private LinkWindowView {
   bool Create(HINSTANCE instance, HWND owner);
   // Shows and activates it: FormShow runs first, then FormActivate.
   void Show();
+  // A link that was ended from outside, or crashed past its filter, left its
+  // pin and its mark on Tavrino. Released first thing, before this launch's
+  // own lookups and whatever its settings or its number, but never the pin of
+  // the launch that holds the turn now.
+  void ReleasePinsOfDeadLinks();
   // Tells the link windows of the other launches that a link ended.
   static void AnnounceLinkEnded();
   HWND Handle() const { return m_window.Get(); }

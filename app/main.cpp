@@ -8,7 +8,6 @@
 
 #include "app/link_turns.h"
 #include "app/link_window.h"
-#include "driver/top_most_pin.h"
 #include "win32/message_loop.h"
 #include "win32/system_dlls.h"
 #include "win32/win32_window_system.h"
@@ -22,16 +21,6 @@ LONG WINAPI ReleasePinOnCrash(EXCEPTION_POINTERS*) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
-// A link that was ended from outside, or crashed past its filter, left its pin
-// and its mark on Tavrino. Released first thing, before this launch's own
-// lookups and whatever its settings or its number, but never the pin of the
-// launch that holds the turn now.
-void ReleasePinsOfDeadLinks() {
-  tavrino::LinkTurns turns;
-  tavrino::Win32WindowSystem windows(nullptr);
-  tavrino::ReleaseStalePins(windows, turns.HolderProcessId());
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -39,12 +28,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   SetUnhandledExceptionFilter(ReleasePinOnCrash);
   std::optional<tavrino::PendingLog> log;
   try {
-    ReleasePinsOfDeadLinks();
+    tavrino::TfrmTavrinoLink form;
+    form.ReleasePinsOfDeadLinks();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
     tavrino::ApplicationWindow application;
-    tavrino::TfrmTavrinoLink form;
     if (application.Create(instance, tavrino::TfrmTavrinoLink::kLeft, tavrino::TfrmTavrinoLink::kTop) &&
         form.Create(instance, application.Handle())) {
       ShowWindow(application.Handle(), SW_SHOWNA);

@@ -22,9 +22,8 @@ std::optional<LinkFailure> InputWouldBeDropped(WindowQueries& windows, WindowHan
 }
 
 std::optional<LinkFailure> CheckPress(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source, Point at) {
-  if (!windows.WindowExists(mainWindow) || !windows.WindowExists(source) || !windows.IsWindowEnabled(mainWindow)) {
-    return LinkFailure::ScreenChanged;
-  }
+  // A main window that closed reads as disabled too.
+  if (!windows.WindowExists(source) || !windows.IsWindowEnabled(mainWindow)) return LinkFailure::ScreenChanged;
   if (const auto cursor = windows.CursorPos(); cursor && *cursor != at) return LinkFailure::PointOffTavrino;
   const WindowHandle under = windows.WindowAtPoint(at.X, at.Y);
   if (under == kNoWindow || windows.TopLevelOf(under) != mainWindow) return LinkFailure::PointOffTavrino;

@@ -245,7 +245,7 @@ bool FakeWindowSystem::WindowExists(WindowHandle window) {
 }
 
 bool FakeWindowSystem::IsWindowEnabled(WindowHandle window) {
-  const bool enabled = Get(window).Enabled;
+  const bool enabled = Get(window).Enabled && !Get(window).Destroyed;
   Record("IsWindowEnabled(" + std::to_string(window) + ") = " + YesNo(enabled));
   return enabled;
 }

@@ -5,8 +5,9 @@
 // turn: joining the line, finding the turn ours, leaving it; stale_pins: the
 // start-up sweep for pins of dead links; before_pin: the input and answering
 // checks before the pin; per_press: the answering check and the press check
-// for one point on the main window; link_total: all of it for a link with
-// four presses.
+// for one point on the main window, of which answer is the answering check
+// alone (a round trip to Tavrino's thread); link_total: all of it for a link
+// with four presses.
 #include <windows.h>
 
 #include <algorithm>
@@ -46,23 +47,20 @@ int main(int argc, char** argv) {
   windows.SetCursorPos(point.X, point.Y);
   const int rounds = std::atoi(argv[2]);
 
-  std::vector<double> turn, stale, beforePin, perPress;
+  std::vector<double> turn, stale, beforePin, perPress, answer;
   for (int i = 0; i < rounds; ++i) {
+    // As a launch does it: one set of shared objects, the sweep at start,
+    // then the turn around the link.
     double start = Now();
-    {
-      tavrino::LinkTurns turns;
-      turns.Join();
-      turns.IsOurTurn();
-      turns.Leave();
-    }
-    turn.push_back(Now() - start);
+    tavrino::LinkTurns turns;
+    tavrino::ReleaseStalePins(windows, turns.HolderProcessId());
+    stale.push_back(Now() - start);
 
     start = Now();
-    {
-      tavrino::LinkTurns turns;
-      tavrino::ReleaseStalePins(windows, turns.HolderProcessId());
-    }
-    stale.push_back(Now() - start);
+    turns.Join();
+    turns.IsOurTurn();
+    turns.Leave();
+    turn.push_back(Now() - start);
 
     start = Now();
     tavrino::InputWouldBeDropped(windows, main);
@@ -71,11 +69,14 @@ int main(int argc, char** argv) {
 
     start = Now();
     windows.IsResponding(main, tavrino::kRespondingTimeoutMs);
+    answer.push_back(Now() - start);
     tavrino::CheckPress(windows, main, main, point);
     perPress.push_back(Now() - start);
   }
   const double total = Median(turn) + Median(stale) + Median(beforePin) + 4 * Median(perPress);
-  std::printf("{\"turn\": %.0f, \"stale_pins\": %.0f, \"before_pin\": %.0f, \"per_press\": %.0f, \"link_total\": %.0f}\n",
-              Median(turn), Median(stale), Median(beforePin), Median(perPress), total);
+  std::printf(
+      "{\"turn\": %.0f, \"stale_pins\": %.0f, \"before_pin\": %.0f, \"per_press\": %.0f, \"answer\": %.0f, "
+      "\"link_total\": %.0f}\n",
+      Median(turn), Median(stale), Median(beforePin), Median(perPress), Median(answer), total);
   return 0;
 }
