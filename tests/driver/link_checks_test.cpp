@@ -124,6 +124,13 @@ TEST(GetCurrentWindow, APressThatWouldNotLandOnTavrinoIsNotMade) {
          };
        },
        LinkFailure::ScreenChanged, LinkStep::TelField, 2},
+      {"Tavrino itself closes after the menu click",
+       [](FakeTavrino& t) {
+         t.windows.OnInjectMouseButton = [&t, n = 0]() mutable {
+           if (++n == 2) t.windows.Get(t.mainWindow).Destroyed = true;
+         };
+       },
+       LinkFailure::ScreenChanged, LinkStep::ClearButton, 1},
       {"Tavrino stops answering after the menu click",
        [](FakeTavrino& t) {
          t.windows.OnInjectMouseButton = [&t, n = 0]() mutable {
