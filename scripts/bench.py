@@ -35,11 +35,8 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-
-from demo_app import DemoApp, link_folder  # noqa: E402
-from winebed import WINE, WineBed  # noqa: E402
+from winebed import WINE, WineBed
+from winebed.demo_app import DemoApp, link_folder
 
 # The pauses the link holds, in ms: (name, from, to, specified).
 PAUSES = [

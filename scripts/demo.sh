@@ -8,4 +8,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/windows-programs.sh
-TAVRINO_WINDOWS_BUILD_DIR="$build" PYTHONDONTWRITEBYTECODE=1 exec python3 demo/run_demo.py "$@"
+exec python3 demo/run_demo.py "$@"
