@@ -38,8 +38,8 @@ bool Register(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!Register(instance, kOwnerClass, DefWindowProcW) || !Register(instance, kWindowClass, WindowProc)) return 1;
   // TavrinoLink's place and size: the same area of the screen is exposed.
-  HWND owner = CreateWindowExW(0, kOwnerClass, L"floor", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 575,
-                               340, 0, 0, nullptr, nullptr, instance, nullptr);
+  HWND owner = CreateWindowExW(0, kOwnerClass, L"floor", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 575, 340,
+                               0, 0, nullptr, nullptr, instance, nullptr);
   HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_LAYERED, kWindowClass, L"floor",
                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 575, 340, 304, 171, owner,
                                 nullptr, instance, nullptr);
