@@ -8,10 +8,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-
-from demo_app import DEMO_INI, MAIN_CLASS, DemoApp  # noqa: E402
-from winebed import REPO, WineBed  # noqa: E402
+from winebed import REPO, WineBed
+from winebed.demo_app import DEMO_INI, DemoApp
 
 DEFAULT_NUMBER = "0312345678"  # 山田　太郎, C001 in demo/customers.cpp
 SCREENSHOT = os.path.join(REPO, "build", "demo.png")

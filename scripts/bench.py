@@ -1,6 +1,7 @@
-"""The timing benchmark of TavrinoLink.exe under Wine; started by scripts/bench.sh.
+"""The timing benchmark of TavrinoLink.exe under Wine; started by scripts/bench.sh,
+which builds first (a trial build is measured with --exe).
 
-    python3 scripts/bench.py [--runs N] [--number DIGITS]
+    scripts/bench.sh [--runs N] [--start-runs N] [--number DIGITS] [--exe PATH]
 
 Runs a full link N times (default 5), each against a freshly started demo
 application, and prints figures taken from the demo's log, whose stamps are
@@ -13,6 +14,17 @@ CLOCK_MONOTONIC_RAW, so they compare with the launch time taken here):
     800 + 50 x n ms of pauses a number of n characters must take;
   * the time from launching the exe to its first press;
   * the exe's size, the Windows DLLs it imports, and its peak memory.
+
+The start: the whole run, launch to end, of TavrinoLink.exe halting at the
+menu point (STOP_STEP=1, automatic mode, the demo running), beside two
+yardsticks built with it (tests/bench): bench_empty.exe, which only returns
+from WinMain, and bench_window_floor.exe, the least a program can do that
+starts as TavrinoLink must (an application window, an owned layered window
+with alpha 0 shown and activated, the end on its activation). The three run
+in turn, each the same number of times (default 7), so a slow spell of the
+machine falls on all of them alike; the medians and their ratios are printed.
+The STOP_STEP=1 run does all of the start and of the readying of Tavrino
+(found, pinned, brought up, waited for) and stops before the first press.
 
 Peak memory: Wine runs each Windows process as one Linux process (wine64
 execs its preloader in place), so the kernel's peak resident set of that
@@ -33,15 +45,14 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from winebed import WINE, WineBed
+from winebed.demo_app import DemoApp, write_settings
 
-from demo_app import DemoApp, link_folder  # noqa: E402
-from winebed import WINE, WineBed  # noqa: E402
-
-# The pauses the link holds, in ms: (name, from, to, specified).
+# The pauses the link holds, from one press or typed character to the next:
+# (name, ms the link must hold at least).
 PAUSES = [
     ("menu -> clear", 500),
     ("clear -> telephone", 100),
@@ -59,30 +70,50 @@ def monotonic_raw_usec():
     return time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW) // 1000
 
 
+class Measured:
+    """A Windows program run to its end: exit code, peak resident set in KiB,
+    ms from launch to end."""
+
+    def __init__(self, code, peak_kib, ms):
+        self.code, self.peak_kib, self.ms = code, peak_kib, ms
+
+
 def run_measured(bed, exe, args, cwd, timeout=60):
-    """Runs a Windows program to its end: (exit code, peak resident set in KiB)."""
+    """Runs a Windows program to its end. The wait blocks in wait4(), so the
+    end is taken when it comes, not at the next poll; a timer kills a program
+    that hangs."""
+    started = time.monotonic()
     p = subprocess.Popen([WINE, exe, *args], env=bed.env, cwd=cwd, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + timeout
-    while True:
-        pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-        if pid:
-            p.returncode = os.waitstatus_to_exitcode(status)
-            return p.returncode, usage.ru_maxrss
-        if time.monotonic() > deadline:
-            p.kill()
-            raise TimeoutError("%s did not end within %d s" % (exe, timeout))
-        time.sleep(0.01)
+    watchdog = threading.Timer(timeout, p.kill)
+    watchdog.start()
+    try:
+        _, status, usage = os.wait4(p.pid, 0)
+    finally:
+        watchdog.cancel()
+    ms = (time.monotonic() - started) * 1000
+    p.returncode = os.waitstatus_to_exitcode(status)
+    if ms >= timeout * 1000:
+        raise TimeoutError("%s did not end within %d s" % (exe, timeout))
+    return Measured(p.returncode, usage.ru_maxrss, ms)
 
 
-def one_run(bed, number):
+def link_copy(exe, **settings):
+    """A temporary folder with a copy of the exe named TavrinoLink.exe and the
+    demo settings file (changed by settings) beside it."""
+    folder = tempfile.mkdtemp(prefix="tavrino-bench-")
+    shutil.copy2(exe, os.path.join(folder, "TavrinoLink.exe"))
+    write_settings(folder, **settings)
+    return folder
+
+
+def one_run(bed, exe, number):
     """One full link against a fresh demo: the figures of that run."""
     demo = DemoApp(bed)
-    folder = link_folder(bed)
+    folder = link_copy(exe)
     try:
-        exe = os.path.join(folder, "TavrinoLink.exe")
         launched = monotonic_raw_usec()
-        code, peak_kib = run_measured(bed, exe, [number], folder)
+        run = run_measured(bed, os.path.join(folder, "TavrinoLink.exe"), [number], folder)
         demo.wait_event("search", timeout=10)
         presses = {e["target"]: e.usec for e in demo.events("mouse", button="left", action="down")}
         chars = [e.usec for e in demo.events("char")]
@@ -99,12 +130,40 @@ def one_run(bed, number):
         }
         sequence = ms(presses["btnOpenSearch"], presses["btnSearch"])
         return {
-            "code": code,
-            "peak_kib": peak_kib,
+            "code": run.code,
+            "peak_kib": run.peak_kib,
             "pauses": pauses,
             "overhead": sequence - (800 + 50 * len(number)),
             "to_first_press": ms(launched, presses["btnOpenSearch"]),
         }
+    finally:
+        demo.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def start_runs(bed, exe, number, runs):
+    """ms of whole runs, launch to end, of TavrinoLink.exe halting at the menu
+    point with the demo running, and of the two yardsticks, taken in turn
+    under the same conditions: {name: [ms, ...]}."""
+    demo = DemoApp(bed)
+    folder = link_copy(exe, STOP_STEP=1)
+    try:
+        programs = [
+            ("link", os.path.join(folder, "TavrinoLink.exe"), [number]),
+            ("floor", bed.exe("bench_window_floor.exe"), []),
+            ("empty", bed.exe("bench_empty.exe"), []),
+        ]
+        for _, program, args in programs:  # warm-up: Wine's first start of an exe maps more
+            run_measured(bed, program, args, folder)
+        times = {name: [] for name, _, _ in programs}
+        for round_ in range(runs):
+            # Every other round backwards, so none is always the one after the link.
+            for name, program, args in programs if round_ % 2 == 0 else programs[::-1]:
+                times[name].append(run_measured(bed, program, args, folder).ms)
+        presses = demo.events("mouse", action="down")
+        if presses:
+            raise RuntimeError("STOP_STEP=1 did not halt at the menu point: the demo saw %s" % presses[0])
+        return times
     finally:
         demo.close()
         shutil.rmtree(folder, ignore_errors=True)
@@ -144,19 +203,22 @@ def imported_dlls(exe):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=5, help="full links (default 5)")
+    parser.add_argument("--start-runs", type=int, default=7, help="runs of each program for the start (default 7)")
     parser.add_argument("--number", default="0312345678", help="the number to link (default: 10 digits)")
+    parser.add_argument("--exe", help="a TavrinoLink.exe to measure instead of the build's (a trial build)")
     options = parser.parse_args()
     number = options.number
 
     with WineBed() as bed:
-        exe = bed.exe("TavrinoLink.exe")
-        one_run(bed, number)  # warm-up: Wine's first start of an exe maps more
-        runs = [one_run(bed, number) for _ in range(options.runs)]
+        exe = os.path.abspath(options.exe) if options.exe else bed.exe("TavrinoLink.exe")
+        starts = start_runs(bed, exe, number, options.start_runs)
+        one_run(bed, exe, number)  # warm-up: Wine's first start of an exe maps more
+        runs = [one_run(bed, exe, number) for _ in range(options.runs)]
         round_trip = char_round_trip(bed)
         floor_dir = tempfile.mkdtemp(prefix="tavrino-bench-")
         try:
-            _, floor_kib = run_measured(bed, bed.exe("probe.exe"), ["cursor"], floor_dir)
+            floor_kib = run_measured(bed, bed.exe("probe.exe"), ["cursor"], floor_dir).peak_kib
         finally:
             shutil.rmtree(floor_dir, ignore_errors=True)
 
@@ -181,6 +243,17 @@ def main():
           "median %.2f ms, so about %.1f ms for %d characters" % (round_trip, round_trip * n, n))
     print("launch of the exe -> its first press: median %.1f ms (min %.1f, max %.1f)"
           % (statistics.median(firsts), min(firsts), max(firsts)))
+
+    link, floor, empty = (statistics.median(starts[k]) for k in ("link", "floor", "empty"))
+    print()
+    print("the start: a whole run, launch to end, median of %d taken in turn (min, max)" % options.start_runs)
+    for name, label in (("link", "TavrinoLink.exe halting at the menu point (STOP_STEP=1)"),
+                        ("floor", "bench_window_floor.exe (its windows, closed on activation)"),
+                        ("empty", "bench_empty.exe (returns from WinMain)")):
+        values = starts[name]
+        print("  %-58s %7.1f ms (%.1f, %.1f)" % (label, statistics.median(values), min(values), max(values)))
+    print("  TavrinoLink / window floor: %.2f (%+.1f ms)" % (link / floor, link - floor))
+    print("  window floor / empty:       %.2f (%+.1f ms)" % (floor / empty, floor - empty))
 
     size = os.path.getsize(exe)
     dlls = imported_dlls(exe)

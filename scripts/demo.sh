@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Usage: scripts/demo.sh [NUMBER]
-# Starts the demo customer application under Wine, runs TavrinoLink.exe with
-# NUMBER (a sample customer's number when none is given) and the demo settings
-# file, and prints which customer record opened. Uses $DISPLAY when it is set,
-# otherwise a private display whose screenshot goes to build/demo.png.
+# Builds what changed, starts the demo customer application under Wine, runs
+# TavrinoLink.exe with NUMBER (a sample customer's number when none is given)
+# and the demo settings file, and prints which customer record opened. Uses
+# $DISPLAY when it is set, otherwise a private display whose screenshot goes
+# to build/demo.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/windows-programs.sh
-TAVRINO_WINDOWS_BUILD_DIR="$build" PYTHONDONTWRITEBYTECODE=1 exec python3 demo/run_demo.py "$@"
+exec python3 demo/run_demo.py "$@"

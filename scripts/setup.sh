@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-gothic         # Japanese glyphs for the prompt and the error box
   fonts-wine                   # Marlett, for the caption buttons
   imagemagick                  # screenshots
-  locales                      # the ja_JP locale source, for code page 932
+  locales                      # the ja_JP locale source, for code page 932 (winebed/)
   cmake ninja-build            # the build
   clang libclang-rt-14-dev     # libFuzzer and the sanitizers
   zip unzip                    # the release package
@@ -30,11 +30,6 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Wine takes its ANSI code page from the locale; without a generated ja_JP
-# locale it silently falls back to code page 1252. Generate it privately so
-# nothing system-wide changes.
-locdir="${TAVRINO_LOCPATH:-$HOME/.cache/tavrinolink/locale}"
-if [ ! -d "$locdir/ja_JP.UTF-8" ]; then
-  mkdir -p "$locdir"
-  localedef -i ja_JP -f UTF-8 "$locdir/ja_JP.UTF-8" 2>/dev/null || true
-fi
+# The ja_JP.UTF-8 locale that gives Wine code page 932 is generated from the
+# locales package by the Wine bed itself (winebed.locale_dir), privately and
+# the first time a bed needs it, so tests started by CTest alone have it too.

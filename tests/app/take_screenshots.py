@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Takes the pictures of the prompt and of the error box for the docs, under
-Wine on a private display (tests/e2e/winebed.py):
+Wine on a private display (the bed, winebed/), from the repository's root:
 
-    python3 tests/app/take_screenshots.py [OUTPUT_FOLDER]
+    PYTHONPATH=. python3 tests/app/take_screenshots.py [OUTPUT_FOLDER]
 
 writes prompt.png (confirmation mode, number 0312345678) and error-box.png
 (started without a number) into OUTPUT_FOLDER (default docs/images). Uses the
@@ -14,10 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
-from winebed import WineBed  # noqa: E402
+from winebed import REPO, WineBed
 
 MARGIN = 8
 

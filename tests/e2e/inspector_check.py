@@ -15,7 +15,7 @@ import tempfile
 import time
 import unittest
 
-from demo_app import run_link
+from winebed.demo_app import run_link
 from winebed import REPO, WineBed
 
 DEMO_INI = os.path.join(REPO, "demo", "TavrinoLink.demo.ini")

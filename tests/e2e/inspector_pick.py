@@ -16,7 +16,7 @@ import subprocess
 import tempfile
 import unittest
 
-from demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CAPTION, MAIN_CLASS,
+from winebed.demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CAPTION, MAIN_CLASS,
                       MENU_BUTTON_POS, MENU_CAPTION, MENU_CLASS, TEL_POS, DemoApp, write_settings)
 from winebed import WineBed
 

@@ -5,8 +5,5 @@
 file(GLOB link_e2e_modules CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_link_*.py)
 foreach(path IN LISTS link_e2e_modules)
   get_filename_component(module ${path} NAME_WE)
-  if(NOT TEST e2e.${module})
-    tavrino_e2e_test(${module})
-  endif()
   set_tests_properties(e2e.${module} PROPERTIES LABELS "e2e;link" TIMEOUT 600)
 endforeach()

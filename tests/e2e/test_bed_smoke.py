@@ -6,9 +6,9 @@ import os
 import tempfile
 import unittest
 
-from demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CAPTION, MAIN_CLASS,
-                      MENU_BUTTON_POS, MENU_CAPTION, MENU_CLASS, RECORD_CLASS, TEL_POS, DemoApp)
 from winebed import WineBed
+from winebed.demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CAPTION, MAIN_CLASS,
+                              MENU_BUTTON_POS, MENU_CAPTION, MENU_CLASS, RECORD_CLASS, TEL_POS, DemoApp)
 
 
 class BedSmoke(unittest.TestCase):

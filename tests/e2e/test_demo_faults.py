@@ -11,7 +11,7 @@ import shutil
 import tempfile
 import unittest
 
-from demo_app import CLEAR_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CLASS, TEL_POS, DemoApp
+from winebed.demo_app import CLEAR_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CLASS, TEL_POS, DemoApp
 from winebed import WineBed
 
 ERROR_TIMEOUT = 1460

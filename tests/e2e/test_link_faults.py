@@ -11,8 +11,8 @@ releases it).
 
 import unittest
 
-from demo_app import MAIN_CLASS, SAMPLE_CUSTOMERS
-from link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_NOT_RESPONDING, MSG_STOPPED_RESPONDING, VK_RETURN,
+from winebed.demo_app import MAIN_CLASS, SAMPLE_CUSTOMERS
+from winebed.link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_NOT_RESPONDING, MSG_STOPPED_RESPONDING, VK_RETURN,
                           LinkTestCase, log_clock_usec, naming, pin_mark)
 
 NUMBER = "0312345678"

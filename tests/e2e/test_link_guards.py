@@ -14,8 +14,8 @@ Every fault is one of the demo's options or a window of probe.exe.
 import time
 import unittest
 
-from demo_app import FIND_BUTTON_POS, FIND_CLASS, MAIN_CLASS, TEL_POS
-from link_helpers import (MSG_NO_SEARCH, MSG_NUMBER_REFUSED, MSG_POINT_OFF_TAVRINO, MSG_SCREEN_CHANGED,
+from winebed.demo_app import FIND_BUTTON_POS, FIND_CLASS, MAIN_CLASS, TEL_POS
+from winebed.link_helpers import (MSG_NO_SEARCH, MSG_NUMBER_REFUSED, MSG_POINT_OFF_TAVRINO, MSG_SCREEN_CHANGED,
                           STEP_MENU_BUTTON, STEP_SEARCH_BUTTON, STEP_TEL_FIELD, VK_RETURN, LinkTestCase, filled,
                           presses, typed)
 

@@ -5,9 +5,9 @@ typed into the search window, and the customer record that opened.
 
 import unittest
 
-from demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MENU_BUTTON_POS, MENU_CAPTION,
-                      MENU_CLASS, TEL_POS, DemoApp)
-from link_helpers import MSG_NO_SEARCH, VK_RETURN, Link, LinkTestCase, cursor, window_rect
+from winebed.demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MENU_BUTTON_POS,
+                              MENU_CAPTION, MENU_CLASS, TEL_POS, DemoApp)
+from winebed.link_helpers import MSG_NO_SEARCH, VK_RETURN, Link, LinkTestCase, cursor, window_rect
 
 FULL_SEQUENCE = ["btnOpenSearch", "btnClear", "edtTel", "btnSearch"]
 

@@ -18,9 +18,9 @@ import shutil
 import tempfile
 import unittest
 
-from demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MENU_BUTTON_POS, MENU_CAPTION,
+from winebed.demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MENU_BUTTON_POS, MENU_CAPTION,
                       MENU_CLASS, TEL_POS, DemoApp)
-from link_helpers import MSG_NO_SEARCH, MSG_NO_TAVRINO, VK_ESCAPE, VK_RETURN, LinkTestCase, window_rect
+from winebed.link_helpers import MSG_NO_SEARCH, MSG_NO_TAVRINO, VK_ESCAPE, VK_RETURN, LinkTestCase, window_rect
 from winebed import windows_build_dir
 
 BLOCK_START = "==== TavrinoLink "

@@ -10,10 +10,11 @@ import subprocess
 import time
 import unittest
 
-from demo_app import DemoApp
-from link_helpers import (MSG_NO_NUMBER, NO_TEXT, PROGRAM_TITLE, PROMPT_CAPTION, PROMPT_QUESTION, PROMPT_TEL_LABEL,
-                          VK_ESCAPE, VK_RETURN, WS_EX_APPWINDOW, WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW,
-                          WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, YES_TEXT, Link, LinkTestCase)
+from winebed.demo_app import DemoApp
+from winebed.link_helpers import (MSG_NO_NUMBER, NO_TEXT, PROGRAM_TITLE, PROMPT_CAPTION, PROMPT_QUESTION,
+                                  PROMPT_TEL_LABEL, VK_ESCAPE, VK_RETURN, WS_EX_APPWINDOW, WS_EX_DLGMODALFRAME,
+                                  WS_EX_TOOLWINDOW, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, YES_TEXT,
+                                  Link, LinkTestCase)
 
 VK_TAB = 0x09
 

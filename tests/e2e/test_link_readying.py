@@ -10,10 +10,10 @@ the link waits until a slow-starting Tavrino is idle for input.
 
 import unittest
 
-from demo_app import DemoApp
-from link_helpers import (ERROR_CAPTION, LINK_WINDOW_CLASS, MSG_MENU_COUNT, MSG_NO_MDI_CLIENT, MSG_NO_NUMBER,
-                          MSG_NO_TAVRINO, PROGRAM_TITLE, SS_ICON, SS_TYPEMASK, VK_ESCAPE, VK_RETURN, Link, LinkTestCase,
-                          screen_size)
+from winebed.demo_app import DemoApp
+from winebed.link_helpers import (ERROR_CAPTION, LINK_WINDOW_CLASS, MSG_MENU_COUNT, MSG_NO_MDI_CLIENT, MSG_NO_NUMBER,
+                                  MSG_NO_TAVRINO, PROGRAM_TITLE, SS_ICON, SS_TYPEMASK, VK_ESCAPE, VK_RETURN, Link,
+                                  LinkTestCase, screen_size)
 
 CTRL_C = "0x11+0x43"  # VK_CONTROL held while C is pressed
 

@@ -12,8 +12,8 @@ frozen one): every later launch asks while it runs.
 import time
 import unittest
 
-from demo_app import SAMPLE_CUSTOMERS
-from link_helpers import VK_ESCAPE, VK_RETURN, YES_TEXT, LinkTestCase
+from winebed.demo_app import SAMPLE_CUSTOMERS
+from winebed.link_helpers import VK_ESCAPE, VK_RETURN, YES_TEXT, LinkTestCase
 
 NUMBERS = list(SAMPLE_CUSTOMERS)
 # The first link's third character holds the demo this long.

@@ -11,7 +11,7 @@ import tempfile
 import unittest
 import zipfile
 
-from demo_app import SAMPLE_CUSTOMERS, DemoApp
+from winebed.demo_app import SAMPLE_CUSTOMERS, DemoApp
 from winebed import REPO, WineBed, windows_build_dir
 
 PROGRAMS = ["TavrinoLink.exe", "TavrinoLinkCheck.exe"]

@@ -12,8 +12,7 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from winebed import WineBed  # noqa: E402
+from winebed import WineBed
 
 # Raw lookups made in every file besides the 17 values.
 RAW_KEYS = [

@@ -1,6 +1,13 @@
 """The Wine test bed: runs the Windows build under Wine on a private X display.
 
+Shared by the end-to-end tests (tests/e2e), the benchmark (scripts/bench.py),
+the demo (demo/run_demo.py) and the screenshots for the docs. The repository's
+root is the Python path of all of them: CTest and the scripts/*.sh wrappers
+set PYTHONPATH to it; by hand, run from the root with PYTHONPATH=. .
+
     from winebed import WineBed
+    from winebed.demo_app import DemoApp          # the demo customer application
+    from winebed.link_helpers import LinkTestCase  # TavrinoLink.exe's own tests
     with WineBed() as bed:
         demo = bed.start(bed.exe("TavrinoDemo.exe"), ["--log", log])
         code, out, err = bed.run(bed.exe("TavrinoLink.exe"), ["0312345678"], timeout=30)
@@ -10,9 +17,11 @@
 What a bed sets up
   * Its own Xvfb (1280x1024x24) on a free display (Xvfb -displayfd), ended by
     its process id when the bed closes.
-  * LANG=ja_JP.UTF-8 with LOCPATH pointing at the locale scripts/setup.sh
-    generates ($HOME/.cache/tavrinolink/locale; generated with localedef if
-    it is missing), so the ANSI code page is 932; WINEDEBUG=-all.
+  * LANG=ja_JP.UTF-8 with LOCPATH pointing at a private ja_JP.UTF-8 locale
+    ($HOME/.cache/tavrinolink/locale), generated with localedef the first
+    time a bed needs it (the one place that makes it; scripts/setup.sh only
+    installs the locales package it is made from), so the ANSI code page is
+    932; WINEDEBUG=-all.
   * A Wine prefix of its own (see below), so `wineserver -k` on close ends only
     the bed's own Wine processes.
 
@@ -67,7 +76,7 @@ import subprocess
 import tempfile
 import time
 
-REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 SCREEN = "1280x1024x24"
@@ -96,15 +105,29 @@ def template_prefix():
 
 
 def locale_dir():
+    """The folder for LOCPATH, with ja_JP.UTF-8 in it: generated once, under a
+    lock and renamed into place whole, since two beds (CTest -j 2) may be the
+    first to ask at the same moment."""
     path = os.environ.get("TAVRINO_LOCPATH") or os.path.join(
         os.path.expanduser("~"), ".cache", "tavrinolink", "locale")
-    if not os.path.isdir(os.path.join(path, "ja_JP.UTF-8")):
-        os.makedirs(path, exist_ok=True)
-        subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
-                        os.path.join(path, "ja_JP.UTF-8")],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not os.path.isdir(os.path.join(path, "ja_JP.UTF-8")):
-            raise BedError("could not generate the ja_JP.UTF-8 locale in " + path)
+    locale = os.path.join(path, "ja_JP.UTF-8")
+    if os.path.isdir(locale):
+        return path
+    os.makedirs(path, exist_ok=True)
+    with open(os.path.join(path, ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.isdir(locale):
+            partial = tempfile.mkdtemp(prefix=".ja_JP.UTF-8-", dir=path)
+            try:
+                done = subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", partial],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                # Judged by what it wrote: it exits 1 for mere warnings.
+                if not os.path.exists(os.path.join(partial, "LC_CTYPE")):
+                    raise BedError("could not generate the ja_JP.UTF-8 locale (is the locales package "
+                                   "installed? scripts/setup.sh): %s" % done.stderr.strip())
+                os.rename(partial, locale)
+            finally:
+                shutil.rmtree(partial, ignore_errors=True)
     return path
 
 

@@ -21,7 +21,7 @@ import tempfile
 import time
 import unittest
 
-from demo_app import DemoApp, link_folder
+from winebed.demo_app import DemoApp, link_folder
 from winebed import SCREEN, WineBed
 
 # The texts the user sees, exactly as the program must show them.
