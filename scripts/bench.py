@@ -39,6 +39,7 @@ timing. Exit code 0 unless the benchmark itself could not run.
 """
 
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -49,7 +50,7 @@ import threading
 import time
 
 from winebed import WINE, WineBed
-from winebed.demo_app import DemoApp, write_settings
+from winebed.demo_app import MAIN_CLASS, DemoApp, write_settings
 
 # The pauses the link holds, from one press or typed character to the next:
 # (name, ms the link must hold at least).
@@ -183,6 +184,20 @@ def char_round_trip(bed, count=20):
         demo.close()
 
 
+def link_costs(bed, rounds=300):
+    """What taking the turn and the link's checks cost, with the product's own
+    code, against a running demo (tests/e2e/tools/link_costs.cpp): medians in
+    microseconds."""
+    demo = DemoApp(bed)
+    try:
+        code, out, err = bed.run(bed.exe("link_costs.exe"), [MAIN_CLASS, str(rounds)], timeout=300)
+    finally:
+        demo.close()
+    if code != 0:
+        raise RuntimeError("link_costs.exe failed (%d): %s" % (code, err))
+    return json.loads(out.splitlines()[0])
+
+
 def stripped_size(exe):
     """Size of the exe once its debugging sections are dropped (the static C++
     runtime brings some along), or None when strip is missing."""
@@ -216,6 +231,7 @@ def main():
         one_run(bed, exe, number)  # warm-up: Wine's first start of an exe maps more
         runs = [one_run(bed, exe, number) for _ in range(options.runs)]
         round_trip = char_round_trip(bed)
+        costs = link_costs(bed)
         floor_dir = tempfile.mkdtemp(prefix="tavrino-bench-")
         try:
             floor_kib = run_measured(bed, bed.exe("probe.exe"), ["cursor"], floor_dir).peak_kib
@@ -244,6 +260,12 @@ def main():
     print("launch of the exe -> its first press: median %.1f ms (min %.1f, max %.1f)"
           % (statistics.median(firsts), min(firsts), max(firsts)))
 
+    print("taking the turn and the checks of one link (medians of 300, microseconds): turn %d, sweep for stale "
+          "pins %d, checks before the pin %d, checks before each press %d (of which Tavrino's answer %d); "
+          "a link with four presses: %.2f ms"
+          % (costs["turn"], costs["stale_pins"], costs["before_pin"], costs["per_press"], costs["answer"],
+             costs["link_total"] / 1000))
+
     link, floor, empty = (statistics.median(starts[k]) for k in ("link", "floor", "empty"))
     print()
     print("the start: a whole run, launch to end, median of %d taken in turn (min, max)" % options.start_runs)
@@ -271,6 +293,8 @@ def main():
     print("  no pause shorter than specified:          %s" % ("met" if all_held else "NOT met"))
     print("  overhead over %2d characters, median < 20 ms: %s (%.1f ms)"
           % (n, "met" if statistics.median(overheads) < 20 else "NOT met", statistics.median(overheads)))
+    print("  turn and checks of a link under 5 ms:      %s (%.2f ms)"
+          % ("met" if costs["link_total"] < 5000 else "NOT met", costs["link_total"] / 1000))
     print("  exe under 1 MB:                           %s (%d bytes)" % ("met" if size < 1_000_000 else "NOT met", size))
     print("  no DLL beyond Windows' own:               %s" % ("met" if not foreign else "NOT met: " + ", ".join(foreign)))
     return 0
