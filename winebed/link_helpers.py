@@ -174,13 +174,11 @@ class Link:
         return [w for w in self.bed.windows() if folder in w.get("exe", "").lower().replace("/", "\\").split("\\")]
 
     def wait_number_shown(self, timeout=30):
-        """Waits until the launch's link window is up and has been activated
-        (it reads its number when shown and asks for its link, or shows its
-        prompt, when activated). Its Windows process id."""
+        """Waits until the launch's link window is up: it read its number when
+        it was shown, and its activation, posted at once, asks for its link (or
+        shows its prompt) long before another launch's process has started.
+        Its Windows process id."""
         window = self.wait_window(lambda w: w["class"] == LINK_WINDOW_CLASS, "the link window", timeout)
-        # Activation follows the show at once; a moment more and the launch has
-        # asked for its link.
-        time.sleep(0.3)
         return window["pid"]
 
     def wait_window(self, condition, what, timeout=30):
