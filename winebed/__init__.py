@@ -126,6 +126,7 @@ def locale_dir():
                 if not os.path.exists(os.path.join(partial, "LC_CTYPE")):
                     raise BedError("could not generate the ja_JP.UTF-8 locale (is the locales package "
                                    "installed? scripts/setup.sh): %s" % done.stderr.strip())
+                os.chmod(partial, 0o755)  # mkdtemp makes it private
                 os.rename(partial, locale)
             finally:
                 shutil.rmtree(partial, ignore_errors=True)
