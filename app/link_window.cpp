@@ -241,7 +241,12 @@ HWND TfrmTavrinoLink::CreateControl(const wchar_t* className, const wchar_t* tex
   return control;
 }
 
-void TfrmTavrinoLink::OnCreate() {
+// Made when the prompt is about to be seen, not with the window: automatic
+// mode shows no control, and the first control and font cost the start tens
+// of milliseconds (Common Controls 6, which the manifest asks for, loads with
+// the first button or label; the fonts with the first font).
+void TfrmTavrinoLink::CreatePromptControls() {
+  if (m_btnYes) return;
   m_windowFont = GdiObject<HFONT>(CreateUiFont(12));
   m_labelFont = GdiObject<HFONT>(CreateUiFont(16));
   m_panelFont = GdiObject<HFONT>(CreateUiFont(24));
@@ -263,14 +268,12 @@ void TfrmTavrinoLink::OnCreate() {
                            m_windowFont.Get());
   m_btnNo = CreateControl(L"Button", L"いいえ(&N)", BS_OWNERDRAW | WS_TABSTOP, kBtnNoId, 160, 92, 109, 41,
                           m_windowFont.Get());
+  SetWindowTextA(m_pnlTelNo, m_telNo.c_str());
   m_lastFocus = m_btnYes;
 }
 
 LRESULT TfrmTavrinoLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      OnCreate();
-      return 0;
     case WM_SHOWWINDOW:
       OnShowWindow(wParam, lParam);
       break;
@@ -471,16 +474,25 @@ LinkSettings TfrmTavrinoLink::ReadSettings() {
 }
 
 void TfrmTavrinoLink::SetTelNoText(const std::string& telNo) {
-  // The number stays 8-bit: the system's code page turns it into the text shown.
+  // Kept for pnlTelNo, which exists once the prompt is to be seen. The number
+  // stays 8-bit: the system's code page turns it into the text shown.
+  m_telNo = telNo;
+  if (!m_pnlTelNo) return;
   SetWindowTextA(m_pnlTelNo, telNo.c_str());
   InvalidateRect(m_pnlTelNo, nullptr, TRUE);
 }
 
 void TfrmTavrinoLink::HidePromptControls() {
-  for (HWND control : {m_lblMessage, m_lblTelNo, m_pnlTelNo, m_btnYes, m_btnNo}) ShowWindow(control, SW_HIDE);
+  // Automatic mode never made them; hidden all the same should they exist.
+  for (HWND control : {m_lblMessage, m_lblTelNo, m_pnlTelNo, m_btnYes, m_btnNo}) {
+    if (control) ShowWindow(control, SW_HIDE);
+  }
 }
 
 void TfrmTavrinoLink::MakeOpaque() {
+  CreatePromptControls();
+  // Activated before its controls existed, the window kept the focus itself.
+  if (GetActiveWindow() == m_hwnd) SetFocus(m_lastFocus);
   SetWindowLongPtrW(m_hwnd, GWL_EXSTYLE, GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
   RedrawWindow(m_hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }

@@ -121,7 +121,7 @@ class TfrmTavrinoLink final : private LinkWindowView {
   template <typename Window>
   friend LRESULT CALLBACK ForwardingWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void OnCreate();
+  void CreatePromptControls();
   void OnShowWindow(WPARAM wParam, LPARAM lParam);
   void OnActivate(WPARAM wParam);
   void OnCommand(WPARAM wParam);
@@ -143,6 +143,7 @@ class TfrmTavrinoLink final : private LinkWindowView {
   HWND m_btnYes = nullptr;
   HWND m_btnNo = nullptr;
   HWND m_lastFocus = nullptr;
+  std::string m_telNo;
   GdiObject<HFONT> m_windowFont;  // 12 px: the buttons
   GdiObject<HFONT> m_labelFont;   // 16 px
   GdiObject<HFONT> m_panelFont;   // 24 px

@@ -1,8 +1,12 @@
 // Program entry: the application window that names the program on the
 // taskbar, the link window it owns, and the event loop.
+//
+// Common Controls 6 is not initialised here: the manifest redirects the Static
+// and Button classes to it, so the system loads it with the first control the
+// program makes (the prompt's or the error box's), and automatic mode, which
+// makes none, starts without it.
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <optional>
 
@@ -30,8 +34,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
     tavrino::TfrmTavrinoLink form;
     form.ReleasePinsOfDeadLinks();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
 
     tavrino::ApplicationWindow application;
     if (application.Create(instance, tavrino::TfrmTavrinoLink::kLeft, tavrino::TfrmTavrinoLink::kTop) &&

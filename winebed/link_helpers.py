@@ -53,7 +53,7 @@ MSG_STOPPED_RESPONDING = ("入力の途中でタヴリノが応答しなくな�
                           "タヴリノが応答してから手で検索してください。")
 
 LINK_WINDOW_CLASS = "TfrmTavrinoLink"
-PNL_TEL_NO_ID = 1003  # the prompt's number panel, which holds the number in both modes
+PNL_TEL_NO_ID = 1003  # the prompt's number panel (made only when the prompt is to be seen)
 # The window property a link puts on the Tavrino window it pinned: its process id plus one.
 PIN_MARK = "TavrinoLink.Pin"
 VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
@@ -168,23 +168,20 @@ class Link:
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def windows(self):
-        """The program's windows on the bed's desktop. When several launches
-        run, those of the one whose panel shows this launch's number (none
-        until it has read its number)."""
-        everything = self.bed.windows()
-        ours = {w["pid"] for w in everything if w["class"] == LINK_WINDOW_CLASS}
-        if len(ours) > 1:
-            ours = {w["pid"] for w in everything
-                    if w["pid"] in ours and w["id"] == PNL_TEL_NO_ID and w["caption"] == self.number}
-        return [w for w in everything if w["pid"] in ours]
+        """This launch's windows on the bed's desktop: those of the process
+        that runs the copy of the exe in this launch's own folder."""
+        folder = os.path.basename(self.folder).lower()
+        return [w for w in self.bed.windows() if folder in w.get("exe", "").lower().replace("/", "\\").split("\\")]
 
     def wait_number_shown(self, timeout=30):
-        """Waits until the launch has read its number and put it in its panel:
-        from then on it has asked for its link (automatic mode) or shows its
-        prompt (confirmation mode). Its Windows process id."""
-        panel = self.wait_window(lambda w: w["id"] == PNL_TEL_NO_ID and w["caption"] == self.number,
-                                 "the number in the panel", timeout)
-        return panel["pid"]
+        """Waits until the launch's link window is up and has been activated
+        (it reads its number when shown and asks for its link, or shows its
+        prompt, when activated). Its Windows process id."""
+        window = self.wait_window(lambda w: w["class"] == LINK_WINDOW_CLASS, "the link window", timeout)
+        # Activation follows the show at once; a moment more and the launch has
+        # asked for its link.
+        time.sleep(0.3)
+        return window["pid"]
 
     def wait_window(self, condition, what, timeout=30):
         def look():

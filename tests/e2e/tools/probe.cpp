@@ -80,6 +80,21 @@ std::string ToUtf8(const std::wstring& text)
     return out;
 }
 
+// The executable a process runs: the tests tell launches of the same program
+// apart by the folder each was copied into.
+std::wstring ProcessImage(DWORD pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) {
+        return {};
+    }
+    wchar_t path[1024] = {};
+    DWORD length = 1024;
+    const bool ok = QueryFullProcessImageNameW(process, 0, path, &length) != FALSE;
+    CloseHandle(process);
+    return ok ? std::wstring(path, length) : std::wstring();
+}
+
 std::string JsonString(const std::string& utf8)
 {
     std::string out = "\"";
@@ -181,6 +196,7 @@ std::string Describe(HWND window)
             std::to_string(client.right) + "," + std::to_string(client.bottom) + "]";
     line += ",\"id\":" + std::to_string(GetDlgCtrlID(window));
     line += ",\"pid\":" + std::to_string(pid);
+    line += ",\"exe\":" + JsonString(ToUtf8(ProcessImage(pid)));
     line += ",\"visible\":" + std::string(IsWindowVisible(window) ? "true" : "false");
     line += ",\"enabled\":" + std::string(IsWindowEnabled(window) ? "true" : "false");
     line += ",\"iconic\":" + std::string(IsIconic(window) ? "true" : "false");
