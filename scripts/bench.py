@@ -1,7 +1,7 @@
 """The timing benchmark of TavrinoLink.exe under Wine; started by scripts/bench.sh,
 which builds first (a trial build is measured with --exe).
 
-    scripts/bench.sh [--runs N] [--start-runs N] [--number DIGITS] [--exe PATH]
+    scripts/bench.sh [--runs N] [--start-runs N] [--number DIGITS] [--exe PATH] [--quiet-wait S]
 
 Runs a full link N times (default 5), each against a freshly started demo
 application, and prints figures taken from the demo's log, whose stamps are
@@ -33,6 +33,10 @@ working set: the exe plus the Wine DLLs it has mapped. The same figure for
 probe.exe asking for the cursor position (a program that loads user32 and
 does next to nothing) is printed beside it as the floor any Windows program
 has under Wine here.
+
+On a machine shared with other work, each timed run first waits (up to
+--quiet-wait seconds) until the processors are nearly idle; the report says
+how many runs had to start on a busy machine anyway.
 
 It prints figures and states each goal as met or not; it never fails on a
 timing. Exit code 0 unless the benchmark itself could not run.
@@ -67,6 +71,45 @@ WINDOWS_DLLS = {
 }
 
 
+class QuietGate:
+    """Waits, before each timed run, until the machine's processors have been
+    nearly idle for a moment (other users' builds and tests share them), at
+    most `patience` seconds a run; counts the runs that had to go ahead on a
+    busy machine, so the report can say how far to trust the figures."""
+
+    IDLE_ENOUGH = 0.12  # busy share of all processors over the sample
+    SAMPLE_S = 0.3
+
+    def __init__(self, patience):
+        self.patience = patience
+        self.runs = 0
+        self.busy_runs = 0
+
+    @staticmethod
+    def busy_share(seconds):
+        def read():
+            fields = [int(v) for v in open("/proc/stat").readline().split()[1:]]
+            return sum(fields), fields[3] + fields[4]  # all, idle + iowait
+        total0, idle0 = read()
+        time.sleep(seconds)
+        total1, idle1 = read()
+        return 1 - (idle1 - idle0) / max(1, total1 - total0)
+
+    def wait(self):
+        self.runs += 1
+        if self.patience <= 0:
+            return
+        deadline = time.monotonic() + self.patience
+        while self.busy_share(self.SAMPLE_S) > self.IDLE_ENOUGH:
+            if time.monotonic() > deadline:
+                self.busy_runs += 1
+                return
+            time.sleep(0.5)
+
+
+GATE = QuietGate(0)
+
+
 def monotonic_raw_usec():
     return time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW) // 1000
 
@@ -83,6 +126,7 @@ def run_measured(bed, exe, args, cwd, timeout=60):
     """Runs a Windows program to its end. The wait blocks in wait4(), so the
     end is taken when it comes, not at the next poll; a timer kills a program
     that hangs."""
+    GATE.wait()
     started = time.monotonic()
     p = subprocess.Popen([WINE, exe, *args], env=bed.env, cwd=cwd, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -222,7 +266,10 @@ def main():
     parser.add_argument("--start-runs", type=int, default=7, help="runs of each program for the start (default 7)")
     parser.add_argument("--number", default="0312345678", help="the number to link (default: 10 digits)")
     parser.add_argument("--exe", help="a TavrinoLink.exe to measure instead of the build's (a trial build)")
+    parser.add_argument("--quiet-wait", type=float, default=30, metavar="S",
+                        help="before each timed run, wait up to S seconds for idle processors (default 30; 0: never)")
     options = parser.parse_args()
+    GATE.patience = options.quiet_wait
     number = options.number
 
     with WineBed() as bed:
@@ -288,6 +335,11 @@ def main():
     print("peak resident set (wait4 ru_maxrss): median %.1f MiB, max %.1f MiB; probe.exe doing nothing: %.1f MiB"
           % (statistics.median(peaks) / 1024, max(peaks) / 1024, floor_kib / 1024))
     print("exit codes: %s" % sorted({r["code"] for r in runs}))
+    if GATE.patience > 0:
+        print("timed runs: %d, of which %d started on a busy machine (after waiting %g s for idle processors)"
+              % (GATE.runs, GATE.busy_runs, GATE.patience))
+    else:
+        print("timed runs: %d, started without waiting for idle processors" % GATE.runs)
     print()
     print("goals")
     print("  no pause shorter than specified:          %s" % ("met" if all_held else "NOT met"))

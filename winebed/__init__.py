@@ -2,8 +2,9 @@
 
 Shared by the end-to-end tests (tests/e2e), the benchmark (scripts/bench.py),
 the demo (demo/run_demo.py) and the screenshots for the docs. The repository's
-root is the Python path of all of them: CTest and the scripts/*.sh wrappers
-set PYTHONPATH to it; by hand, run from the root with PYTHONPATH=. .
+root is the Python path of all of them: CTest, scripts/demo.sh and
+scripts/bench.sh set PYTHONPATH to it; by hand, run from the root with
+PYTHONPATH=. (as tests/app/take_screenshots.py says).
 
     from winebed import WineBed
     from winebed.demo_app import DemoApp          # the demo customer application
@@ -125,6 +126,7 @@ def locale_dir():
                 if not os.path.exists(os.path.join(partial, "LC_CTYPE")):
                     raise BedError("could not generate the ja_JP.UTF-8 locale (is the locales package "
                                    "installed? scripts/setup.sh): %s" % done.stderr.strip())
+                os.chmod(partial, 0o755)  # mkdtemp makes it private
                 os.rename(partial, locale)
             finally:
                 shutil.rmtree(partial, ignore_errors=True)
