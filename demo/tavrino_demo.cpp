@@ -64,6 +64,7 @@ struct Options {
     bool topMost = false;  // the main window starts in the top-most band
     bool closeSearchAfterClear = false;
     bool modalBox = false;  // a message box of its own over the main window at start
+    bool pressesAsReceived = false;  // presses logged by the window thread, without the desktop-wide hook
     std::wstring show = L"normal";  // normal | minimized | maximized | hidden | never
     int x = 40, y = 30, width = 1000, height = 760;
 };
@@ -499,6 +500,37 @@ LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// --presses-as-received: each button message as the window thread takes it
+// from its queue, which is when Tavrino itself sees a press. Without the
+// desktop-wide hook, which every program's injected press waits for (on this
+// thread, until the demo has done what the press before it set off), the
+// link's timing is measured as it would be against Tavrino; but a press that
+// lands on another program's window goes unseen.
+void LogReceivedPress(const MSG& msg)
+{
+    const char* button = nullptr;
+    const char* action = nullptr;
+    bool frame = false;
+    switch (msg.message) {
+    case WM_NCLBUTTONDOWN: frame = true; [[fallthrough]];
+    case WM_LBUTTONDOWN: button = "left"; action = "down"; break;
+    case WM_NCLBUTTONUP: frame = true; [[fallthrough]];
+    case WM_LBUTTONUP: button = "left"; action = "up"; break;
+    case WM_NCRBUTTONDOWN: frame = true; [[fallthrough]];
+    case WM_RBUTTONDOWN: button = "right"; action = "down"; break;
+    case WM_NCRBUTTONUP: frame = true; [[fallthrough]];
+    case WM_RBUTTONUP: button = "right"; action = "up"; break;
+    }
+    if (!button) {
+        return;
+    }
+    POINT client = msg.pt;
+    ScreenToClient(msg.hwnd, &client);
+    Log(std::string("mouse button=") + button + " action=" + action + " x=" + std::to_string(msg.pt.x) +
+        " y=" + std::to_string(msg.pt.y) + " target=" + NameOf(msg.hwnd) + " part=" + (frame ? "frame" : "client") +
+        " cx=" + std::to_string(client.x) + " cy=" + std::to_string(client.y) + " received=1");
+}
+
 bool ParseOptions()
 {
     int argc = 0;
@@ -522,6 +554,7 @@ bool ParseOptions()
         {L"--open-search", &o.openSearch}, {L"--no-mdi-client", &o.noMdiClient},
         {L"--menu-button-noop", &o.menuButtonNoop}, {L"--topmost", &o.topMost},
         {L"--close-search-after-clear", &o.closeSearchAfterClear}, {L"--modal-box", &o.modalBox},
+        {L"--presses-as-received", &o.pressesAsReceived},
     };
     bool ok = true;
     for (int i = 1; i < argc; ++i) {
@@ -595,7 +628,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (!RegisterClasses()) {
         return 1;
     }
-    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
+    HHOOK hook = g_options.pressesAsReceived ? nullptr : SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
 
     // --topmost: Tavrino set to stay on top by its user, before any link pins it.
     const DWORD mainExStyle = g_options.topMost ? WS_EX_TOPMOST : 0;
@@ -666,6 +699,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         Log("modal state=off");
     }
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (g_options.pressesAsReceived) {
+            LogReceivedPress(msg);
+        }
         if (!g_mdiClient || !TranslateMDISysAccel(g_mdiClient, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);

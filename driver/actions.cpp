@@ -40,34 +40,41 @@ bool WaitUntilVisible(WindowSystem& windows, WindowHandle window) {
   }
 }
 
-void PauseSince(WindowSystem& windows, std::int64_t since, std::uint32_t pause) {
-  if (pause == 0) {
-    return;
-  }
-  const std::int64_t deadline = since + std::int64_t{pause} * 1000;
-  // Whole milliseconds asleep; the last part of one by giving up the time
-  // slice (Sleep(0)), since a whole extra millisecond on each of a dozen
-  // steps would add up.
-  for (std::int64_t now = windows.MonotonicMicroseconds(); now < deadline; now = windows.MonotonicMicroseconds()) {
-    windows.Sleep(static_cast<std::uint32_t>((deadline - now) / 1000));
+void InputPacer::Taken(std::uint32_t pauseMs) {
+  m_due = m_windows.MonotonicMicroseconds() + std::int64_t{pauseMs} * 1000;
+}
+
+void InputPacer::WaitUntilDue(std::int64_t aheadUs) {
+  const std::int64_t until = m_due - aheadUs;
+  // Whole milliseconds asleep while more than one remains, the rest by giving
+  // up the time slice (Sleep(0)): a sleep may end a fraction of a millisecond
+  // late, and a dozen pauses would add it up.
+  for (std::int64_t now = m_windows.MonotonicMicroseconds(); now < until; now = m_windows.MonotonicMicroseconds()) {
+    const std::int64_t whole = (until - now) / 1000;
+    m_windows.Sleep(static_cast<std::uint32_t>(whole > 1 ? whole - 1 : 0));
   }
 }
 
-std::optional<LinkOutcome> ClickAt(WindowSystem& windows, Point at, LinkStep step, std::int32_t stopStep,
-                                   std::uint32_t pause, const PressCheck& check) {
+std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, Point at, LinkStep step,
+                                   std::int32_t stopStep, std::uint32_t pause, const PressCheck& check) {
+  pacer.WaitUntilDue(kMakeReadyAheadUs);
   windows.SetCursorPos(at.X, at.Y);
-  if (stopStep == static_cast<std::int32_t>(step)) return LinkOutcome::HaltedAt(step);
+  if (stopStep == static_cast<std::int32_t>(step)) {
+    // The link ends where it would have pressed, not sooner.
+    pacer.WaitUntilDue();
+    return LinkOutcome::HaltedAt(step);
+  }
   if (check) {
     if (const auto refusal = check(at)) return LinkOutcome::Failed(*refusal, {}, step);
   }
   // With the left-handed setting the right button is the primary one; an
   // injected left press would open a context menu instead of pressing the control.
   const MouseButton primary = windows.MouseButtonsSwapped() ? MouseButton::Right : MouseButton::Left;
+  pacer.WaitUntilDue();
   windows.InjectMouseButton(primary, true, at.X, at.Y);
   windows.InjectMouseButton(primary, false, at.X, at.Y);
-  // From the release, once it has been handed over: the gap between the
-  // release and the next step is never shorter than the pause.
-  if (pause != 0) PauseSince(windows, windows.MonotonicMicroseconds(), pause);
+  // From the release, once it has been handed over.
+  pacer.Taken(pause);
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "driver/link_outcome.h"
@@ -32,24 +33,48 @@ void WaitForTargetIdle(WindowSystem& windows, WindowHandle window);
 // events between tests; false when it never became visible.
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);
 
-// Sleeps until `pause` ms (none for 0) have passed since `since` on the
-// monotonic clock, to the microsecond. The pauses of the search-screen
-// sequence count from the moment Tavrino has taken the input before them (a
-// character handled, a press handed over), so that no pause comes out short as
-// Tavrino sees it, while the rest of the step (the release's round trip, the
-// next lookup) and the rounding of sleeps to whole milliseconds are not added
-// on top of every pause.
-void PauseSince(WindowSystem& windows, std::int64_t since, std::uint32_t pause);
+// The pauses between the inputs of the search-screen sequence (presses and
+// typed characters). Each input gives Tavrino a pause before the next one,
+// counted from the moment Tavrino has taken it (a release handed over, a
+// character handled), so that no pause comes out short as Tavrino sees it.
+// The next input is held until that moment has passed, rather than following
+// a sleep: what a press needs first (the pointer on its point, the checks
+// that it will land on Tavrino) is made during the last milliseconds of the
+// pause, and the press follows the pause at once.
+class InputPacer {
+ public:
+  explicit InputPacer(WindowSystem& windows) : m_windows(windows) {}
+
+  // The input just taken: the next one is held `pauseMs` from now.
+  void Taken(std::uint32_t pauseMs);
+  // The next input is held `ms` longer.
+  void Lengthen(std::uint32_t ms) { m_due += std::int64_t{ms} * 1000; }
+  // Sleeps until `aheadUs` microseconds before the next input may go, to the
+  // microsecond; returns at once when that moment has passed.
+  void WaitUntilDue(std::int64_t aheadUs = 0);
+
+ private:
+  WindowSystem& m_windows;
+  // On the monotonic clock; the first input is held by nothing.
+  std::int64_t m_due = std::numeric_limits<std::int64_t>::min() / 2;
+};
+
+// How long before the end of the pause before it a press makes ready: long
+// enough for the pointer move and the round trip to Tavrino's thread under
+// load, short enough that what the checks saw still holds when it presses.
+inline constexpr std::int64_t kMakeReadyAheadUs = 5'000;
 
 // Why a press at this point must not be made now; nullopt when it may.
 using PressCheck = std::function<std::optional<LinkFailure>(Point at)>;
 
-// Moves the pointer to `at`; halts there when `stopStep` names `step`. Else
-// asks `check` (when given) whether the press may be made, and if so presses
-// and releases the button that acts as the primary one and pauses `pause` ms
-// counted from the release (none for 0). nullopt when it pressed; otherwise
-// how the link ends here: halted at `step`, or failed before pressing it.
-std::optional<LinkOutcome> ClickAt(WindowSystem& windows, Point at, LinkStep step, std::int32_t stopStep,
-                                   std::uint32_t pause, const PressCheck& check = {});
+// Once the pause before it is `kMakeReadyAheadUs` from its end, moves the
+// pointer to `at`; halts there when `stopStep` names `step`, as the pause
+// ends. Else asks `check` (when given) whether the press may be made, and if
+// so presses and releases the button that acts as the primary one as soon as
+// the pause is over, and holds the next input `pause` ms from the release.
+// nullopt when it pressed; otherwise how the link ends here: halted at
+// `step`, or failed before pressing it.
+std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, Point at, LinkStep step,
+                                   std::int32_t stopStep, std::uint32_t pause, const PressCheck& check = {});
 
 }  // namespace tavrino

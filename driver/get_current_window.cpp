@@ -68,12 +68,16 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
 
   // Before each press: a frozen Tavrino queues injected clicks and replays
   // them when it wakes, long after they mean anything.
-  const auto checkedAgainst = [&](WindowHandle source) -> PressCheck {
-    return [&windows, &pin, mainWindow, source](Point at) -> std::optional<LinkFailure> {
-      if (!windows.IsResponding(mainWindow, kRespondingTimeoutMs)) {
-        pin.TargetStoppedAnswering();
-        return LinkFailure::NotResponding;
-      }
+  const auto answers = [&] {
+    if (windows.IsResponding(mainWindow, kRespondingTimeoutMs)) return true;
+    pin.TargetStoppedAnswering();
+    return false;
+  };
+  // `answered`: Tavrino answered during the last milliseconds of the pause
+  // before the press already.
+  const auto checkedAgainst = [&](WindowHandle source, bool answered = false) -> PressCheck {
+    return [&, source, answered](Point at) -> std::optional<LinkFailure> {
+      if (!answered && !answers()) return LinkFailure::NotResponding;
       return CheckPress(windows, mainWindow, source, at);
     };
   };
@@ -82,6 +86,8 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
     return *outcome;
   };
 
+  InputPacer pacer(windows);
+  bool answeredForClear = false;
   // The search screen, opened from the main menu when the menu is what is up.
   if (NeedsMenuClick(menuCount)) {
     const WindowHandle menuWindow = FindMenuWindow(windows, mdiClient, settings);
@@ -91,38 +97,53 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
     if (!menuFrame) return failed(LinkFailure::MainMenuMissing);
     const Point menuButton = OffsetFrom(*menuFrame, settings.MenuButtonPos);
     trace.PointAt("menu button", menuButton);
-    TimedWait press(trace, windows, "menu button press and pause");
-    if (auto end = ClickAt(windows, menuButton, LinkStep::MenuButton, settings.StopStep, kAfterMenuClickMs,
+    TimedWait press(trace, windows, "up to the menu button press");
+    if (auto end = ClickAt(windows, pacer, menuButton, LinkStep::MenuButton, settings.StopStep, kAfterMenuClickMs,
                            checkedAgainst(menuWindow))) {
       return ended(end);
     }
+    press.Stop();
+    // Tavrino is asked whether it answers while the pause still runs, as
+    // before every press; the search screen is looked for once Tavrino has
+    // had the whole pause to open it. A link halting at the clear button
+    // asks nothing.
+    TimedWait opening(trace, windows, "pause after the menu button press");
+    pacer.WaitUntilDue(kMakeReadyAheadUs);
+    if (settings.StopStep != static_cast<std::int32_t>(LinkStep::ClearButton)) {
+      if (!answers()) return failed(LinkFailure::NotResponding, LinkStep::ClearButton);
+      answeredForClear = true;
+    }
+    pacer.WaitUntilDue();
   }
   const WindowHandle searchWindow = FindSearchWindow(windows, mdiClient, settings);
   trace.Lookup("search window", searchWindow);
-  const auto found = searchWindow == kNoWindow ? std::nullopt : SearchScreenClickPoints(windows, searchWindow, settings);
+  const auto found = searchWindow == kNoWindow ? std::nullopt
+                                               : SearchScreenClickPoints(windows, searchWindow, settings);
   if (searchWindow != kNoWindow) trace.Rect("search window", found ? std::optional(found->Frame) : std::nullopt);
   if (!found) return failed(LinkFailure::SearchScreenMissing);
   const SearchScreenPoints& points = *found;
   const PressCheck onSearchScreen = checkedAgainst(searchWindow);
   trace.PointAt("clear button", points.ClearButton);
   {
-    TimedWait press(trace, windows, "clear button press and pause");
-    if (auto end = ClickAt(windows, points.ClearButton, LinkStep::ClearButton, settings.StopStep, kAfterFieldClickMs,
-                           onSearchScreen)) {
+    TimedWait press(trace, windows, "up to the clear button press");
+    if (auto end = ClickAt(windows, pacer, points.ClearButton, LinkStep::ClearButton, settings.StopStep,
+                           kAfterFieldClickMs, checkedAgainst(searchWindow, answeredForClear))) {
       return ended(end);
     }
   }
   trace.PointAt("telephone field", points.Tel);
   {
-    TimedWait press(trace, windows, "telephone field press and pause");
-    if (auto end =
-            ClickAt(windows, points.Tel, LinkStep::TelField, settings.StopStep, kAfterFieldClickMs, onSearchScreen)) {
+    TimedWait press(trace, windows, "up to the telephone field press");
+    if (auto end = ClickAt(windows, pacer, points.Tel, LinkStep::TelField, settings.StopStep, kAfterFieldClickMs,
+                           onSearchScreen)) {
       return ended(end);
     }
   }
   // Straight to the search window, not to the control with the focus.
-  TimedWait typing(trace, windows, "typing " + std::to_string(telNo.size()) + " characters with their pauses");
+  TimedWait typing(trace, windows,
+                   "typing " + std::to_string(telNo.size()) + " characters with the pauses before them");
   for (std::size_t i = 0; i < telNo.size(); ++i) {
+    pacer.WaitUntilDue();
     if (!windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(telNo[i]), kRespondingTimeoutMs)) {
       trace.Note("character " + std::to_string(i + 1) + " not taken within " + std::to_string(kRespondingTimeoutMs) +
                  " ms");
@@ -131,12 +152,14 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
     }
     // From the moment Tavrino has handled it: a character it was slow to take
     // must not shorten the pause before the next.
-    PauseSince(windows, windows.MonotonicMicroseconds(), kAfterCharacterMs);
+    pacer.Taken(kAfterCharacterMs);
   }
   typing.Stop();
-  windows.Sleep(kBeforeSearchClickMs);
+  pacer.Lengthen(kBeforeSearchClickMs);
   trace.PointAt("search button", points.FindButton);
-  if (auto end = ClickAt(windows, points.FindButton, LinkStep::SearchButton, settings.StopStep, 0, onSearchScreen)) {
+  TimedWait press(trace, windows, "up to the search button press");
+  if (auto end =
+          ClickAt(windows, pacer, points.FindButton, LinkStep::SearchButton, settings.StopStep, 0, onSearchScreen)) {
     return ended(end);
   }
   return LinkOutcome::Linked();

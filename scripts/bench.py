@@ -3,10 +3,25 @@ which builds first (a trial build is measured with --exe).
 
     scripts/bench.sh [--runs N] [--start-runs N] [--number DIGITS] [--exe PATH] [--quiet-wait S]
 
-Runs a full link N times (default 5), each against a freshly started demo
-application, and prints figures taken from the demo's log, whose stamps are
-QueryPerformanceCounter microseconds (under Wine the Linux clock
-CLOCK_MONOTONIC_RAW, so they compare with the launch time taken here):
+Runs a full link N times (default 5) against each of two demos, in turn,
+each freshly started, and prints figures taken from the demo's log, whose
+stamps are QueryPerformanceCounter microseconds (under Wine the Linux clock
+CLOCK_MONOTONIC_RAW, so they compare with the launch time taken here). The
+two demos differ in how they see a press:
+
+  * as Tavrino receives it (--presses-as-received): the demo's window thread
+    logs each button message as it takes it from its queue. These runs give
+    the pauses, the overhead the goal is held to, and the time to the first
+    press.
+  * by the demo's desktop-wide mouse hook, as the end-to-end tests see
+    presses. The system makes whoever injects a press wait for that hook, and
+    the hook runs on the demo's window thread, so each press and release of
+    the link also waits there until the demo has done what the press before
+    it set off (a focus change, a repaint). Tavrino has no such hook; the
+    overhead of these runs is printed beside the other, and their pauses are
+    held to the same minimum.
+
+It prints:
 
   * each pause of the search-screen sequence, from one press (or typed
     character) to the next, against the pause the link must hold;
@@ -116,10 +131,10 @@ def monotonic_raw_usec():
 
 class Measured:
     """A Windows program run to its end: exit code, peak resident set in KiB,
-    ms from launch to end."""
+    ms from launch to end, and the launch on the demo's clock (microseconds)."""
 
-    def __init__(self, code, peak_kib, ms):
-        self.code, self.peak_kib, self.ms = code, peak_kib, ms
+    def __init__(self, code, peak_kib, ms, launched_usec):
+        self.code, self.peak_kib, self.ms, self.launched_usec = code, peak_kib, ms, launched_usec
 
 
 def run_measured(bed, exe, args, cwd, timeout=60):
@@ -127,6 +142,7 @@ def run_measured(bed, exe, args, cwd, timeout=60):
     end is taken when it comes, not at the next poll; a timer kills a program
     that hangs."""
     GATE.wait()
+    launched_usec = monotonic_raw_usec()
     started = time.monotonic()
     p = subprocess.Popen([WINE, exe, *args], env=bed.env, cwd=cwd, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -140,7 +156,7 @@ def run_measured(bed, exe, args, cwd, timeout=60):
     p.returncode = os.waitstatus_to_exitcode(status)
     if ms >= timeout * 1000:
         raise TimeoutError("%s did not end within %d s" % (exe, timeout))
-    return Measured(p.returncode, usage.ru_maxrss, ms)
+    return Measured(p.returncode, usage.ru_maxrss, ms, launched_usec)
 
 
 def link_copy(exe, **settings):
@@ -152,12 +168,16 @@ def link_copy(exe, **settings):
     return folder
 
 
-def one_run(bed, exe, number):
-    """One full link against a fresh demo: the figures of that run."""
-    demo = DemoApp(bed)
+AS_RECEIVED = ("--presses-as-received",)
+BY_HOOK = ()
+
+
+def one_run(bed, exe, number, demo_options):
+    """One full link against a fresh demo started with demo_options: the
+    figures of that run."""
+    demo = DemoApp(bed, *demo_options)
     folder = link_copy(exe)
     try:
-        launched = monotonic_raw_usec()
         run = run_measured(bed, os.path.join(folder, "TavrinoLink.exe"), [number], folder)
         demo.wait_event("search", timeout=10)
         presses = {e["target"]: e.usec for e in demo.events("mouse", button="left", action="down")}
@@ -179,7 +199,7 @@ def one_run(bed, exe, number):
             "peak_kib": run.peak_kib,
             "pauses": pauses,
             "overhead": sequence - (800 + 50 * len(number)),
-            "to_first_press": ms(launched, presses["btnOpenSearch"]),
+            "to_first_press": ms(run.launched_usec, presses["btnOpenSearch"]),
         }
     finally:
         demo.close()
@@ -275,8 +295,11 @@ def main():
     with WineBed() as bed:
         exe = os.path.abspath(options.exe) if options.exe else bed.exe("TavrinoLink.exe")
         starts = start_runs(bed, exe, number, options.start_runs)
-        one_run(bed, exe, number)  # warm-up: Wine's first start of an exe maps more
-        runs = [one_run(bed, exe, number) for _ in range(options.runs)]
+        one_run(bed, exe, number, AS_RECEIVED)  # warm-up: Wine's first start of an exe maps more
+        runs, hooked = [], []
+        for _ in range(options.runs):
+            runs.append(one_run(bed, exe, number, AS_RECEIVED))
+            hooked.append(one_run(bed, exe, number, BY_HOOK))
         round_trip = char_round_trip(bed)
         costs = link_costs(bed)
         floor_dir = tempfile.mkdtemp(prefix="tavrino-bench-")
@@ -286,22 +309,27 @@ def main():
             shutil.rmtree(floor_dir, ignore_errors=True)
 
     n = len(number)
-    print("TavrinoLink.exe timing under Wine: %d runs of a full link, number of %d characters (%s)"
+    print("TavrinoLink.exe timing under Wine: %d runs of a full link against each demo, number of %d characters (%s)"
           % (len(runs), n, number))
+    print("the pauses, each press seen as the demo's window thread receives it (as Tavrino does):")
     print()
     print("%-28s %9s %9s %9s %9s  %s" % ("pause (ms)", "specified", "min", "median", "max", "none short"))
     all_held = True
     for name, specified in PAUSES:
         values = [v for r in runs for v in r["pauses"][name]]
-        held = min(values) >= specified
+        held = min(values) >= specified and min(v for r in hooked for v in r["pauses"][name]) >= specified
         all_held &= held
         print("%-28s %9d %9.1f %9.1f %9.1f  %s" % (name, specified, min(values), statistics.median(values),
                                                    max(values), "yes" if held else "NO"))
     overheads = [r["overhead"] for r in runs]
+    hooked_overheads = [r["overhead"] for r in hooked]
     firsts = [r["to_first_press"] for r in runs]
+    print("  (none short: neither here nor in the runs against the demo's mouse hook)")
     print()
     print("menu press -> search press beyond 800 + 50 x %d = %d ms: median %.1f ms, max %.1f ms"
           % (n, 800 + 50 * n, statistics.median(overheads), max(overheads)))
+    print("  the same with each press seen by the demo's mouse hook, which each press waits for: "
+          "median %.1f ms, max %.1f ms" % (statistics.median(hooked_overheads), max(hooked_overheads)))
     print("  of which the demo's own handling of each character, sent back to back without pauses: "
           "median %.2f ms, so about %.1f ms for %d characters" % (round_trip, round_trip * n, n))
     print("launch of the exe -> its first press: median %.1f ms (min %.1f, max %.1f)"
@@ -327,14 +355,14 @@ def main():
     size = os.path.getsize(exe)
     dlls = imported_dlls(exe)
     foreign = [d for d in dlls if d.lower() not in WINDOWS_DLLS]
-    peaks = [r["peak_kib"] for r in runs]
+    peaks = [r["peak_kib"] for r in runs + hooked]
     stripped = stripped_size(exe)
     print("exe: %s, %d bytes (%.0f KiB); without its debugging sections %s bytes"
           % (exe, size, size / 1024, stripped if stripped is not None else "?"))
     print("imports: %s" % ", ".join(dlls))
     print("peak resident set (wait4 ru_maxrss): median %.1f MiB, max %.1f MiB; probe.exe doing nothing: %.1f MiB"
           % (statistics.median(peaks) / 1024, max(peaks) / 1024, floor_kib / 1024))
-    print("exit codes: %s" % sorted({r["code"] for r in runs}))
+    print("exit codes: %s" % sorted({r["code"] for r in runs + hooked}))
     if GATE.patience > 0:
         print("timed runs: %d, of which %d started on a busy machine (after waiting %g s for idle processors)"
               % (GATE.runs, GATE.busy_runs, GATE.patience))
@@ -343,8 +371,9 @@ def main():
     print()
     print("goals")
     print("  no pause shorter than specified:          %s" % ("met" if all_held else "NOT met"))
-    print("  overhead over %2d characters, median < 20 ms: %s (%.1f ms)"
-          % (n, "met" if statistics.median(overheads) < 20 else "NOT met", statistics.median(overheads)))
+    print("  overhead over %2d characters, median < 20 ms: %s (%.1f ms; %.1f ms against the mouse hook)"
+          % (n, "met" if statistics.median(overheads) < 20 else "NOT met", statistics.median(overheads),
+             statistics.median(hooked_overheads)))
     print("  turn and checks of a link under 5 ms:      %s (%.2f ms)"
           % ("met" if costs["link_total"] < 5000 else "NOT met", costs["link_total"] / 1000))
     print("  exe under 1 MB:                           %s (%d bytes)" % ("met" if size < 1_000_000 else "NOT met", size))

@@ -45,28 +45,30 @@ TEST(WaitMilliseconds, PassesUntilTheMonotonicDeadline) {
   }
 }
 
-TEST(PauseSince, CountsFromTheGivenMomentToTheMicrosecondAndIsNeverShort) {
+TEST(InputPacer, HoldsTheNextInputToTheMicrosecondAndNeverShort) {
   struct Case {
-    std::int64_t alreadyPassed;  // µs since the moment the pause counts from
+    std::int64_t alreadyPassed;  // µs since the input was taken
     std::uint32_t pause;
+    std::int64_t aheadUs;
     const char* firstSleep;  // nullptr: no sleep at all
   };
   const std::vector<Case> cases = {
-      {0, 50, "Sleep(50)"},
-      {999, 50, "Sleep(49)"},
-      {3'700, 50, "Sleep(46)"},  // then the last 0.3 ms by yielding
-      {49'999, 50, "Sleep(0)"},
-      {50'000, 50, nullptr},
-      {70'000, 50, nullptr},
-      {0, 0, nullptr},
-      {1'500, 500, "Sleep(498)"},
+      {0, 50, 0, "Sleep(49)"},  // a sleep can end late: the last millisecond by yielding
+      {999, 50, 0, "Sleep(48)"},    {3'700, 50, 0, "Sleep(45)"},
+      {48'500, 50, 0, "Sleep(0)"},  {49'999, 50, 0, "Sleep(0)"},
+      {50'000, 50, 0, nullptr},     {70'000, 50, 0, nullptr},
+      {0, 0, 0, nullptr},           {1'500, 500, 0, "Sleep(497)"},
+      {0, 100, 5'000, "Sleep(94)"}, {96'000, 100, 5'000, nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.alreadyPassed) + " us, pause " + std::to_string(c.pause));
+    SCOPED_TRACE(std::to_string(c.alreadyPassed) + " us, pause " + std::to_string(c.pause) + ", " +
+                 std::to_string(c.aheadUs) + " us ahead");
     FakeWindowSystem windows;
-    const std::int64_t since = windows.Now;
+    InputPacer pacer(windows);
+    const std::int64_t taken = windows.Now;
+    pacer.Taken(c.pause);
     windows.Now += c.alreadyPassed;
-    PauseSince(windows, since, c.pause);
+    pacer.WaitUntilDue(c.aheadUs);
     const auto sleeps = windows.CallsStartingWith({"Sleep"});
     if (c.firstSleep == nullptr) {
       EXPECT_TRUE(sleeps.empty());
@@ -75,10 +77,23 @@ TEST(PauseSince, CountsFromTheGivenMomentToTheMicrosecondAndIsNeverShort) {
     ASSERT_FALSE(sleeps.empty());
     EXPECT_EQ(sleeps.front(), c.firstSleep);
     // Never short, and over by less than one yield.
-    const std::int64_t over = windows.Now - since - std::int64_t{c.pause} * 1000;
+    const std::int64_t over = windows.Now - taken - (std::int64_t{c.pause} * 1000 - c.aheadUs);
     EXPECT_GE(over, 0);
     EXPECT_LT(over, windows.YieldTakes);
   }
+}
+
+TEST(InputPacer, HoldsNothingBeforeTheFirstInputAndLengthensThePauseAfterTheLast) {
+  FakeWindowSystem windows;
+  InputPacer pacer(windows);
+  pacer.WaitUntilDue();
+  EXPECT_EQ(windows.Count("Sleep"), 0);
+  const std::int64_t taken = windows.Now;
+  pacer.Taken(50);
+  pacer.Lengthen(100);
+  pacer.WaitUntilDue();
+  EXPECT_GE(windows.Now - taken, 150'000);
+  EXPECT_LT(windows.Now - taken, 150'000 + windows.YieldTakes);
 }
 
 TEST(WaitMilliseconds, ProcessesEventsBeforeEachSleep) {
@@ -88,7 +103,7 @@ TEST(WaitMilliseconds, ProcessesEventsBeforeEachSleep) {
             (std::vector<std::string>{"ProcessPendingEvents()", "Sleep(1)", "ProcessPendingEvents()", "Sleep(1)"}));
 }
 
-TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
+TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenHoldsTheNextInput) {
   struct Case {
     bool swapped;
     std::int32_t stopStep;
@@ -97,10 +112,16 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
     std::vector<std::string> calls;
   };
   const std::vector<Case> cases = {
-      {false, 0, 100, std::nullopt,
+      {false,
+       0,
+       100,
+       std::nullopt,
        {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = false", "InjectMouseButton(Left, down, -5, 7)",
-        "InjectMouseButton(Left, up, -5, 7)", "Sleep(100)"}},
-      {true, 0, 0, std::nullopt,
+        "InjectMouseButton(Left, up, -5, 7)"}},
+      {true,
+       0,
+       0,
+       std::nullopt,
        {"SetCursorPos(-5, 7)", "MouseButtonsSwapped() = true", "InjectMouseButton(Right, down, -5, 7)",
         "InjectMouseButton(Right, up, -5, 7)"}},
       {false, 3, 100, LinkOutcome::HaltedAt(LinkStep::TelField), {"SetCursorPos(-5, 7)"}},
@@ -110,21 +131,73 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenPauses) {
                  std::to_string(c.pause));
     FakeWindowSystem windows;
     windows.ButtonsSwapped = c.swapped;
-    EXPECT_EQ(ClickAt(windows, {-5, 7}, LinkStep::TelField, c.stopStep, c.pause), c.result);
-    EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds", "Sleep(0)"}), c.calls);
+    InputPacer pacer(windows);
+    EXPECT_EQ(ClickAt(windows, pacer, {-5, 7}, LinkStep::TelField, c.stopStep, c.pause), c.result);
+    EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds", "Sleep"}), c.calls);
+    if (c.result) continue;
+    // The next input waits for the pause; this press did not.
+    EXPECT_EQ(windows.Count("Sleep"), 0);
+    const std::int64_t released = windows.Now;
+    pacer.WaitUntilDue();
+    EXPECT_GE(windows.Now - released, std::int64_t{c.pause} * 1000);
+    EXPECT_LT(windows.Now - released, std::int64_t{c.pause} * 1000 + windows.YieldTakes);
+  }
+}
+
+TEST(ClickAt, MakesReadyDuringThePauseBeforeItAndPressesAsItEnds) {
+  struct Case {
+    const char* name;
+    std::int32_t stopStep;
+    std::optional<LinkFailure> refusal;
+    bool waitsForTheEnd;  // returns only once the pause is over
+  };
+  const std::vector<Case> cases = {
+      {"pressed", 0, std::nullopt, true},
+      {"halted: ends where it would have pressed", 2, std::nullopt, true},
+      {"refused: ends at once", 0, LinkFailure::PointOffTavrino, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindowSystem windows;
+    InputPacer pacer(windows);
+    pacer.Taken(100);
+    const std::int64_t due = windows.Now + 100'000;
+    std::int64_t checkedAt = 0;
+    const auto outcome = ClickAt(windows, pacer, {3, 4}, LinkStep::ClearButton, c.stopStep, 100, [&](Point) {
+      checkedAt = windows.Now;
+      return c.refusal;
+    });
+    EXPECT_EQ(outcome.has_value(), c.stopStep != 0 || c.refusal.has_value());
+    const auto moves = windows.Timeline({"SetCursorPos"});
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_GE(moves[0].second, due - kMakeReadyAheadUs);
+    EXPECT_LT(moves[0].second, due - kMakeReadyAheadUs + windows.YieldTakes);
+    if (c.stopStep == 0) {
+      EXPECT_LT(checkedAt, due);
+    }
+    const auto presses = windows.Timeline({"InjectMouseButton"});
+    if (!outcome) {
+      ASSERT_EQ(presses.size(), 2u);
+      EXPECT_GE(presses[0].second, due);
+      EXPECT_LT(presses[0].second, due + windows.YieldTakes);
+    } else {
+      EXPECT_TRUE(presses.empty());
+    }
+    EXPECT_EQ(windows.Now >= due, c.waitsForTheEnd);
   }
 }
 
 TEST(ClickAt, ARefusedPressPressesNothingAndNamesItsStep) {
   FakeWindowSystem windows;
+  InputPacer pacer(windows);
   Point checkedAt{};
-  const auto outcome = ClickAt(windows, {3, 4}, LinkStep::SearchButton, 0, 100, [&](Point at) {
+  const auto outcome = ClickAt(windows, pacer, {3, 4}, LinkStep::SearchButton, 0, 100, [&](Point at) {
     checkedAt = at;
     return std::optional<LinkFailure>(LinkFailure::PointOffTavrino);
   });
   EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::PointOffTavrino, {}, LinkStep::SearchButton));
   EXPECT_EQ(checkedAt, (Point{3, 4}));
-  EXPECT_EQ(windows.Calls(), (std::vector<std::string>{"SetCursorPos(3, 4)"}));
+  EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds"}), (std::vector<std::string>{"SetCursorPos(3, 4)"}));
 }
 
 TEST(ClickAt, ThePauseCountsFromTheRelease) {
@@ -132,9 +205,12 @@ TEST(ClickAt, ThePauseCountsFromTheRelease) {
   // The release takes 2 ms to be handed over; the pause starts after it.
   int presses = 0;
   windows.OnInjectMouseButton = [&] { windows.Now += ++presses == 2 ? 2'000 : 0; };
+  InputPacer pacer(windows);
   const std::int64_t start = windows.Now;
-  ClickAt(windows, {0, 0}, LinkStep::ClearButton, 0, 100);
-  EXPECT_EQ(windows.Now - start, 102'000);
+  ClickAt(windows, pacer, {0, 0}, LinkStep::ClearButton, 0, 100);
+  pacer.WaitUntilDue();
+  EXPECT_GE(windows.Now - start, 102'000);
+  EXPECT_LT(windows.Now - start, 102'000 + windows.YieldTakes);
 }
 
 }  // namespace

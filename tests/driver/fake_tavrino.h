@@ -29,13 +29,14 @@ struct FakeTavrino {
   // A second menu-class window: the state in which the search screen is up already.
   WindowHandle AddSecondMenuWindow() { return windows.Add(mdiClient, "TfrmMenu", "Sub Menu", {0, 0, 10, 10}); }
 
-  // The last pointer move, and everything recorded after it.
+  // The last pointer move, and everything recorded after it but the clock and
+  // the checks.
   std::string LastCursor() const {
     const auto moves = windows.CallsStartingWith({"SetCursorPos"});
     return moves.empty() ? "" : moves.back();
   }
   std::vector<std::string> CallsAfterLastCursor() const {
-    const auto calls = windows.CallsWithout({"IsResponding", "ClearPinMark"});
+    const auto calls = windows.CallsWithout({"IsResponding", "ClearPinMark", "MonotonicMicroseconds", "Sleep"});
     auto it = calls.end();
     while (it != calls.begin() && !(it - 1)->starts_with("SetCursorPos")) {
       --it;

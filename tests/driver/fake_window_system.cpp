@@ -21,8 +21,7 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-WindowHandle FakeWindowSystem::Add(WindowHandle parent, std::string className, std::string caption,
-                                   WindowRect rect) {
+WindowHandle FakeWindowSystem::Add(WindowHandle parent, std::string className, std::string caption, WindowRect rect) {
   Window window;
   window.Parent = parent;
   window.ClassName = std::move(className);
@@ -40,8 +39,8 @@ FakeWindowSystem::Window& FakeWindowSystem::Get(WindowHandle window) {
 }
 
 int FakeWindowSystem::Count(const std::string& prefix) const {
-  return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(),
-                                        [&](const std::string& call) { return call.starts_with(prefix); }));
+  return static_cast<int>(
+      std::count_if(m_calls.begin(), m_calls.end(), [&](const std::string& call) { return call.starts_with(prefix); }));
 }
 
 std::vector<std::string> FakeWindowSystem::CallsStartingWith(const std::vector<std::string>& prefixes) const {
@@ -64,8 +63,21 @@ std::vector<std::string> FakeWindowSystem::CallsWithout(const std::vector<std::s
   return kept;
 }
 
+std::vector<std::pair<std::string, std::int64_t>> FakeWindowSystem::Timeline(
+    const std::vector<std::string>& prefixes) const {
+  std::vector<std::pair<std::string, std::int64_t>> kept;
+  for (std::size_t i = 0; i < m_calls.size(); ++i) {
+    if (std::any_of(prefixes.begin(), prefixes.end(),
+                    [&](const std::string& p) { return m_calls[i].starts_with(p); })) {
+      kept.emplace_back(m_calls[i], m_times[i]);
+    }
+  }
+  return kept;
+}
+
 void FakeWindowSystem::Record(std::string call) {
   m_calls.push_back(std::move(call));
+  m_times.push_back(Now);
   if (!ThrowOn.empty() && m_calls.back().starts_with(ThrowOn)) {
     ThrowOn.clear();
     throw std::runtime_error("scripted failure: " + m_calls.back());
@@ -189,6 +201,7 @@ bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std
     Now += std::int64_t{timeoutMs} * 1000;
   }
   Record("SendCharacter(" + std::to_string(window) + ", " + std::to_string(code) + ")" + (taken ? "" : " timed out"));
+  if (taken && OnSendCharacter) OnSendCharacter();
   return taken;
 }
 

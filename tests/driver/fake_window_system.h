@@ -45,6 +45,9 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<std::string> CallsStartingWith(const std::vector<std::string>& prefixes) const;
   // The recorded calls but those that begin with one of `prefixes`.
   std::vector<std::string> CallsWithout(const std::vector<std::string>& prefixes) const;
+  // The calls that begin with one of `prefixes`, each with the clock (Now) as
+  // the call began.
+  std::vector<std::pair<std::string, std::int64_t>> Timeline(const std::vector<std::string>& prefixes) const;
 
   // Scripting.
   bool ButtonsSwapped = false;
@@ -59,10 +62,11 @@ class FakeWindowSystem : public WindowSystem {
   // turns false); -1: it never stops.
   int CharactersBeforeHang = -1;
   std::uint32_t OwnPid = 100;
-  std::int64_t Now = 1'000'000;  // microseconds; Sleep moves it
+  std::int64_t Now = 1'000'000;   // microseconds; Sleep moves it
   std::int64_t YieldTakes = 100;  // µs that pass in a Sleep(0)
   std::function<void()> OnProcessPendingEvents;
   std::function<void()> OnInjectMouseButton;
+  std::function<void()> OnSendCharacter;  // after it was taken: the time Tavrino took to handle it
   // The first call whose record starts with this text throws std::runtime_error.
   std::string ThrowOn;
 
@@ -121,6 +125,7 @@ class FakeWindowSystem : public WindowSystem {
 
   std::vector<Window> m_windows;
   std::vector<std::string> m_calls;
+  std::vector<std::int64_t> m_times;  // Now as each call began
   int m_visibilityTests = 0;
 };
 

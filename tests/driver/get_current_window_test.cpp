@@ -8,22 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "driver/messages.h"
 #include "driver/link_outcome.h"
+#include "driver/messages.h"
 #include "fake_tavrino.h"
 
 namespace tavrino {
 namespace {
 
-// The clock reads and the yields that hold a pause to the microsecond: the
-// pauses themselves are pinned down in actions_test.cpp.
-const std::vector<std::string> kPacing = {"MonotonicMicroseconds", "Sleep(0)"};
+// The clock reads and the sleeps that hold each pause to the microsecond: the
+// pauses themselves are pinned down by EachInputWaitsForThePauseAfterTheOneBefore.
+const std::vector<std::string> kPacing = {"MonotonicMicroseconds", "Sleep"};
 // The pacing, and the reads that check Tavrino before the pin and each press
 // and the mark of the pin: what remains is what Tavrino receives.
-const std::vector<std::string> kPacingAndChecks = {"MonotonicMicroseconds", "Sleep(0)",     "IsResponding",
-                                                   "IsTopMost",             "CursorPos",    "WindowAtPoint",
-                                                   "WindowExists",          "IsWindowEnabled", "SetPinMark",
-                                                   "ClearPinMark"};
+const std::vector<std::string> kPacingAndChecks = {
+    "MonotonicMicroseconds", "Sleep",        "IsResponding",    "IsTopMost",  "CursorPos",
+    "WindowAtPoint",         "WindowExists", "IsWindowEnabled", "SetPinMark", "ClearPinMark"};
 
 using Calls = std::vector<std::string>;
 
@@ -50,24 +49,18 @@ TEST(GetCurrentWindow, FullLinkWithMainMenu) {
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 130, 150)",
       "InjectMouseButton(Left, up, 130, 150)",
-      "Sleep(500)",
       R"(FindChildWindow(2, "TfrmSearch", "Customer Search") = 4)",
       "GetWindowRect(4) = {130, 140, 930, 740}",
       "SetCursorPos(170, 190)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 170, 190)",
       "InjectMouseButton(Left, up, 170, 190)",
-      "Sleep(100)",
       "SetCursorPos(190, 210)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 190, 210)",
       "InjectMouseButton(Left, up, 190, 210)",
-      "Sleep(100)",
       "SendCharacter(4, 48)",
-      "Sleep(50)",
       "SendCharacter(4, 51)",
-      "Sleep(50)",
-      "Sleep(100)",
       "SetCursorPos(210, 230)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 210, 230)",
@@ -104,15 +97,11 @@ TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 170, 190)",
       "InjectMouseButton(Left, up, 170, 190)",
-      "Sleep(100)",
       "SetCursorPos(190, 210)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 190, 210)",
       "InjectMouseButton(Left, up, 190, 210)",
-      "Sleep(100)",
       "SendCharacter(4, 55)",
-      "Sleep(50)",
-      "Sleep(100)",
       "SetCursorPos(210, 230)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 210, 230)",
@@ -133,11 +122,12 @@ struct FailureCase {
 
 TEST(GetCurrentWindow, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
   const std::vector<FailureCase> cases = {
-      {"Tavrino not running", [](auto& t) { t.settings.MainClass = "TfrmOther"; }, LinkFailure::TavrinoNotRunning, kMessageStartTavrino, false},
+      {"Tavrino not running", [](auto& t) { t.settings.MainClass = "TfrmOther"; }, LinkFailure::TavrinoNotRunning,
+       kMessageStartTavrino, false},
       {"empty main caption finds only an empty caption", [](auto& t) { t.settings.MainCaption = ""; },
        LinkFailure::TavrinoNotRunning, kMessageStartTavrino, false},
-      {"no MDI client", [](auto& t) { t.windows.Get(t.mdiClient).ClassName = "TPanel"; }, LinkFailure::NoMdiClient, kMessageNoMdiClient,
-       false},
+      {"no MDI client", [](auto& t) { t.windows.Get(t.mdiClient).ClassName = "TPanel"; }, LinkFailure::NoMdiClient,
+       kMessageNoMdiClient, false},
       {"no menu window", [](auto& t) { t.windows.Get(t.menuWindow).ClassName = "TfrmOther"; },
        LinkFailure::UnknownMenuState, kMessageUnknownMenuState, false},
       {"three menu windows",
@@ -146,11 +136,12 @@ TEST(GetCurrentWindow, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
          t.AddSecondMenuWindow();
        },
        LinkFailure::UnknownMenuState, kMessageUnknownMenuState, false},
-      {"never visible", [](auto& t) { t.windows.Get(t.mainWindow).Visible = false; }, LinkFailure::NotVisible, kMessageNotVisible, true},
-      {"menu window's caption differs", [](auto& t) { t.settings.MenuCaption = "Other"; }, LinkFailure::MainMenuMissing, kMessageOpenMainMenu,
-       true},
-      {"menu window only a grandchild",
-       [](auto& t) { t.windows.Get(t.menuWindow).Parent = t.searchWindow; }, LinkFailure::MainMenuMissing, kMessageOpenMainMenu, true},
+      {"never visible", [](auto& t) { t.windows.Get(t.mainWindow).Visible = false; }, LinkFailure::NotVisible,
+       kMessageNotVisible, true},
+      {"menu window's caption differs", [](auto& t) { t.settings.MenuCaption = "Other"; }, LinkFailure::MainMenuMissing,
+       kMessageOpenMainMenu, true},
+      {"menu window only a grandchild", [](auto& t) { t.windows.Get(t.menuWindow).Parent = t.searchWindow; },
+       LinkFailure::MainMenuMissing, kMessageOpenMainMenu, true},
       {"menu window's frame unreadable", [](auto& t) { t.windows.Get(t.menuWindow).Rect = std::nullopt; },
        LinkFailure::MainMenuMissing, kMessageOpenMainMenu, true},
       {"search window missing after the menu click", [](auto& t) { t.settings.FindCaption = "Other"; },
@@ -186,11 +177,23 @@ TEST(GetCurrentWindow, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
 }
 
 TEST(GetCurrentWindow, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
-  const std::vector<std::string> throwingCalls = {
-      "SetWindowTopMost(1, true)", "SetForegroundWindow", "IsMinimized", "ShowWindow", "WaitForOwnerInputIdle",
-      "IsWindowVisible", "FindChildWindow(2, \"TfrmMenu\"", "GetWindowRect(3)", "SetCursorPos(130",
-      "MouseButtonsSwapped", "InjectMouseButton(Left, up", "Sleep(500)", "FindChildWindow(2, \"TfrmSearch\"",
-      "GetWindowRect(4)", "SendCharacter", "Sleep(50)", "SetCursorPos(210"};
+  const std::vector<std::string> throwingCalls = {"SetWindowTopMost(1, true)",
+                                                  "SetForegroundWindow",
+                                                  "IsMinimized",
+                                                  "ShowWindow",
+                                                  "WaitForOwnerInputIdle",
+                                                  "IsWindowVisible",
+                                                  "FindChildWindow(2, \"TfrmMenu\"",
+                                                  "GetWindowRect(3)",
+                                                  "SetCursorPos(130",
+                                                  "MouseButtonsSwapped",
+                                                  "InjectMouseButton(Left, up",
+                                                  "Sleep(494)",
+                                                  "FindChildWindow(2, \"TfrmSearch\"",
+                                                  "GetWindowRect(4)",
+                                                  "SendCharacter",
+                                                  "Sleep(49)",
+                                                  "SetCursorPos(210"};
   for (const auto& call : throwingCalls) {
     SCOPED_TRACE(call);
     FakeTavrino t;
@@ -220,8 +223,7 @@ TEST(GetCurrentWindow, MenuCountDecidesWhetherTheLinkGoesOn) {
       {"0: class differs in case only", [](auto& t) { t.windows.Get(t.menuWindow).ClassName = "TFRMMENU"; }, false},
       {"0: empty MenuClass", [](auto& t) { t.settings.MenuClass = ""; }, false},
       {"1", [](auto&) {}, true},
-      {"2: one of them a grandchild",
-       [](auto& t) { t.windows.Add(t.searchWindow, "TfrmMenu", "Nested", {}); }, true},
+      {"2: one of them a grandchild", [](auto& t) { t.windows.Add(t.searchWindow, "TfrmMenu", "Nested", {}); }, true},
       {"3: the third a great-grandchild",
        [](auto& t) {
          t.AddSecondMenuWindow();
@@ -247,9 +249,9 @@ TEST(GetCurrentWindow, MinimisedOrMaximisedComesBackMaximisedAfterASecond) {
     const char* command;
     int oneMsSleeps;
   };
-  for (const Case c : {Case{true, false, "ShowWindow(1, ShowMaximized)", 1000},
-                       Case{false, true, "ShowWindow(1, ShowMaximized)", 1000},
-                       Case{false, false, "ShowWindow(1, Restore)", 0}}) {
+  for (const Case c :
+       {Case{true, false, "ShowWindow(1, ShowMaximized)", 1000},
+        Case{false, true, "ShowWindow(1, ShowMaximized)", 1000}, Case{false, false, "ShowWindow(1, Restore)", 0}}) {
     SCOPED_TRACE(c.command + std::string(c.minimized ? " from minimised" : c.maximized ? " from maximised" : ""));
     FakeTavrino t;
     t.windows.Get(t.mainWindow).Minimized = c.minimized;
@@ -301,11 +303,16 @@ TEST(GetCurrentWindow, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
     int characters;
   };
   const std::vector<Case> cases = {
-      {1, false, "SetCursorPos(130, 150)", 0}, {2, false, "SetCursorPos(170, 190)", 0},
-      {3, false, "SetCursorPos(190, 210)", 0}, {4, false, "SetCursorPos(210, 230)", 2},
-      {2, true, "SetCursorPos(170, 190)", 0},  {4, true, "SetCursorPos(210, 230)", 2},
-      {1, true, "", 2},                        {0, false, "", 2},
-      {5, false, "", 2},                       {-1, false, "", 2},
+      {1, false, "SetCursorPos(130, 150)", 0},
+      {2, false, "SetCursorPos(170, 190)", 0},
+      {3, false, "SetCursorPos(190, 210)", 0},
+      {4, false, "SetCursorPos(210, 230)", 2},
+      {2, true, "SetCursorPos(170, 190)", 0},
+      {4, true, "SetCursorPos(210, 230)", 2},
+      {1, true, "", 2},
+      {0, false, "", 2},
+      {5, false, "", 2},
+      {-1, false, "", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("StopStep " + std::to_string(c.stopStep) + (c.searchScreenUp ? " with two menu windows" : ""));
@@ -335,7 +342,8 @@ TEST(GetCurrentWindow, OffsetsAreAddedToTheFrameAsTheyAre) {
     Calls pointer;
   };
   const std::vector<Case> cases = {
-      {{0, 0}, {"SetCursorPos(110, 120)", "SetCursorPos(130, 140)", "SetCursorPos(130, 140)", "SetCursorPos(130, 140)"}},
+      {{0, 0},
+       {"SetCursorPos(110, 120)", "SetCursorPos(130, 140)", "SetCursorPos(130, 140)", "SetCursorPos(130, 140)"}},
       // Outside the menu and search windows but still on Tavrino: pressed.
       {{-5, -10},
        {"SetCursorPos(105, 110)", "SetCursorPos(125, 130)", "SetCursorPos(125, 130)", "SetCursorPos(125, 130)"}},
@@ -354,10 +362,9 @@ TEST(GetCurrentWindow, TypesEachByteAsItsUnsignedCode) {
   FakeTavrino t;
   auto& windows = t.windows;
   t.Link(std::string("0 \x81\x40\xff-", 6));
-  EXPECT_EQ(windows.CallsStartingWith({"SendCharacter", "Sleep(50)"}),
-            (Calls{"SendCharacter(4, 48)", "Sleep(50)", "SendCharacter(4, 32)", "Sleep(50)", "SendCharacter(4, 129)",
-                   "Sleep(50)", "SendCharacter(4, 64)", "Sleep(50)", "SendCharacter(4, 255)", "Sleep(50)",
-                   "SendCharacter(4, 45)", "Sleep(50)"}));
+  EXPECT_EQ(windows.CallsStartingWith({"SendCharacter"}),
+            (Calls{"SendCharacter(4, 48)", "SendCharacter(4, 32)", "SendCharacter(4, 129)", "SendCharacter(4, 64)",
+                   "SendCharacter(4, 255)", "SendCharacter(4, 45)"}));
 }
 
 TEST(GetCurrentWindow, EmptyNumberTypesNothingAndStillSearches) {
@@ -365,11 +372,52 @@ TEST(GetCurrentWindow, EmptyNumberTypesNothingAndStillSearches) {
   auto& windows = t.windows;
   t.Link("");
   EXPECT_EQ(windows.Count("SendCharacter"), 0);
-  const auto calls = windows.CallsWithout(kPacing);
-  const auto telClick = std::find(calls.begin(), calls.end(), "InjectMouseButton(Left, up, 190, 210)");
-  ASSERT_NE(telClick, calls.end());
-  EXPECT_EQ(Calls(telClick + 1, telClick + 4), (Calls{"Sleep(100)", "Sleep(100)", "SetCursorPos(210, 230)"}));
+  // The telephone field's pause and the one before the search button, back to back.
+  const auto presses =
+      windows.Timeline({"InjectMouseButton(Left, up, 190, 210)", "InjectMouseButton(Left, down, 210, 230)"});
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_GE(presses[1].second - presses[0].second, 200'000);
+  EXPECT_LT(presses[1].second - presses[0].second, 200'000 + windows.YieldTakes);
   EXPECT_EQ(windows.Count("InjectMouseButton(Left, up, 210, 230)"), 1);
+}
+
+TEST(GetCurrentWindow, EachInputWaitsForThePauseAfterTheOneBefore) {
+  FakeTavrino t;
+  auto& windows = t.windows;
+  // Each release takes 1 ms to be handed over and each character 3 ms to be
+  // handled: the pauses count from there, and are held to within a yield.
+  windows.OnInjectMouseButton = [&] { windows.Now += 500; };
+  windows.OnSendCharacter = [&] { windows.Now += 3'000; };
+  t.Link("031");
+  const auto inputs = windows.Timeline({"InjectMouseButton", "SendCharacter"});
+  struct Gap {
+    const char* after;
+    const char* before;
+    std::int64_t pauseMs;
+  };
+  const std::vector<Gap> gaps = {
+      {"InjectMouseButton(Left, up, 130, 150)", "InjectMouseButton(Left, down, 170, 190)", 500},
+      {"InjectMouseButton(Left, up, 170, 190)", "InjectMouseButton(Left, down, 190, 210)", 100},
+      {"InjectMouseButton(Left, up, 190, 210)", "SendCharacter(4, 48)", 100},
+      {"SendCharacter(4, 48)", "SendCharacter(4, 51)", 50},
+      {"SendCharacter(4, 51)", "SendCharacter(4, 49)", 50},
+      {"SendCharacter(4, 49)", "InjectMouseButton(Left, down, 210, 230)", 150},
+  };
+  ASSERT_EQ(inputs.size(), 11u);
+  for (const auto& gap : gaps) {
+    SCOPED_TRACE(std::string(gap.after) + " -> " + gap.before);
+    const auto at = [&](const char* call) {
+      const auto it =
+          std::find_if(inputs.begin(), inputs.end(), [&](const auto& input) { return input.first == call; });
+      EXPECT_NE(it, inputs.end());
+      return it == inputs.end() ? std::int64_t{0} : it->second;
+    };
+    // A release is taken 0.5 ms after it began, a character 3 ms after.
+    const std::int64_t takes = gap.after[0] == 'S' ? 3'000 : 500;
+    const std::int64_t gapUs = at(gap.before) - at(gap.after) - takes;
+    EXPECT_GE(gapUs, gap.pauseMs * 1000);
+    EXPECT_LT(gapUs, gap.pauseMs * 1000 + windows.YieldTakes);
+  }
 }
 
 TEST(GetCurrentWindow, SwappedButtonsPressTheRightButtonThatActsAsPrimary) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/actions.h"
 #include "driver/messages.h"
 #include "driver/top_most_pin.h"
 #include "fake_tavrino.h"
@@ -24,16 +25,23 @@ TEST(IsRefusedNumber, OnlyControlCharactersAndOverlongNumbersAreRefused) {
   } cases[] = {
       {"0312345678", false},
       {"+81 3-1234-5678", false},
-      {"\x82\x4f" "312", false},             // a full-width digit: bytes above 127 are typed
+      {"\x82\x4f"
+       "312",
+       false},  // a full-width digit: bytes above 127 are typed
       {"abc", false},
       {"", false},
       {std::string(64, '1'), false},
       {std::string(65, '1'), true},
       {"0312\t5678", true},
       {"0312345678\r\n", true},
-      {std::string("03\0" "1", 4), true},
+      {std::string("03\0"
+                   "1",
+                   4),
+       true},
       {"03\x7f", true},
-      {"\x16" "0312", true},                  // Ctrl+V
+      {"\x16"
+       "0312",
+       true},  // Ctrl+V
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(VisibleNumber(c.telNo));
@@ -44,8 +52,9 @@ TEST(IsRefusedNumber, OnlyControlCharactersAndOverlongNumbersAreRefused) {
 TEST(MessageOf, NamesTheNumberAsReceivedAndTheStep) {
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::NumberRefused, "03\t12\x7f"), Identity),
             "電話番号「03<09>12<7F>」は入力できない文字を含むか、長すぎます。電話システムの設定を確認してください。");
-  EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::PointOffTavrino, "0312", LinkStep::SearchButton), Identity),
-            "検索ボタンの位置にタヴリノが表示されていないため、押さずに止めました。電話番号 0312 の顧客は手で検索してください。");
+  EXPECT_EQ(
+      MessageOf(LinkOutcome::Failed(LinkFailure::PointOffTavrino, "0312", LinkStep::SearchButton), Identity),
+      "検索ボタンの位置にタヴリノが表示されていないため、押さずに止めました。電話番号 0312 の顧客は手で検索してください。");
   // The number goes through the conversion from the system's code page.
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::TurnTimedOut, "0312"),
                       [](const std::string& text) { return "[" + text + "]"; }),
@@ -104,9 +113,15 @@ TEST(GetCurrentWindow, APressThatWouldNotLandOnTavrinoIsNotMade) {
     LinkStep step;
     int pressesMade;
   } cases[] = {
-      {"menu button offset off the screen", [](FakeTavrino& t) { t.settings.MenuButtonPos = {-500, 0}; },
+      {"menu button offset off the screen",
+       [](FakeTavrino& t) {
+         t.settings.MenuButtonPos = {-500, 0};
+       },
        LinkFailure::PointOffTavrino, LinkStep::MenuButton, 0},
-      {"search button offset outside Tavrino", [](FakeTavrino& t) { t.settings.FindButtonPos = {1200, 30}; },
+      {"search button offset outside Tavrino",
+       [](FakeTavrino& t) {
+         t.settings.FindButtonPos = {1200, 30};
+       },
        LinkFailure::PointOffTavrino, LinkStep::SearchButton, 3},
       {"another program's window over the telephone field",
        [](FakeTavrino& t) {
@@ -114,9 +129,8 @@ TEST(GetCurrentWindow, APressThatWouldNotLandOnTavrinoIsNotMade) {
          t.windows.InFront[{190, 210}] = clock;
        },
        LinkFailure::PointOffTavrino, LinkStep::TelField, 2},
-      {"a box of Tavrino's own disables it",
-       [](FakeTavrino& t) { t.windows.Get(t.mainWindow).Enabled = false; }, LinkFailure::ScreenChanged,
-       LinkStep::MenuButton, 0},
+      {"a box of Tavrino's own disables it", [](FakeTavrino& t) { t.windows.Get(t.mainWindow).Enabled = false; },
+       LinkFailure::ScreenChanged, LinkStep::MenuButton, 0},
       {"the search screen closes after the clear click",
        [](FakeTavrino& t) {
          t.windows.OnInjectMouseButton = [&t, n = 0]() mutable {
@@ -149,6 +163,28 @@ TEST(GetCurrentWindow, APressThatWouldNotLandOnTavrinoIsNotMade) {
     EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
     EXPECT_FALSE(t.windows.Get(t.mainWindow).PinMark);
   }
+}
+
+TEST(GetCurrentWindow, TavrinoIsAskedOnceBeforeEachPressWithinTheLastMillisecondsOfThePause) {
+  FakeTavrino t;
+  t.Link("03");
+  const auto events = t.windows.Timeline({"IsResponding", "InjectMouseButton(Left, down"});
+  Calls names;
+  for (const auto& [call, at] : events) names.push_back(call.substr(0, call.find('(')));
+  // Before the pin, before each of the four presses, and as the pin is released.
+  const Calls expected = {"IsResponding",      "IsResponding", "InjectMouseButton", "IsResponding",
+                          "InjectMouseButton", "IsResponding", "InjectMouseButton", "IsResponding",
+                          "InjectMouseButton", "IsResponding"};
+  ASSERT_EQ(names, expected);
+  for (const std::size_t asked : {1, 3, 5, 7}) {
+    EXPECT_LE(events[asked + 1].second - events[asked].second, kMakeReadyAheadUs) << "press " << (asked + 1) / 2;
+  }
+
+  // A link that halts at the clear button asks nothing after the menu press.
+  FakeTavrino halted;
+  halted.settings.StopStep = 2;
+  halted.Link("03");
+  EXPECT_EQ(halted.windows.Count("IsResponding"), 3);
 }
 
 TEST(GetCurrentWindow, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingForIt) {

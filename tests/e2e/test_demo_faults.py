@@ -116,6 +116,21 @@ class DemoFaults(unittest.TestCase):
         self.assertEqual(self.find(FIND_CLASS, FIND_CAPTION, demo.mdiclient), 0)
         self.assertEqual([e.name for e in demo.events() if e.name in ("clear", "close")], ["clear", "close"])
 
+    def test_presses_as_received_are_logged_by_the_window_thread_without_a_hook(self):
+        # The benchmark's demo: a press is seen as the demo takes it from its
+        # queue, and a press on another program's window is not seen at all.
+        demo = self.start_demo("--open-search", "--presses-as-received")
+        search = self.find(FIND_CLASS, FIND_CAPTION, demo.mdiclient)
+        left, top = self.bed.probe("tree", search)[0]["rect"][:2]
+        _, lines = self.start_probe("topmost-window", "--rect", 300, 300, 200, 100, "--seconds", 20)
+        self.bed.wait_for(lines, what="the top-most window")
+        self.bed.probe("click", 400, 350)
+        self.bed.probe("click", left + CLEAR_BUTTON_POS[0], top + CLEAR_BUTTON_POS[1])
+        demo.wait_event("clear")
+
+        presses = [(e["action"], e["target"], e["part"], e["received"]) for e in demo.events("mouse", button="left")]
+        self.assertEqual(presses, [("down", "btnClear", "client", "1"), ("up", "btnClear", "client", "1")])
+
     def test_modal_box_disables_the_main_window_until_it_is_closed(self):
         demo = self.start_demo("--modal-box")
         box = int(demo.wait_event("modal", state="on")["hwnd"], 16)
