@@ -11,15 +11,15 @@ two demos differ in how they see a press:
 
   * as Tavrino receives it (--presses-as-received): the demo's window thread
     logs each button message as it takes it from its queue. These runs give
-    the pauses, the overhead the goal is held to, and the time to the first
-    press.
+    the overhead the goal is held to and the time to the first press.
   * by the demo's desktop-wide mouse hook, as the end-to-end tests see
-    presses. The system makes whoever injects a press wait for that hook, and
-    the hook runs on the demo's window thread, so each press and release of
-    the link also waits there until the demo has done what the press before
-    it set off (a focus change, a repaint). Tavrino has no such hook; the
-    overhead of these runs is printed beside the other, and their pauses are
-    held to the same minimum.
+    presses. The system calls the hook inside the injection, so its stamp is
+    the press as the link hands it over, from which the link counts the pause
+    after it: these runs give the pauses. But whoever injects a press waits
+    for the hook, and it runs on the demo's window thread, so each press and
+    release of the link also waits there until the demo has done what the
+    press before it set off (a focus change, a repaint). Tavrino has no such
+    hook; the overhead of these runs is printed beside the other.
 
 It prints:
 
@@ -311,24 +311,28 @@ def main():
     n = len(number)
     print("TavrinoLink.exe timing under Wine: %d runs of a full link against each demo, number of %d characters (%s)"
           % (len(runs), n, number))
-    print("the pauses, each press seen as the demo's window thread receives it (as Tavrino does):")
+    print("the pauses, each press stamped by the demo's mouse hook, which runs inside the injection (the press as")
+    print("the link hands it over), each character as it arrives:")
     print()
     print("%-28s %9s %9s %9s %9s  %s" % ("pause (ms)", "specified", "min", "median", "max", "none short"))
     all_held = True
     for name, specified in PAUSES:
-        values = [v for r in runs for v in r["pauses"][name]]
-        held = min(values) >= specified and min(v for r in hooked for v in r["pauses"][name]) >= specified
+        values = [v for r in hooked for v in r["pauses"][name]]
+        held = min(values) >= specified
         all_held &= held
         print("%-28s %9d %9.1f %9.1f %9.1f  %s" % (name, specified, min(values), statistics.median(values),
                                                    max(values), "yes" if held else "NO"))
+    print("as the demo's window thread receives each press (no hook), the least of each: %s" % ", ".join(
+        "%s %.2f" % (name, min(v for r in runs for v in r["pauses"][name])) for name, _ in PAUSES))
+    print("  (the window thread takes a press only once it has done what it was doing, up to a few ms after the")
+    print("  hand-over, and the input after it may reach it sooner: the link counts each pause from the hand-over)")
     overheads = [r["overhead"] for r in runs]
     hooked_overheads = [r["overhead"] for r in hooked]
     firsts = [r["to_first_press"] for r in runs]
-    print("  (none short: neither here nor in the runs against the demo's mouse hook)")
     print()
-    print("menu press -> search press beyond 800 + 50 x %d = %d ms: median %.1f ms, max %.1f ms"
-          % (n, 800 + 50 * n, statistics.median(overheads), max(overheads)))
-    print("  the same with each press seen by the demo's mouse hook, which each press waits for: "
+    print("menu press -> search press beyond 800 + 50 x %d = %d ms, as the demo's window thread receives them: "
+          "median %.1f ms, max %.1f ms" % (n, 800 + 50 * n, statistics.median(overheads), max(overheads)))
+    print("  the same stamped by the demo's mouse hook, which each press and release waits for: "
           "median %.1f ms, max %.1f ms" % (statistics.median(hooked_overheads), max(hooked_overheads)))
     print("  of which the demo's own handling of each character, sent back to back without pauses: "
           "median %.2f ms, so about %.1f ms for %d characters" % (round_trip, round_trip * n, n))
