@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "demo/customers.h"
+#include "demo/utf8.h"
 
 namespace {
 
 using tavrino::demo::Customer;
+using tavrino::demo::ToUtf8;
 
 // Control identifiers.
 constexpr int kBtnOpenSearch = 101;
@@ -82,17 +84,6 @@ std::string g_lastShowState;
 int g_lastTopMost = -1;
 int g_charCount = 0;         // WM_CHAR messages the search screen has had
 bool g_exiting = false;      // the main window is closing: its children go with it
-
-std::string ToUtf8(const std::wstring& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
 
 // A log value: UTF-8 with blanks, control characters and "%" percent-encoded,
 // so that every field runs to the next blank.

@@ -67,18 +67,11 @@
 #include <string>
 #include <vector>
 
+#include "demo/utf8.h"
+
 namespace {
 
-std::string ToUtf8(const std::wstring& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
+using tavrino::demo::ToUtf8;
 
 // The executable a process runs: the tests tell launches of the same program
 // apart by the folder each was copied into.
