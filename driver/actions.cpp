@@ -46,9 +46,9 @@ void InputPacer::Taken(std::uint32_t pauseMs) {
 
 void InputPacer::WaitUntilDue(std::int64_t aheadUs) {
   const std::int64_t until = m_due - aheadUs;
-  // Whole milliseconds asleep while more than one remains, the rest by giving
-  // up the time slice (Sleep(0)): a sleep may end a fraction of a millisecond
-  // late, and a dozen pauses would add it up.
+  // Asleep for all whole milliseconds but one, the rest by giving up the time
+  // slice (Sleep(0)): a sleep may end up to a timer tick late (a fraction of a
+  // millisecond under Wine), and a dozen pauses would add that up.
   for (std::int64_t now = m_windows.MonotonicMicroseconds(); now < until; now = m_windows.MonotonicMicroseconds()) {
     const std::int64_t whole = (until - now) / 1000;
     m_windows.Sleep(static_cast<std::uint32_t>(whole > 1 ? whole - 1 : 0));

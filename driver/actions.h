@@ -35,12 +35,13 @@ bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);
 
 // The pauses between the inputs of the search-screen sequence (presses and
 // typed characters). Each input gives Tavrino a pause before the next one,
-// counted from the moment Tavrino has taken it (a release handed over, a
-// character handled), so that no pause comes out short as Tavrino sees it.
-// The next input is held until that moment has passed, rather than following
-// a sleep: what a press needs first (the pointer on its point, the checks
-// that it will land on Tavrino) is made during the last milliseconds of the
-// pause, and the press follows the pause at once.
+// counted from the moment the input was taken: a release once the system has
+// it, a character once Tavrino has handled it, so that a slow hand-over never
+// shortens the pause after it. The next input is held until that moment has
+// passed, rather than following a sleep: what a press needs first (the
+// pointer on its point, the checks that it will land on Tavrino) is made
+// during the last milliseconds of the pause, and the press follows the pause
+// at once.
 class InputPacer {
  public:
   explicit InputPacer(WindowSystem& windows) : m_windows(windows) {}
