@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "demo/customers.h"
-#include "demo/utf8.h"
+#include "demo/yardstick.h"
 
 namespace {
 
 using tavrino::demo::Customer;
+using tavrino::demo::NowMicroseconds;
 using tavrino::demo::ToUtf8;
 
 // Control identifiers.
@@ -117,19 +118,6 @@ std::string Hex(unsigned long long value, int width = 0)
 std::string HandleHex(HWND window)
 {
     return Hex(reinterpret_cast<UINT_PTR>(window));
-}
-
-// Microseconds of QueryPerformanceCounter: under Wine this is the monotonic
-// clock shared by every process, so stamps compare across programs.
-long long NowMicroseconds()
-{
-    LARGE_INTEGER counter;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    const long long seconds = counter.QuadPart / frequency.QuadPart;
-    const long long rest = counter.QuadPart % frequency.QuadPart;
-    return seconds * 1000000 + rest * 1000000 / frequency.QuadPart;
 }
 
 // One line per event: "<usec> <event> key=value ...", written at once so a

@@ -67,10 +67,11 @@
 #include <string>
 #include <vector>
 
-#include "demo/utf8.h"
+#include "demo/yardstick.h"
 
 namespace {
 
+using tavrino::demo::NowMicroseconds;
 using tavrino::demo::ToUtf8;
 
 // The executable a process runs: the tests tell launches of the same program
@@ -227,19 +228,6 @@ void Click(DWORD down, DWORD up, int x, int y)
 {
     mouse_event(down, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
     mouse_event(up, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
-}
-
-// Microseconds of QueryPerformanceCounter: the clock the demo stamps its log
-// with, shared by every process under Wine.
-long long NowMicroseconds()
-{
-    LARGE_INTEGER counter;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    const long long seconds = counter.QuadPart / frequency.QuadPart;
-    const long long rest = counter.QuadPart % frequency.QuadPart;
-    return seconds * 1000000 + rest * 1000000 / frequency.QuadPart;
 }
 
 std::string Bool(bool value)
