@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/command_line.h"
+#include "log/command_line.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
-#include "driver/get_current_window.h"
+#include "driver/link.h"
 #include "driver/top_most_pin.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
@@ -551,7 +551,7 @@ LinkOutcome TfrmTavrinoLink::RunLink(const LinkSettings& settings, const std::st
   TimerResolution resolution;
   // Recorded only for a log: without one the link makes exactly its own calls.
   m_trace = LinkTrace(!m_logSettings.File.empty());
-  return GetCurrentWindow(m_windowSystem, settings, telNo, m_trace);
+  return tavrino::RunLink(m_windowSystem, settings, telNo, m_trace);
 }
 
 void TfrmTavrinoLink::ShowFailure(const LinkOutcome& outcome) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/diagnostic_log.h"
+#include "log/diagnostic_log.h"
 #include "app/link_turns.h"
 #include "app/link_window_logic.h"
 #include "driver/link_trace.h"

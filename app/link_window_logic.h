@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/diagnostic_log.h"
+#include "log/diagnostic_log.h"
 #include "driver/link_outcome.h"
 #include "settings/link_settings.h"
 

@@ -4,8 +4,6 @@
 
 namespace tavrino {
 
-void SetTopMost(WindowSystem& windows, WindowHandle window, bool on) { windows.SetWindowTopMost(window, on); }
-
 // On the monotonic clock: on the local clock a step back (the end of daylight
 // saving time, a time sync) would freeze the link for up to an hour with
 // Tavrino pinned above every window.
@@ -21,10 +19,6 @@ void WaitMilliseconds(WindowSystem& windows, std::int64_t count) {
     windows.ProcessPendingEvents();
     windows.Sleep(1);
   }
-}
-
-void WaitForTargetIdle(WindowSystem& windows, WindowHandle window) {
-  windows.WaitForOwnerInputIdle(window, kTargetIdleTimeoutMs);
 }
 
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window) {
@@ -55,17 +49,18 @@ void InputPacer::WaitUntilDue(std::int64_t aheadUs) {
   }
 }
 
-std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, Point at, LinkStep step,
-                                   std::int32_t stopStep, std::uint32_t pause, const PressCheck& check) {
+std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, const Press& press,
+                                   std::int32_t stopStep) {
+  const Point at = press.At;
   pacer.WaitUntilDue(kMakeReadyAheadUs);
   windows.SetCursorPos(at.X, at.Y);
-  if (stopStep == static_cast<std::int32_t>(step)) {
+  if (stopStep == static_cast<std::int32_t>(press.Step)) {
     // The link ends where it would have pressed, not sooner.
     pacer.WaitUntilDue();
-    return LinkOutcome::HaltedAt(step);
+    return LinkOutcome::HaltedAt(press.Step);
   }
-  if (check) {
-    if (const auto refusal = check(at)) return LinkOutcome::Failed(*refusal, {}, step);
+  if (press.Check) {
+    if (const auto refusal = press.Check(at)) return LinkOutcome::Failed(*refusal, {}, press.Step);
   }
   // With the left-handed setting the right button is the primary one; an
   // injected left press would open a context menu instead of pressing the control.
@@ -74,7 +69,7 @@ std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, Poi
   windows.InjectMouseButton(primary, true, at.X, at.Y);
   windows.InjectMouseButton(primary, false, at.X, at.Y);
   // From the release, once it has been handed over.
-  pacer.Taken(pause);
+  pacer.Taken(press.PauseAfterMs);
   return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the link does to Tavrino, and the waits between: the routines both
-// halves of GetCurrentWindow use.
+// What the link does to Tavrino, and the waits between: the routines
+// RunLink is built from.
 
 #include <cstdint>
 #include <functional>
@@ -14,20 +14,15 @@
 
 namespace tavrino {
 
+// How long the link waits for Tavrino to be idle for input before it goes on
+// all the same: a Tavrino still busy after 10 s is not going to settle.
 inline constexpr std::uint32_t kTargetIdleTimeoutMs = 10000;
 inline constexpr int kVisibilityTests = 500;
 inline constexpr std::int64_t kVisibilityPollMs = 10;
 
-// Puts `window` into the top-most band (`on`) or takes it out.
-void SetTopMost(WindowSystem& windows, WindowHandle window, bool on);
-
 // Waits `count` ms on the monotonic clock while this program's events keep
 // flowing; a count of 0 or less returns at once without processing events.
 void WaitMilliseconds(WindowSystem& windows, std::int64_t count);
-
-// Waits until the program owning `window` is idle for input, at most 10 s;
-// whatever the outcome, the link goes on.
-void WaitForTargetIdle(WindowSystem& windows, WindowHandle window);
 
 // Tests the window's visibility up to 500 times, 10 ms and one more pass of
 // events between tests; false when it never became visible.
@@ -68,14 +63,22 @@ inline constexpr std::int64_t kMakeReadyAheadUs = 5'000;
 // Why a press at this point must not be made now; nullopt when it may.
 using PressCheck = std::function<std::optional<LinkFailure>(Point at)>;
 
+// One press of the link: where, which step it is, the pause Tavrino gets
+// after it, and what must hold just before it (nothing when empty).
+struct Press {
+  Point At;
+  LinkStep Step = LinkStep::None;
+  std::uint32_t PauseAfterMs = 0;
+  PressCheck Check;
+};
+
 // Once the pause before it is `kMakeReadyAheadUs` from its end, moves the
-// pointer to `at`; halts there when `stopStep` names `step`, as the pause
-// ends. Else asks `check` (when given) whether the press may be made, and if
-// so presses and releases the button that acts as the primary one as soon as
-// the pause is over, and holds the next input `pause` ms from the release.
-// nullopt when it pressed; otherwise how the link ends here: halted at
-// `step`, or failed before pressing it.
-std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, Point at, LinkStep step,
-                                   std::int32_t stopStep, std::uint32_t pause, const PressCheck& check = {});
+// pointer to the press's point; halts there when `stopStep` names its step,
+// as the pause ends. Else asks its check (when given) whether the press may
+// be made, and if so presses and releases the button that acts as the primary
+// one as soon as the pause is over, and holds the next input its pause from
+// the release. nullopt when it pressed; otherwise how the link ends here:
+// halted at the press's step, or failed before pressing it.
+std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, const Press& press, std::int32_t stopStep);
 
 }  // namespace tavrino

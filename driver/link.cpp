@@ -1,4 +1,4 @@
-#include "driver/get_current_window.h"
+#include "driver/link.h"
 
 #include <cstdint>
 
@@ -19,13 +19,7 @@ constexpr std::uint32_t kBeforeSearchClickMs = 100;
 
 }  // namespace
 
-LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo) {
-  LinkTrace off(false);
-  return GetCurrentWindow(windows, settings, telNo, off);
-}
-
-LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo,
-                             LinkTrace& trace) {
+LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace) {
   const auto failed = [&](LinkFailure failure, LinkStep step = LinkStep::None) {
     return LinkOutcome::Failed(failure, telNo, step);
   };
@@ -59,7 +53,7 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
   }
   {
     TimedWait idle(trace, windows, "Tavrino idle for input");
-    WaitForTargetIdle(windows, mainWindow);
+    windows.WaitForOwnerInputIdle(mainWindow, kTargetIdleTimeoutMs);
   }
   TimedWait visibleWait(trace, windows, "main window visible");
   const bool visible = WaitUntilVisible(windows, mainWindow);
@@ -98,8 +92,9 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
     const Point menuButton = OffsetFrom(*menuFrame, settings.MenuButtonPos);
     trace.PointAt("menu button", menuButton);
     TimedWait press(trace, windows, "up to the menu button press");
-    if (auto end = ClickAt(windows, pacer, menuButton, LinkStep::MenuButton, settings.StopStep, kAfterMenuClickMs,
-                           checkedAgainst(menuWindow))) {
+    if (auto end = ClickAt(windows, pacer,
+                           {menuButton, LinkStep::MenuButton, kAfterMenuClickMs, checkedAgainst(menuWindow)},
+                           settings.StopStep)) {
       return ended(end);
     }
     press.Stop();
@@ -126,16 +121,17 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
   trace.PointAt("clear button", points.ClearButton);
   {
     TimedWait press(trace, windows, "up to the clear button press");
-    if (auto end = ClickAt(windows, pacer, points.ClearButton, LinkStep::ClearButton, settings.StopStep,
-                           kAfterFieldClickMs, checkedAgainst(searchWindow, answeredForClear))) {
+    const Press clear{points.ClearButton, LinkStep::ClearButton, kAfterFieldClickMs,
+                      checkedAgainst(searchWindow, answeredForClear)};
+    if (auto end = ClickAt(windows, pacer, clear, settings.StopStep)) {
       return ended(end);
     }
   }
   trace.PointAt("telephone field", points.Tel);
   {
     TimedWait press(trace, windows, "up to the telephone field press");
-    if (auto end = ClickAt(windows, pacer, points.Tel, LinkStep::TelField, settings.StopStep, kAfterFieldClickMs,
-                           onSearchScreen)) {
+    if (auto end = ClickAt(windows, pacer, {points.Tel, LinkStep::TelField, kAfterFieldClickMs, onSearchScreen},
+                           settings.StopStep)) {
       return ended(end);
     }
   }
@@ -159,7 +155,7 @@ LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings
   trace.PointAt("search button", points.FindButton);
   TimedWait press(trace, windows, "up to the search button press");
   if (auto end =
-          ClickAt(windows, pacer, points.FindButton, LinkStep::SearchButton, settings.StopStep, 0, onSearchScreen)) {
+          ClickAt(windows, pacer, {points.FindButton, LinkStep::SearchButton, 0, onSearchScreen}, settings.StopStep)) {
     return ended(end);
   }
   return LinkOutcome::Linked();

@@ -9,14 +9,12 @@
 
 namespace tavrino {
 
-// The link: finds and readies Tavrino's main window, then plays the clicks and
-// keystrokes that open the customer's record for `telNo`. Returns how it
-// ended; the main window is never left pinned, so the caller's message is
-// shown over an unpinned Tavrino.
-LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo);
-// The same, recording each lookup, frame, point and wait in `trace` as it
-// goes (nothing when the trace is not recording).
-LinkOutcome GetCurrentWindow(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo,
-                             LinkTrace& trace);
+// The link (the routine the system's design calls GetCurrentWindow): finds
+// and readies Tavrino's main window, then plays the clicks and keystrokes that
+// open the customer's record for `telNo`. Returns how it ended; the main
+// window is never left pinned, so the caller's message is shown over an
+// unpinned Tavrino. Each lookup, frame, point and wait goes into `trace` as
+// the link meets it (nothing when the trace is not recording).
+LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace);
 
 }  // namespace tavrino

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "driver/input_checks.h"
-
 namespace tavrino {
 
 bool IsRefusedNumber(const std::string& telNo) {

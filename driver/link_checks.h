@@ -27,6 +27,18 @@ inline constexpr std::size_t kMaxTelNoBytes = 64;
 // or a paste command. Everything else is typed as it is.
 bool IsRefusedNumber(const std::string& telNo);
 
+// What makes Windows drop the link's input without a word: a Tavrino at a
+// higher integrity level than ours (user interface privilege isolation), or an
+// input desktop that is not ours (a locked screen, the secure desktop, a
+// disconnected session). A check that cannot be made counts as passed: the
+// link then goes on as it always did. The inspector reports the same two.
+inline bool IntegrityDropsInput(std::optional<IntegrityLevel> target, std::optional<IntegrityLevel> own) {
+  return target && own && *target > *own;
+}
+inline bool DesktopDropsInput(std::optional<bool> inputDesktopIsOurs) {
+  return inputDesktopIsOurs.has_value() && !*inputDesktopIsOurs;
+}
+
 // Why Windows would drop the link's input now (a Tavrino at a higher integrity
 // level, an input desktop that is not ours); nullopt when nothing would.
 std::optional<LinkFailure> InputWouldBeDropped(WindowQueries& windows, WindowHandle mainWindow);

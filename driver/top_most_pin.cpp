@@ -9,7 +9,7 @@ TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(w
   m_held = true;
   try {
     m_windows.SetPinMark(m_window, m_windows.OwnProcessId());
-    SetTopMost(m_windows, m_window, true);
+    m_windows.SetWindowTopMost(m_window, true);
   } catch (...) {
     Release();
     throw;
@@ -27,7 +27,7 @@ void TopMostPin::Release() {
   if (!m_held) return;
   m_held = false;
   if (m_targetAnswers && m_windows.IsResponding(m_window, kUnpinAnswerTimeoutMs)) {
-    SetTopMost(m_windows, m_window, false);
+    m_windows.SetWindowTopMost(m_window, false);
   } else {
     m_windows.SetWindowTopMostAsync(m_window, false);
   }

@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
+#include "log/diagnostic_log.h"
 #include "win32/text.h"
 
 namespace tavrino {
 namespace {
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Notepad before Windows 10 (1903) reads a file without a byte-order mark in
 // the ANSI code page, and the Japanese report turns to garbage; with the mark
@@ -38,7 +37,7 @@ void WriteText(OutputStream stream, const std::string& utf8) {
   static bool markDecided = false;
   if (stream == OutputStream::Out && !markDecided) {
     markDecided = true;
-    if (NeedsByteOrderMark(handle)) bytes += kByteOrderMark;
+    if (NeedsByteOrderMark(handle)) bytes += kUtf8ByteOrderMark;
   }
   for (const char c : utf8) {
     if (c == '\n') bytes += '\r';

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/diagnostic_log.h"
+#include "log/diagnostic_log.h"
 #include "inspector/console_output.h"
 #include "inspector/exe_version.h"
 #include "inspector/inspection.h"

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "driver/input_checks.h"
+#include "driver/link_checks.h"
 
 namespace tavrino {
 namespace {

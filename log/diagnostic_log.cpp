@@ -1,14 +1,12 @@
-#include "app/diagnostic_log.h"
+#include "log/diagnostic_log.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "app/command_line.h"
+#include "log/command_line.h"
 
 namespace tavrino {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Hex(unsigned char byte) {
   char text[8];
@@ -28,7 +26,8 @@ std::string HandleText(WindowHandle window) {
 std::string MicrosText(std::int64_t micros) {
   char text[48];
   const char* sign = micros < 0 ? "-" : "";
-  const std::uint64_t magnitude = micros < 0 ? 0 - static_cast<std::uint64_t>(micros) : static_cast<std::uint64_t>(micros);
+  const std::uint64_t magnitude = micros < 0 ? 0 - static_cast<std::uint64_t>(micros)
+                                             : static_cast<std::uint64_t>(micros);
   std::snprintf(text, sizeof text, "%s%" PRIu64 ".%03" PRIu64 " ms", sign, magnitude / 1000, magnitude % 1000);
   return text;
 }
@@ -48,11 +47,16 @@ std::string StepText(LinkStep step) {
 
 const char* PromptText(PromptEnd end) {
   switch (end) {
-    case PromptEnd::NotShown: return "not shown";
-    case PromptEnd::Yes: return "Yes";
-    case PromptEnd::No: return "No";
-    case PromptEnd::CloseBox: return "closed";
-    case PromptEnd::Countdown: return "countdown ran out";
+    case PromptEnd::NotShown:
+      return "not shown";
+    case PromptEnd::Yes:
+      return "Yes";
+    case PromptEnd::No:
+      return "No";
+    case PromptEnd::CloseBox:
+      return "closed";
+    case PromptEnd::Countdown:
+      return "countdown ran out";
   }
   return "?";
 }
@@ -114,12 +118,24 @@ void AddTrace(Lines& lines, const std::vector<TraceEvent>& trace) {
   for (const TraceEvent& e : trace) {
     const std::string what = ShowControls(e.What);
     switch (e.Type) {
-      case TraceEvent::Kind::Lookup: lines.Add("  lookup " + what + ": " + HandleText(e.Window)); break;
-      case TraceEvent::Kind::Count: lines.Add("  count " + what + ": " + std::to_string(e.Value)); break;
-      case TraceEvent::Kind::Rect: lines.Add("  frame " + what + ": " + RectText(e.Frame)); break;
-      case TraceEvent::Kind::Point: lines.Add("  point " + what + ": " + PointText(e.At)); break;
-      case TraceEvent::Kind::Wait: lines.Add("  wait " + what + ": " + MicrosText(e.Value)); break;
-      case TraceEvent::Kind::Note: lines.Add("  note: " + what); break;
+      case TraceEvent::Kind::Lookup:
+        lines.Add("  lookup " + what + ": " + HandleText(e.Window));
+        break;
+      case TraceEvent::Kind::Count:
+        lines.Add("  count " + what + ": " + std::to_string(e.Value));
+        break;
+      case TraceEvent::Kind::Rect:
+        lines.Add("  frame " + what + ": " + RectText(e.Frame));
+        break;
+      case TraceEvent::Kind::Point:
+        lines.Add("  point " + what + ": " + PointText(e.At));
+        break;
+      case TraceEvent::Kind::Wait:
+        lines.Add("  wait " + what + ": " + MicrosText(e.Value));
+        break;
+      case TraceEvent::Kind::Note:
+        lines.Add("  note: " + what);
+        break;
     }
   }
 }
@@ -133,7 +149,9 @@ void AddOutcome(Lines& lines, const LogBlockInput& input, const ToUtf8Function& 
   } else {
     const LinkOutcome& outcome = *input.Outcome;
     switch (outcome.Result) {
-      case LinkOutcome::Kind::Linked: lines.Add("Outcome: linked"); break;
+      case LinkOutcome::Kind::Linked:
+        lines.Add("Outcome: linked");
+        break;
       case LinkOutcome::Kind::Halted:
         lines.Add("Outcome: halted at " + StepText(outcome.Step) + ", nothing pressed there");
         break;
@@ -231,7 +249,7 @@ std::string FormatLogBlock(const LogBlockInput& input, const ToUtf8Function& toU
 }
 
 std::string LastLogBlocks(std::string_view text, std::size_t count) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   // Where each block starts: kLogBlockStart at the start of a line.
   const std::string_view marker = kLogBlockStart;
   std::vector<std::size_t> starts;

@@ -24,6 +24,9 @@
 
 namespace tavrino {
 
+// UTF-8's byte order mark: what a new log file starts with, and what the
+// inspector's report starts with, so that every Notepad reads them as UTF-8.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The first characters of every block, at the start of a line.
 inline constexpr char kLogBlockStart[] = "==== TavrinoLink ";
 inline constexpr char kLogLineEnd[] = "\r\n";

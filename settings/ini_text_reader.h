@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/settings_file.h"
+#include "settings/profile_reader.h"
 
 namespace tavrino {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "settings/settings_file.h"
+#include "settings/profile_reader.h"
 
 namespace tavrino {
 

@@ -4,12 +4,6 @@
 
 #include "settings/profile_file.h"
 
-#ifdef _WIN32
-#include "settings/windows_profile_reader.h"
-#else
-#include "settings/ini_text_reader.h"
-#endif
-
 namespace tavrino {
 
 namespace {
@@ -123,11 +117,6 @@ std::optional<std::int32_t> ConvertInteger(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::int32_t ReadInteger(ProfileReader& reader, const std::string& section, const std::string& key,
-                         std::int32_t defaultValue) {
-  return ConvertKeyText(reader.ReadString(section, key)).value_or(defaultValue);
-}
-
 LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   KeyReader keys(reader, report);
   LinkSettings s;
@@ -155,14 +144,6 @@ LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report) {
   return s;
 }
 
-std::unique_ptr<ProfileReader> OpenProfileFile(const std::string& path) {
-#ifdef _WIN32
-  return std::make_unique<WindowsProfileReader>(path);
-#else
-  return std::make_unique<IniTextReader>(IniTextReader::FromFile(path));
-#endif
-}
-
 LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report) {
   // The reader is released on every way out, a throwing read included.
   std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
@@ -179,7 +160,8 @@ std::string PathBesideSettings(std::string_view path, std::string_view settingsP
   const bool fromDrive = path.size() >= 2 && path[1] == ':';
   if (path.empty() || fromRoot || fromDrive) return std::string(path);
   const std::size_t slash = settingsPath.find_last_of("\\:");
-  const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : settingsPath.substr(0, slash + 1);
+  const std::string_view folder = slash == std::string_view::npos ? std::string_view{}
+                                                                  : settingsPath.substr(0, slash + 1);
   return std::string(folder) + std::string(path);
 }
 

@@ -7,20 +7,9 @@
 #include <vector>
 
 #include "settings/link_settings.h"
+#include "settings/profile_reader.h"
 
 namespace tavrino {
-
-// Reads one text value of a profile (INI) file: "" for a missing file,
-// section or key; at most 2047 bytes.
-class ProfileReader {
- public:
-  virtual ~ProfileReader() = default;
-  virtual std::string ReadString(const std::string& section, const std::string& key) = 0;
-  // The same value, or nullopt when the file has no such key line with a "="
-  // (the cases where ReadString gives its default): what the diagnostic log
-  // tells apart from a key written with an empty value.
-  virtual std::optional<std::string> FindString(const std::string& section, const std::string& key) = 0;
-};
 
 // What the settings file said about one key, recorded while it is read.
 enum class KeyState {
@@ -62,10 +51,6 @@ std::string SettingsFilePath(std::string_view modulePath);
 // The strict integer conversion of the settings file; nullopt when the whole
 // text is not a number.
 std::optional<std::int32_t> ConvertInteger(std::string_view text);
-
-// An integer key: the converted text, or `defaultValue`.
-std::int32_t ReadInteger(ProfileReader& reader, const std::string& section, const std::string& key,
-                         std::int32_t defaultValue);
 
 // The 17 values, in the order the settings file is read. With a report, each
 // key's status is appended to it as the key is read; the values are the same

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "log/diagnostic_log.h"
 #include "win32/handles.h"
 
 namespace tavrino {
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::uint64_t kMaxReadBytes = 8 * 1024 * 1024;
 
 // Readers, appenders and the move to the older file never lock each other
@@ -57,7 +57,7 @@ void Append(const std::string& path, const std::string& utf8Block, bool mayStart
   LARGE_INTEGER size{};
   // Only the holder of the mutex starts a file: two launches could both see
   // it empty otherwise, and the second mark would land inside the text.
-  if (mayStartFile && ::GetFileSizeEx(file.Get(), &size) && size.QuadPart == 0) bytes = kByteOrderMark;
+  if (mayStartFile && ::GetFileSizeEx(file.Get(), &size) && size.QuadPart == 0) bytes = kUtf8ByteOrderMark;
   bytes += utf8Block;
   DWORD written = 0;
   ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_window_system.h"
+#include "tests/support/fake_window_system.h"
 
 namespace tavrino {
 namespace {
@@ -132,7 +132,7 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenHoldsTheNextInput) {
     FakeWindowSystem windows;
     windows.ButtonsSwapped = c.swapped;
     InputPacer pacer(windows);
-    EXPECT_EQ(ClickAt(windows, pacer, {-5, 7}, LinkStep::TelField, c.stopStep, c.pause), c.result);
+    EXPECT_EQ(ClickAt(windows, pacer, {{-5, 7}, LinkStep::TelField, c.pause, {}}, c.stopStep), c.result);
     EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds", "Sleep"}), c.calls);
     if (c.result) continue;
     // The next input waits for the pause; this press did not.
@@ -163,10 +163,11 @@ TEST(ClickAt, MakesReadyDuringThePauseBeforeItAndPressesAsItEnds) {
     pacer.Taken(100);
     const std::int64_t due = windows.Now + 100'000;
     std::int64_t checkedAt = 0;
-    const auto outcome = ClickAt(windows, pacer, {3, 4}, LinkStep::ClearButton, c.stopStep, 100, [&](Point) {
-      checkedAt = windows.Now;
-      return c.refusal;
-    });
+    const Press press{{3, 4}, LinkStep::ClearButton, 100, [&](Point) {
+                        checkedAt = windows.Now;
+                        return c.refusal;
+                      }};
+    const auto outcome = ClickAt(windows, pacer, press, c.stopStep);
     EXPECT_EQ(outcome.has_value(), c.stopStep != 0 || c.refusal.has_value());
     const auto moves = windows.Timeline({"SetCursorPos"});
     ASSERT_EQ(moves.size(), 1u);
@@ -191,10 +192,11 @@ TEST(ClickAt, ARefusedPressPressesNothingAndNamesItsStep) {
   FakeWindowSystem windows;
   InputPacer pacer(windows);
   Point checkedAt{};
-  const auto outcome = ClickAt(windows, pacer, {3, 4}, LinkStep::SearchButton, 0, 100, [&](Point at) {
-    checkedAt = at;
-    return std::optional<LinkFailure>(LinkFailure::PointOffTavrino);
-  });
+  const Press press{{3, 4}, LinkStep::SearchButton, 100, [&](Point at) {
+                      checkedAt = at;
+                      return std::optional<LinkFailure>(LinkFailure::PointOffTavrino);
+                    }};
+  const auto outcome = ClickAt(windows, pacer, press, 0);
   EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::PointOffTavrino, {}, LinkStep::SearchButton));
   EXPECT_EQ(checkedAt, (Point{3, 4}));
   EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds"}), (std::vector<std::string>{"SetCursorPos(3, 4)"}));
@@ -207,7 +209,7 @@ TEST(ClickAt, ThePauseCountsFromTheRelease) {
   windows.OnInjectMouseButton = [&] { windows.Now += ++presses == 2 ? 2'000 : 0; };
   InputPacer pacer(windows);
   const std::int64_t start = windows.Now;
-  ClickAt(windows, pacer, {0, 0}, LinkStep::ClearButton, 0, 100);
+  ClickAt(windows, pacer, {{0, 0}, LinkStep::ClearButton, 100, {}}, 0);
   pacer.WaitUntilDue();
   EXPECT_GE(windows.Now - start, 102'000);
   EXPECT_LT(windows.Now - start, 102'000 + windows.YieldTakes);

@@ -9,7 +9,7 @@
 #include "driver/actions.h"
 #include "driver/messages.h"
 #include "driver/top_most_pin.h"
-#include "fake_tavrino.h"
+#include "tests/support/fake_tavrino.h"
 
 namespace tavrino {
 namespace {
@@ -65,7 +65,7 @@ TEST(MessageOf, NamesTheNumberAsReceivedAndTheStep) {
 }
 
 // A fault before the pin: nothing is pinned, clicked or typed.
-TEST(GetCurrentWindow, RefusesBeforeThePinWhenInputWouldBeLostOrTavrinoDoesNotAnswer) {
+TEST(RunLink, RefusesBeforeThePinWhenInputWouldBeLostOrTavrinoDoesNotAnswer) {
   const struct {
     const char* name;
     std::function<void(FakeTavrino&)> arrange;
@@ -93,7 +93,7 @@ TEST(GetCurrentWindow, RefusesBeforeThePinWhenInputWouldBeLostOrTavrinoDoesNotAn
   }
 }
 
-TEST(GetCurrentWindow, ChecksThatCannotBeMadeCountAsPassed) {
+TEST(RunLink, ChecksThatCannotBeMadeCountAsPassed) {
   FakeTavrino t;
   t.windows.TargetIntegrity = std::nullopt;
   t.windows.InputDesktopOurs = std::nullopt;
@@ -105,7 +105,7 @@ TEST(GetCurrentWindow, ChecksThatCannotBeMadeCountAsPassed) {
 }
 
 // Just before each press: what the press would hit, and whether Tavrino answers.
-TEST(GetCurrentWindow, APressThatWouldNotLandOnTavrinoIsNotMade) {
+TEST(RunLink, APressThatWouldNotLandOnTavrinoIsNotMade) {
   const struct {
     const char* name;
     std::function<void(FakeTavrino&)> arrange;
@@ -165,7 +165,7 @@ TEST(GetCurrentWindow, APressThatWouldNotLandOnTavrinoIsNotMade) {
   }
 }
 
-TEST(GetCurrentWindow, TavrinoIsAskedOnceBeforeEachPressWithinTheLastMillisecondsOfThePause) {
+TEST(RunLink, TavrinoIsAskedOnceBeforeEachPressWithinTheLastMillisecondsOfThePause) {
   FakeTavrino t;
   t.Link("03");
   const auto events = t.windows.Timeline({"IsResponding", "InjectMouseButton(Left, down"});
@@ -187,7 +187,7 @@ TEST(GetCurrentWindow, TavrinoIsAskedOnceBeforeEachPressWithinTheLastMillisecond
   EXPECT_EQ(halted.windows.Count("IsResponding"), 3);
 }
 
-TEST(GetCurrentWindow, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingForIt) {
+TEST(RunLink, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingForIt) {
   FakeTavrino t;
   t.windows.CharactersBeforeHang = 2;
   const LinkOutcome outcome = t.Link("0312");
@@ -201,7 +201,7 @@ TEST(GetCurrentWindow, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingFo
   EXPECT_TRUE(MessageMustStayOnTop(outcome));
 }
 
-TEST(GetCurrentWindow, TheMarkOfThePinLivesExactlyAsLongAsThePin) {
+TEST(RunLink, TheMarkOfThePinLivesExactlyAsLongAsThePin) {
   FakeTavrino t;
   t.Link();
   const Calls pinning = t.windows.CallsStartingWith({"SetPinMark", "ClearPinMark", "SetWindowTopMost"});
@@ -209,7 +209,7 @@ TEST(GetCurrentWindow, TheMarkOfThePinLivesExactlyAsLongAsThePin) {
                             "ClearPinMark(1)"}));
 }
 
-TEST(GetCurrentWindow, ATavrinoKeptOnTopByItsUserStaysOnTop) {
+TEST(RunLink, ATavrinoKeptOnTopByItsUserStaysOnTop) {
   FakeTavrino t;
   t.windows.Get(t.mainWindow).TopMost = true;
   EXPECT_EQ(t.Link(), LinkOutcome::Linked());

@@ -1,4 +1,4 @@
-#include "driver/get_current_window.h"
+#include "driver/link.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "driver/link_outcome.h"
 #include "driver/messages.h"
-#include "fake_tavrino.h"
+#include "tests/support/fake_tavrino.h"
 
 namespace tavrino {
 namespace {
@@ -26,7 +26,7 @@ const std::vector<std::string> kPacingAndChecks = {
 
 using Calls = std::vector<std::string>;
 
-TEST(GetCurrentWindow, FullLinkWithMainMenu) {
+TEST(RunLink, FullLinkWithMainMenu) {
   FakeTavrino t;
   auto& windows = t.windows;
   t.Link("03");
@@ -72,7 +72,7 @@ TEST(GetCurrentWindow, FullLinkWithMainMenu) {
   EXPECT_EQ(t.outcome.Result, LinkOutcome::Kind::Linked);
 }
 
-TEST(GetCurrentWindow, FullLinkWithSearchScreenUpSkipsTheMenu) {
+TEST(RunLink, FullLinkWithSearchScreenUpSkipsTheMenu) {
   FakeTavrino t;
   auto& windows = t.windows;
   t.AddSecondMenuWindow();
@@ -120,7 +120,7 @@ struct FailureCase {
   int buttonEvents = 0;
 };
 
-TEST(GetCurrentWindow, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
+TEST(RunLink, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
   const std::vector<FailureCase> cases = {
       {"Tavrino not running", [](auto& t) { t.settings.MainClass = "TfrmOther"; }, LinkFailure::TavrinoNotRunning,
        kMessageStartTavrino, false},
@@ -176,7 +176,7 @@ TEST(GetCurrentWindow, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
   }
 }
 
-TEST(GetCurrentWindow, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
+TEST(RunLink, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
   const std::vector<std::string> throwingCalls = {"SetWindowTopMost(1, true)",
                                                   "SetForegroundWindow",
                                                   "IsMinimized",
@@ -205,7 +205,7 @@ TEST(GetCurrentWindow, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
   }
 }
 
-TEST(GetCurrentWindow, AnExceptionBeforeThePinTouchesNothing) {
+TEST(RunLink, AnExceptionBeforeThePinTouchesNothing) {
   FakeTavrino t;
   auto& windows = t.windows;
   windows.ThrowOn = "EnumerateDescendants";
@@ -213,7 +213,7 @@ TEST(GetCurrentWindow, AnExceptionBeforeThePinTouchesNothing) {
   EXPECT_EQ(windows.Count("SetWindowTopMost"), 0);
 }
 
-TEST(GetCurrentWindow, MenuCountDecidesWhetherTheLinkGoesOn) {
+TEST(RunLink, MenuCountDecidesWhetherTheLinkGoesOn) {
   struct Case {
     const char* name;
     std::function<void(FakeTavrino&)> arrange;
@@ -242,7 +242,7 @@ TEST(GetCurrentWindow, MenuCountDecidesWhetherTheLinkGoesOn) {
   }
 }
 
-TEST(GetCurrentWindow, MinimisedOrMaximisedComesBackMaximisedAfterASecond) {
+TEST(RunLink, MinimisedOrMaximisedComesBackMaximisedAfterASecond) {
   struct Case {
     bool minimized;
     bool maximized;
@@ -263,7 +263,7 @@ TEST(GetCurrentWindow, MinimisedOrMaximisedComesBackMaximisedAfterASecond) {
   }
 }
 
-TEST(GetCurrentWindow, GivesUpAfterFiveHundredVisibilityTests) {
+TEST(RunLink, GivesUpAfterFiveHundredVisibilityTests) {
   FakeTavrino t;
   auto& windows = t.windows;
   windows.Get(t.mainWindow).Visible = false;
@@ -283,7 +283,7 @@ TEST(GetCurrentWindow, GivesUpAfterFiveHundredVisibilityTests) {
   EXPECT_EQ(t.outcome.Failure, LinkFailure::NotVisible);
 }
 
-TEST(GetCurrentWindow, GoesOnOnceTavrinoTurnsVisible) {
+TEST(RunLink, GoesOnOnceTavrinoTurnsVisible) {
   FakeTavrino t;
   auto& windows = t.windows;
   windows.Get(t.mainWindow).Visible = false;
@@ -295,7 +295,7 @@ TEST(GetCurrentWindow, GoesOnOnceTavrinoTurnsVisible) {
   EXPECT_EQ(t.outcome.Result, LinkOutcome::Kind::Linked);
 }
 
-TEST(GetCurrentWindow, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
+TEST(RunLink, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
   struct Case {
     std::int32_t stopStep;
     bool searchScreenUp;  // two menu windows: no menu step
@@ -336,7 +336,7 @@ TEST(GetCurrentWindow, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
   }
 }
 
-TEST(GetCurrentWindow, OffsetsAreAddedToTheFrameAsTheyAre) {
+TEST(RunLink, OffsetsAreAddedToTheFrameAsTheyAre) {
   struct Case {
     Point offset;
     Calls pointer;
@@ -358,7 +358,7 @@ TEST(GetCurrentWindow, OffsetsAreAddedToTheFrameAsTheyAre) {
   }
 }
 
-TEST(GetCurrentWindow, TypesEachByteAsItsUnsignedCode) {
+TEST(RunLink, TypesEachByteAsItsUnsignedCode) {
   FakeTavrino t;
   auto& windows = t.windows;
   t.Link(std::string("0 \x81\x40\xff-", 6));
@@ -367,7 +367,7 @@ TEST(GetCurrentWindow, TypesEachByteAsItsUnsignedCode) {
                    "SendCharacter(4, 255)", "SendCharacter(4, 45)"}));
 }
 
-TEST(GetCurrentWindow, EmptyNumberTypesNothingAndStillSearches) {
+TEST(RunLink, EmptyNumberTypesNothingAndStillSearches) {
   FakeTavrino t;
   auto& windows = t.windows;
   t.Link("");
@@ -381,7 +381,7 @@ TEST(GetCurrentWindow, EmptyNumberTypesNothingAndStillSearches) {
   EXPECT_EQ(windows.Count("InjectMouseButton(Left, up, 210, 230)"), 1);
 }
 
-TEST(GetCurrentWindow, EachInputWaitsForThePauseAfterTheOneBefore) {
+TEST(RunLink, EachInputWaitsForThePauseAfterTheOneBefore) {
   FakeTavrino t;
   auto& windows = t.windows;
   // Each release takes 1 ms to be handed over and each character 3 ms to be
@@ -420,7 +420,7 @@ TEST(GetCurrentWindow, EachInputWaitsForThePauseAfterTheOneBefore) {
   }
 }
 
-TEST(GetCurrentWindow, SwappedButtonsPressTheRightButtonThatActsAsPrimary) {
+TEST(RunLink, SwappedButtonsPressTheRightButtonThatActsAsPrimary) {
   FakeTavrino t;
   auto& windows = t.windows;
   windows.ButtonsSwapped = true;

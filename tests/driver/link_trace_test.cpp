@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "fake_window_system.h"
+#include "tests/support/fake_window_system.h"
 
 namespace tavrino {
 namespace {

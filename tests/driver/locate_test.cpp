@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_tavrino.h"
+#include "tests/support/fake_tavrino.h"
 
 namespace tavrino {
 namespace {

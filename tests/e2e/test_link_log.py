@@ -30,7 +30,7 @@ FRAME = re.compile(r"^  frame (.+): \((-?\d+), (-?\d+)\)-\((-?\d+), (-?\d+)\), \
 
 
 def log_is_wired():
-    """True once TavrinoLink.exe carries the log's text (app/diagnostic_log.cpp)."""
+    """True once TavrinoLink.exe carries the log's text (log/diagnostic_log.cpp)."""
     try:
         with open(os.path.join(windows_build_dir(), "TavrinoLink.exe"), "rb") as f:
             return BLOCK_START.encode() in f.read()

@@ -6,7 +6,7 @@
 
 #include "driver/messages.h"
 #include "inspector/report.h"
-#include "tavrino_scene.h"
+#include "tests/support/tavrino_scene.h"
 
 namespace tavrino {
 namespace {

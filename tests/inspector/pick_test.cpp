@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "settings/ini_text_reader.h"
-#include "tavrino_scene.h"
+#include "tests/support/tavrino_scene.h"
 
 namespace tavrino {
 namespace {

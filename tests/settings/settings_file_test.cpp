@@ -71,8 +71,12 @@ TEST(ConvertInteger, AcceptsOnlyWholeNumbers) {
       {"+ 12", std::nullopt},
       {"12 ", std::nullopt},
       {"\t12", std::nullopt},
-      {"\xA0" "12", std::nullopt},
-      {"\x81\x40" "12", std::nullopt},  // a full-width space
+      {"\xA0"
+       "12",
+       std::nullopt},
+      {"\x81\x40"
+       "12",
+       std::nullopt},                      // a full-width space
       {"\x82\x50\x82\x51", std::nullopt},  // full-width digits
       {std::string("12\0", 3), std::nullopt},
   };
@@ -114,28 +118,19 @@ struct IntegerKeyCase {
   std::int32_t expected;
 };
 
-TEST(ReadInteger, ReplacesALeading0xAndFallsBackToTheDefault) {
+// WAIT_SEC stands for every integer key: they are all read the same way.
+TEST(LoadSettings, IntegerKeysTakeALeading0xAndFallBackToTheDefault) {
   const IntegerKeyCase cases[] = {
-      {"0x1F", 31},
-      {"0X1f", 31},
-      {"0x", -7},
-      {"0X", -7},
-      {"0xG", -7},
-      {"0x0x1", -7},
-      {"0xFFFFFFFF", -1},
-      {"\" 12\"", 12},
-      {"\"12 \"", -7},
-      {"'-$10'", -16},
-      {"abc", -7},
-      {"", -7},
+      {"0x1F", 31},       {"0X1f", 31},    {"0x", 30},      {"0X", 30},      {"0xG", 30}, {"0x0x1", 30},
+      {"0xFFFFFFFF", -1}, {"\" 12\"", 12}, {"\"12 \"", 30}, {"'-$10'", -16}, {"abc", 30}, {"", 30},
   };
   for (const IntegerKeyCase& c : cases) {
     SCOPED_TRACE("value [" + c.value + "]");
-    IniTextReader reader("[S]\nK=" + c.value + "\n");
-    EXPECT_EQ(ReadInteger(reader, "S", "K", -7), c.expected);
+    IniTextReader reader("[COMMON]\nWAIT_SEC=" + c.value + "\n");
+    EXPECT_EQ(LoadSettings(reader).WaitSec, c.expected);
   }
   IniTextReader empty("");
-  EXPECT_EQ(ReadInteger(empty, "S", "K", 30), 30);
+  EXPECT_EQ(LoadSettings(empty).WaitSec, 30);
 }
 
 LinkSettings Defaults() { return LinkSettings{}; }
@@ -194,9 +189,8 @@ struct AutoLinkCase {
 
 TEST(LoadSettings, AutoLinkIsTrueOnlyForTheIntegerOne) {
   const AutoLinkCase cases[] = {
-      {"1", true}, {"0", false}, {"2", false}, {"-1", false}, {"yes", true}, {"", true},
-      {"0x1", true}, {"$1", true}, {"01", true}, {"1 ", true}, {"\" 1\"", true}, {"1.0", true},
-      {"0x0", false}, {"$FFFFFFFF", false},
+      {"1", true},  {"0", false}, {"2", false}, {"-1", false},    {"yes", true}, {"", true},     {"0x1", true},
+      {"$1", true}, {"01", true}, {"1 ", true}, {"\" 1\"", true}, {"1.0", true}, {"0x0", false}, {"$FFFFFFFF", false},
   };
   for (const AutoLinkCase& c : cases) {
     SCOPED_TRACE("AUTO_LINK=" + c.value);
@@ -316,9 +310,13 @@ struct LogCase {
 TEST(LoadLogSettings, ReadsFileAndFullNumberFromLogOnly) {
   const LogCase cases[] = {
       {"", {"", false}, KeyState::Missing, KeyState::Missing},
-      {"[LOG]\nFILE=%LOCALAPPDATA%\\TavrinoLink.log\n", {"%LOCALAPPDATA%\\TavrinoLink.log", false}, KeyState::Found,
+      {"[LOG]\nFILE=%LOCALAPPDATA%\\TavrinoLink.log\n",
+       {"%LOCALAPPDATA%\\TavrinoLink.log", false},
+       KeyState::Found,
        KeyState::Missing},
-      {"[log]\nfile = \" C:\\a b\\x.log \"\nfull_number=1\n", {" C:\\a b\\x.log ", true}, KeyState::Found,
+      {"[log]\nfile = \" C:\\a b\\x.log \"\nfull_number=1\n",
+       {" C:\\a b\\x.log ", true},
+       KeyState::Found,
        KeyState::Found},
       {"[LOG]\nFILE=\nFULL_NUMBER=0x1\n", {"", true}, KeyState::Found, KeyState::Found},
       {"[LOG]\nFULL_NUMBER=2\n", {"", false}, KeyState::Missing, KeyState::Found},

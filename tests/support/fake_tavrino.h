@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/get_current_window.h"
-#include "fake_window_system.h"
+#include "driver/link.h"
+#include "tests/support/fake_window_system.h"
 
 namespace tavrino {
 
@@ -25,7 +25,10 @@ struct FakeTavrino {
     settings.FindButtonPos = {80, 90};
   }
 
-  LinkOutcome Link(const std::string& telNo = "03") { return outcome = GetCurrentWindow(windows, settings, telNo); }
+  LinkOutcome Link(const std::string& telNo = "03") {
+    LinkTrace off(false);
+    return outcome = RunLink(windows, settings, telNo, off);
+  }
   // A second menu-class window: the state in which the search screen is up already.
   WindowHandle AddSecondMenuWindow() { return windows.Add(mdiClient, "TfrmMenu", "Sub Menu", {0, 0, 10, 10}); }
 

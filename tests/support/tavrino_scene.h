@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../driver/fake_window_system.h"
+#include "tests/support/fake_window_system.h"
 #include "inspector/inspection.h"
 #include "inspector/report.h"
 #include "settings/link_settings.h"
