@@ -527,6 +527,7 @@ void TfrmTavrinoLink::BringPromptForward() {
 
 TurnResult TfrmTavrinoLink::WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) {
   const ULONGLONG requested = GetTickCount64();
+  m_turnRequested = requested;
   m_turns.Join();
   for (;;) {
     if (m_turns.IsOurTurn()) return TurnResult::Granted;
@@ -551,7 +552,10 @@ LinkOutcome TfrmTavrinoLink::RunLink(const LinkSettings& settings, const std::st
   TimerResolution resolution;
   // Recorded only for a log: without one the link makes exactly its own calls.
   m_trace = LinkTrace(!m_logSettings.File.empty());
-  return tavrino::RunLink(m_windowSystem, settings, telNo, m_trace);
+  const ULONGLONG spent = GetTickCount64() - m_turnRequested;
+  const auto answerWaitMs = static_cast<std::uint32_t>(
+      std::min<ULONGLONG>(kAnswerWaitLimitMs, kTurnWaitLimitMs - std::min<ULONGLONG>(spent, kTurnWaitLimitMs)));
+  return tavrino::RunLink(m_windowSystem, settings, telNo, m_trace, answerWaitMs);
 }
 
 void TfrmTavrinoLink::ShowFailure(const LinkOutcome& outcome) {

@@ -152,6 +152,9 @@ class TfrmTavrinoLink final : private LinkWindowView {
   LinkWindowLogic m_logic;
   Win32WindowSystem m_windowSystem;
   LinkTurns m_turns;
+  // When this launch asked for its turn (GetTickCount64): the link's wait for
+  // a Tavrino that does not answer counts within the turn's time.
+  std::uint64_t m_turnRequested = 0;
 
   // For the diagnostic log.
   SYSTEMTIME m_startTime{};

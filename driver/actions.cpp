@@ -14,11 +14,30 @@ void WaitMilliseconds(WindowSystem& windows, std::int64_t count) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   const std::int64_t start = windows.MonotonicMicroseconds();
   const std::int64_t length = count > kMax / 1000 ? kMax : count * 1000;
-  const std::int64_t deadline = start > kMax - length ? kMax : start + length;
-  while (windows.MonotonicMicroseconds() < deadline) {
+  WaitUntilTime(windows, start > kMax - length ? kMax : start + length);
+}
+
+void WaitUntilTime(WindowSystem& windows, std::int64_t untilUs) {
+  while (windows.MonotonicMicroseconds() < untilUs) {
     windows.ProcessPendingEvents();
     windows.Sleep(1);
   }
+}
+
+bool WaitUntil(WindowSystem& windows, std::int64_t boundMs, const std::function<bool()>& done) {
+  if (done()) return true;
+  const std::int64_t start = windows.MonotonicMicroseconds();
+  const std::int64_t until = start + boundMs * 1000;
+  for (std::int64_t now = start; now < until; now = windows.MonotonicMicroseconds()) {
+    if (now - start < 1000) {
+      windows.Sleep(0);
+    } else {
+      windows.ProcessPendingEvents();
+      windows.Sleep(1);
+    }
+    if (done()) return true;
+  }
+  return false;
 }
 
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window) {

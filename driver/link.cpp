@@ -1,5 +1,6 @@
 #include "driver/link.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "driver/actions.h"
@@ -19,7 +20,8 @@ constexpr std::uint32_t kBeforeSearchClickMs = 100;
 
 }  // namespace
 
-LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace) {
+LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+                    std::uint32_t answerWaitMs) {
   const auto failed = [&](LinkFailure failure, LinkStep step = LinkStep::None) {
     return LinkOutcome::Failed(failure, telNo, step);
   };
@@ -28,6 +30,14 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   const WindowHandle mainWindow = FindMainWindow(windows, settings);
   trace.Lookup("main window", mainWindow);
   if (mainWindow == kNoWindow) return failed(LinkFailure::TavrinoNotRunning);
+  // Before the state is read: a call queued behind a freeze or a slow search
+  // links once Tavrino is back, on the screen Tavrino shows then. A frozen
+  // Tavrino would hold this program inside the pin itself, with Tavrino above
+  // every window and nothing to tell the agent why.
+  TimedWait answerWait(trace, windows, "Tavrino answering");
+  const bool answering = WaitForAnswer(windows, mainWindow, answerWaitMs);
+  answerWait.Stop();
+  if (!answering) return failed(LinkFailure::NotResponding);
   const WindowHandle mdiClient = FindMdiClient(windows, mainWindow);
   trace.Lookup("MDI client", mdiClient);
   if (mdiClient == kNoWindow) return failed(LinkFailure::NoMdiClient);
@@ -35,21 +45,31 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   trace.Count("menu windows", menuCount);
   if (!IsKnownMenuCount(menuCount)) return failed(LinkFailure::UnknownMenuState);
   if (const auto dropped = InputWouldBeDropped(windows, mainWindow)) return failed(*dropped);
-  // A frozen Tavrino would hold this program inside the pin itself, with
-  // Tavrino above every window and nothing to tell the agent why.
-  if (!windows.IsResponding(mainWindow, kRespondingTimeoutMs)) return failed(LinkFailure::NotResponding);
 
+  const std::int64_t deadline = windows.MonotonicMicroseconds() + std::int64_t{kLinkDeadlineMs} * 1000;
   // Released on every way out, so that each message is shown over an
   // unpinned Tavrino the user can get past.
   TopMostPin pin(windows, mainWindow);
+  if (!pin.WaitUntilPinned(kPinConfirmMs)) {
+    trace.Note("pin not taken within " + std::to_string(kPinConfirmMs) + " ms");
+    pin.TargetStoppedAnswering();
+    return failed(LinkFailure::NotResponding);
+  }
 
   windows.SetForegroundWindow(mainWindow);
   if (windows.IsMinimized(mainWindow) || windows.IsMaximized(mainWindow)) {
-    windows.ShowWindow(mainWindow, ShowCommand::ShowMaximized);
     TimedWait settle(trace, windows, "settle after maximize");
-    WaitMilliseconds(windows, kMaximizeSettleMs);
+    const std::int64_t settled = windows.MonotonicMicroseconds() + kMaximizeSettleMs * 1000;
+    windows.ShowWindowAsync(mainWindow, ShowCommand::ShowMaximized);
+    // A Tavrino that has not done it by the end of the settle is left to the
+    // checks before each press.
+    if (!WaitUntil(windows, kMaximizeSettleMs, [&] { return windows.IsMaximized(mainWindow); })) {
+      trace.Note("main window not maximized within " + std::to_string(kMaximizeSettleMs) + " ms");
+    }
+    WaitUntilTime(windows, settled);
   } else {
-    windows.ShowWindow(mainWindow, ShowCommand::Restore);
+    // Seen done by the idle and visibility waits that follow.
+    windows.ShowWindowAsync(mainWindow, ShowCommand::Restore);
   }
   {
     TimedWait idle(trace, windows, "Tavrino idle for input");
@@ -60,6 +80,12 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   visibleWait.Stop();
   if (!visible) return failed(LinkFailure::NotVisible);
 
+  // Nothing is pressed or typed past the link's deadline.
+  const auto pastDeadline = [&](std::int64_t aheadUs) {
+    if (windows.MonotonicMicroseconds() + aheadUs <= deadline) return false;
+    trace.Note("deadline of " + std::to_string(kLinkDeadlineMs) + " ms passed");
+    return true;
+  };
   // Before each press: a frozen Tavrino queues injected clicks and replays
   // them when it wakes, long after they mean anything.
   const auto answers = [&] {
@@ -71,6 +97,7 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   // before the press already.
   const auto checkedAgainst = [&](WindowHandle source, bool answered = false) -> PressCheck {
     return [&, source, answered](Point at) -> std::optional<LinkFailure> {
+      if (pastDeadline(kMakeReadyAheadUs)) return LinkFailure::NotResponding;
       if (!answered && !answers()) return LinkFailure::NotResponding;
       return CheckPress(windows, mainWindow, source, at);
     };
@@ -140,9 +167,12 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
                    "typing " + std::to_string(telNo.size()) + " characters with the pauses before them");
   for (std::size_t i = 0; i < telNo.size(); ++i) {
     pacer.WaitUntilDue();
-    if (!windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(telNo[i]), kRespondingTimeoutMs)) {
-      trace.Note("character " + std::to_string(i + 1) + " not taken within " + std::to_string(kRespondingTimeoutMs) +
-                 " ms");
+    if (pastDeadline(0)) return failed(LinkFailure::NotResponding);
+    // A character not taken by the deadline is not waited for beyond it.
+    const std::int64_t leftMs = (deadline - windows.MonotonicMicroseconds()) / 1000;
+    const auto timeoutMs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(leftMs, 1, kRespondingTimeoutMs));
+    if (!windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(telNo[i]), timeoutMs)) {
+      trace.Note("character " + std::to_string(i + 1) + " not taken within " + std::to_string(timeoutMs) + " ms");
       pin.TargetStoppedAnswering();
       return failed(LinkFailure::StoppedResponding);
     }

@@ -5,15 +5,22 @@
 namespace tavrino {
 
 TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(windows), m_window(window) {
-  if (m_windows.IsTopMost(m_window)) return;
+  if (m_windows.IsTopMost(m_window)) {
+    m_windows.SetWindowTopMostAsync(m_window, true);
+    return;
+  }
   m_held = true;
   try {
     m_windows.SetPinMark(m_window, m_windows.OwnProcessId());
-    m_windows.SetWindowTopMost(m_window, true);
+    m_windows.SetWindowTopMostAsync(m_window, true);
   } catch (...) {
     Release();
     throw;
   }
+}
+
+bool TopMostPin::WaitUntilPinned(std::uint32_t boundMs) {
+  return WaitUntil(m_windows, boundMs, [this] { return m_windows.IsTopMost(m_window); });
 }
 
 TopMostPin::~TopMostPin() {
@@ -26,10 +33,12 @@ TopMostPin::~TopMostPin() {
 void TopMostPin::Release() {
   if (!m_held) return;
   m_held = false;
-  if (m_targetAnswers && m_windows.IsResponding(m_window, kUnpinAnswerTimeoutMs)) {
-    m_windows.SetWindowTopMost(m_window, false);
-  } else {
-    m_windows.SetWindowTopMostAsync(m_window, false);
+  m_windows.SetWindowTopMostAsync(m_window, false);
+  // Watched without handling this program's events: the release may run while
+  // a failure unwinds.
+  if (m_targetAnswers) {
+    const std::int64_t until = m_windows.MonotonicMicroseconds() + std::int64_t{kUnpinConfirmMs} * 1000;
+    while (m_windows.IsTopMost(m_window) && m_windows.MonotonicMicroseconds() < until) m_windows.Sleep(1);
   }
   m_windows.ClearPinMark(m_window);
 }

@@ -70,8 +70,7 @@ std::optional<std::wstring> DesktopName(HDESK desktop) {
 // An empty text stays a condition (a pointer to a zero byte), never "any".
 WindowHandle Win32WindowQueries::FindChildWindow(WindowHandle parent, const std::string& className,
                                                  const std::optional<std::string>& caption) {
-  return ToHandle(
-      ::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), caption ? caption->c_str() : nullptr));
+  return ToHandle(::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), caption ? caption->c_str() : nullptr));
 }
 
 void Win32WindowQueries::EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
@@ -229,6 +228,14 @@ bool Win32WindowQueries::IsResponding(WindowHandle window, std::uint32_t timeout
   return ::SendMessageTimeoutW(ToHwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
 }
 
+// Without SMTO_ABORTIFHUNG: once a window has not answered for 5 s, that flag
+// gives up at once, so a Tavrino busy with a long search could never be
+// waited for.
+bool Win32WindowQueries::AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(ToHwnd(window), WM_NULL, 0, 0, SMTO_BLOCK, timeoutMs, &result) != 0;
+}
+
 // The wide message counts characters (UTF-16 units), not the code page's
 // bytes, which would count a Japanese character twice.
 std::uint32_t Win32WindowQueries::TextLength(WindowHandle window) {
@@ -247,14 +254,13 @@ Win32WindowSystem::Win32WindowSystem(MessageFilter filter) : m_filter(filter) {
   m_counterFrequency = frequency.QuadPart;
 }
 
-void Win32WindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
-  ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER);
-}
-
+// A plain SetWindowPos on another program's window waits until that program
+// has handled it, without limit: a Tavrino that starts a long job just after
+// it answered would hold the link, pinned, until it wakes. The release does
+// not activate: done late, it would take the foreground from the message box.
 void Win32WindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) {
-  ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  const UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_ASYNCWINDOWPOS | (topMost ? 0 : SWP_NOACTIVATE);
+  ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
 }
 
 void Win32WindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
@@ -279,8 +285,8 @@ std::uint32_t Win32WindowSystem::OwnProcessId() { return ::GetCurrentProcessId()
 
 void Win32WindowSystem::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
 
-void Win32WindowSystem::ShowWindow(WindowHandle window, ShowCommand command) {
-  ::ShowWindow(ToHwnd(window), command == ShowCommand::ShowMaximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+void Win32WindowSystem::ShowWindowAsync(WindowHandle window, ShowCommand command) {
+  ::ShowWindowAsync(ToHwnd(window), command == ShowCommand::ShowMaximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
 }
 
 // PROCESS_QUERY_INFORMATION, not the limited right: with the limited right

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +127,7 @@ TEST(RunLink, APressThatWouldNotLandOnTavrinoIsNotMade) {
       {"another program's window over the telephone field",
        [](FakeTavrino& t) {
          const auto clock = t.windows.Add(kNoWindow, "TClock", "Clock", {180, 200, 220, 220});
+         t.windows.Get(clock).ProcessId = 77;
          t.windows.InFront[{190, 210}] = clock;
        },
        LinkFailure::PointOffTavrino, LinkStep::TelField, 2},
@@ -160,7 +162,10 @@ TEST(RunLink, APressThatWouldNotLandOnTavrinoIsNotMade) {
     const LinkOutcome outcome = t.Link("0312");
     EXPECT_EQ(outcome, LinkOutcome::Failed(c.failure, "0312", c.step));
     EXPECT_EQ(t.windows.Count("InjectMouseButton"), 2 * c.pressesMade);
-    EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+    // Released without waiting: a Tavrino that stopped answering does it as it wakes.
+    EXPECT_EQ(t.windows.Count("SetWindowTopMostAsync(1, false)"), 1);
+    t.windows.Responding = true;
+    EXPECT_FALSE(t.windows.IsTopMost(t.mainWindow));
     EXPECT_FALSE(t.windows.Get(t.mainWindow).PinMark);
   }
 }
@@ -168,13 +173,14 @@ TEST(RunLink, APressThatWouldNotLandOnTavrinoIsNotMade) {
 TEST(RunLink, TavrinoIsAskedOnceBeforeEachPressWithinTheLastMillisecondsOfThePause) {
   FakeTavrino t;
   t.Link("03");
-  const auto events = t.windows.Timeline({"IsResponding", "InjectMouseButton(Left, down"});
+  const auto events = t.windows.Timeline({"AnswersWithin", "IsResponding", "InjectMouseButton(Left, down"});
   Calls names;
   for (const auto& [call, at] : events) names.push_back(call.substr(0, call.find('(')));
-  // Before the pin, before each of the four presses, and as the pin is released.
-  const Calls expected = {"IsResponding",      "IsResponding", "InjectMouseButton", "IsResponding",
-                          "InjectMouseButton", "IsResponding", "InjectMouseButton", "IsResponding",
-                          "InjectMouseButton", "IsResponding"};
+  // Before anything is touched (waiting as long as it takes), then before
+  // each of the four presses (not waiting for a Tavrino Windows calls hung).
+  const Calls expected = {"AnswersWithin",     "IsResponding",      "InjectMouseButton",
+                          "IsResponding",      "InjectMouseButton", "IsResponding",
+                          "InjectMouseButton", "IsResponding",      "InjectMouseButton"};
   ASSERT_EQ(names, expected);
   for (const std::size_t asked : {1, 3, 5, 7}) {
     EXPECT_LE(events[asked + 1].second - events[asked].second, kMakeReadyAheadUs) << "press " << (asked + 1) / 2;
@@ -184,7 +190,7 @@ TEST(RunLink, TavrinoIsAskedOnceBeforeEachPressWithinTheLastMillisecondsOfThePau
   FakeTavrino halted;
   halted.settings.StopStep = 2;
   halted.Link("03");
-  EXPECT_EQ(halted.windows.Count("IsResponding"), 3);
+  EXPECT_EQ(halted.windows.Count("IsResponding"), 1);
 }
 
 TEST(RunLink, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingForIt) {
@@ -196,8 +202,10 @@ TEST(RunLink, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingForIt) {
             (Calls{"SendCharacter(4, 48)", "SendCharacter(4, 51)", "SendCharacter(4, 49) timed out"}));
   // Nothing pressed after the freeze, and the pin released without waiting.
   EXPECT_EQ(t.windows.Count("InjectMouseButton"), 6);
-  EXPECT_EQ(t.windows.CallsWithout({"MonotonicMicroseconds", "Sleep"}).end()[-2], "SetWindowTopMostAsync(1, false)");
-  EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, false)"), 0);
+  const auto calls = t.windows.Calls();
+  const auto release = std::find(calls.begin(), calls.end(), "SetWindowTopMostAsync(1, false)");
+  ASSERT_NE(release, calls.end());
+  EXPECT_EQ(Calls(release + 1, calls.end()), Calls{"ClearPinMark(1)"});
   EXPECT_TRUE(MessageMustStayOnTop(outcome));
 }
 
@@ -205,17 +213,20 @@ TEST(RunLink, TheMarkOfThePinLivesExactlyAsLongAsThePin) {
   FakeTavrino t;
   t.Link();
   const Calls pinning = t.windows.CallsStartingWith({"SetPinMark", "ClearPinMark", "SetWindowTopMost"});
-  EXPECT_EQ(pinning, (Calls{"SetPinMark(1, 100)", "SetWindowTopMost(1, true)", "SetWindowTopMost(1, false)",
+  EXPECT_EQ(pinning, (Calls{"SetPinMark(1, 100)", "SetWindowTopMostAsync(1, true)", "SetWindowTopMostAsync(1, false)",
                             "ClearPinMark(1)"}));
 }
 
-TEST(RunLink, ATavrinoKeptOnTopByItsUserStaysOnTop) {
+// Raised over other programs' top-most windows all the same, but neither
+// marked nor released: it stays as its user set it.
+TEST(RunLink, ATavrinoKeptOnTopByItsUserIsRaisedAndStaysOnTop) {
   FakeTavrino t;
   t.windows.Get(t.mainWindow).TopMost = true;
   EXPECT_EQ(t.Link(), LinkOutcome::Linked());
   EXPECT_TRUE(t.windows.Get(t.mainWindow).TopMost);
-  EXPECT_EQ(t.windows.Count("SetWindowTopMost"), 0);
-  EXPECT_EQ(t.windows.Count("SetPinMark"), 0);
+  EXPECT_EQ(t.windows.CallsStartingWith({"SetWindowTopMost", "SetPinMark", "ClearPinMark"}),
+            Calls{"SetWindowTopMostAsync(1, true)"});
+  EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
 }
 
 TEST(ReleaseStalePins, ReleasesEveryMarkedPinButTheLiveHoldersWithoutWaiting) {
@@ -238,6 +249,52 @@ TEST(ReleaseStalePins, ReleasesEveryMarkedPinButTheLiveHoldersWithoutWaiting) {
   ReleaseStalePins(windows, std::nullopt);
   EXPECT_FALSE(windows.Get(holders).TopMost);
   EXPECT_TRUE(windows.Get(unmarked).TopMost);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// The window a press would reach is asked for where the pointer really is;
+// any window of Tavrino's own process takes the press, another program's
+// never does.
+TEST(RunLink, APressGoesWhereThePointerIsOntoAnyWindowOfTavrinosOwn) {
+  const struct {
+    const char* name;
+    Point readsOffBy;
+    std::uint32_t frontProcess;  // 0: nothing in front of the telephone field
+    Point frontAt;
+    bool linked;
+  } cases[] = {
+      {"read back where it was put", {0, 0}, 0, {}, true},
+      {"read back two pixels off (display scaling)", {2, -2}, 0, {}, true},
+      {"read back three pixels off", {3, 0}, 0, {}, false},
+      {"a tool window of Tavrino's own over the field", {0, 0}, 4242, {190, 210}, true},
+      {"another program's window over the field", {0, 0}, 77, {190, 210}, false},
+      // The pointer reads a pixel off, onto another program's window beside the point.
+      {"another program's window under the pointer, not the point", {1, 1}, 77, {191, 211}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    t.windows.CursorReadsOffBy = c.readsOffBy;
+    if (c.frontProcess != 0) {
+      const auto front = t.windows.Add(kNoWindow, "TFloating", "", {180, 200, 220, 220});
+      t.windows.Get(front).ProcessId = c.frontProcess;
+      t.windows.InFront[{c.frontAt.X, c.frontAt.Y}] = front;
+    }
+    const LinkOutcome outcome = t.Link("03");
+    if (c.linked) {
+      EXPECT_EQ(outcome, LinkOutcome::Linked());
+      EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
+    } else {
+      ASSERT_TRUE(outcome.IsFailed());
+      EXPECT_EQ(outcome.Failure, LinkFailure::PointOffTavrino);
+      EXPECT_EQ(t.windows.Count("SendCharacter"), 0);
+    }
+  }
 }
 
 }  // namespace
