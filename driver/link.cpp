@@ -93,12 +93,19 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
     pin.TargetStoppedAnswering();
     return false;
   };
+  // What a press set off is what the checks before the next one must see: on
+  // a loaded machine Tavrino may not yet have handled a press when the pause
+  // after it ends (a search screen that closes itself, a menu that opens it).
+  const auto pressHandled = [&] { windows.WaitForOwnerInputIdle(mainWindow, kPressHandledTimeoutMs); };
   // `answered`: Tavrino answered during the last milliseconds of the pause
-  // before the press already.
+  // before the press already, after it had handled the press before.
   const auto checkedAgainst = [&](WindowHandle source, bool answered = false) -> PressCheck {
     return [&, source, answered](Point at) -> std::optional<LinkFailure> {
       if (pastDeadline(kMakeReadyAheadUs)) return LinkFailure::NotResponding;
-      if (!answered && !answers()) return LinkFailure::NotResponding;
+      if (!answered) {
+        pressHandled();
+        if (!answers()) return LinkFailure::NotResponding;
+      }
       return CheckPress(windows, mainWindow, source, at);
     };
   };
@@ -131,6 +138,7 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
     // asks nothing.
     TimedWait opening(trace, windows, "pause after the menu button press");
     pacer.WaitUntilDue(kMakeReadyAheadUs);
+    pressHandled();
     if (settings.StopStep != static_cast<std::int32_t>(LinkStep::ClearButton)) {
       if (!answers()) return failed(LinkFailure::NotResponding, LinkStep::ClearButton);
       answeredForClear = true;

@@ -1,11 +1,24 @@
 #include "driver/top_most_pin.h"
 
 #include "driver/actions.h"
+#include "driver/link_checks.h"
 
 namespace tavrino {
 
+namespace {
+
+// A release the link before asked for without waiting may still be on its way
+// when Tavrino answers again (on Windows it is handled just after the answer):
+// read once more after another answer, lest that link's pin be taken for the
+// user's setting and kept.
+bool TopMostByItsUser(WindowSystem& windows, WindowHandle window) {
+  return windows.IsTopMost(window) && windows.IsResponding(window, kRespondingTimeoutMs) && windows.IsTopMost(window);
+}
+
+}  // namespace
+
 TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(windows), m_window(window) {
-  if (m_windows.IsTopMost(m_window)) {
+  if (TopMostByItsUser(m_windows, m_window)) {
     m_windows.SetWindowTopMostAsync(m_window, true);
     return;
   }

@@ -299,3 +299,48 @@ TEST(RunLink, APressGoesWhereThePointerIsOntoAnyWindowOfTavrinosOwn) {
 
 }  // namespace
 }  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// The link before released its pin without waiting, and Tavrino does it just
+// after it answers: that pin is not taken for the user's setting.
+TEST(RunLink, APinStillBeingReleasedByTheLinkBeforeIsNotTakenForTheUsersSetting) {
+  FakeTavrino t;
+  t.windows.Get(t.mainWindow).TopMost = true;
+  t.windows.OnCall = [&t, done = false](const std::string& call) mutable {
+    if (!done && call == "IsTopMost(1) = true") {
+      done = true;
+      t.windows.Get(t.mainWindow).TopMost = false;
+    }
+  };
+  EXPECT_EQ(t.Link(), LinkOutcome::Linked());
+  EXPECT_EQ(t.windows.CallsStartingWith({"SetWindowTopMost", "SetPinMark", "ClearPinMark"}),
+            (Calls{"SetPinMark(1, 100)", "SetWindowTopMostAsync(1, true)", "SetWindowTopMostAsync(1, false)",
+                   "ClearPinMark(1)"}));
+  EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// On a loaded machine Tavrino may handle a press only after the pause behind
+// it: the checks before the next press see what that press set off.
+TEST(RunLink, ThePressBeforeIsHandledBeforeTheNextPressIsChecked) {
+  FakeTavrino t;
+  bool clearPressed = false;
+  t.windows.OnCall = [&](const std::string& call) {
+    if (call == "InjectMouseButton(Left, up, 170, 190)") clearPressed = true;
+    // The clear button closes the search screen, handled once Tavrino gets to it.
+    if (clearPressed && call.starts_with("WaitForOwnerInputIdle")) t.windows.Get(t.searchWindow).Destroyed = true;
+  };
+  EXPECT_EQ(t.Link("0312"), LinkOutcome::Failed(LinkFailure::ScreenChanged, "0312", LinkStep::TelField));
+  EXPECT_EQ(t.windows.Count("InjectMouseButton"), 4);
+  EXPECT_EQ(t.windows.Count("SendCharacter"), 0);
+}
+
+}  // namespace
+}  // namespace tavrino

@@ -21,9 +21,11 @@ namespace {
 const std::vector<std::string> kPacing = {"MonotonicMicroseconds", "Sleep"};
 // The pacing, and the reads that check Tavrino before the pin and each press
 // and the mark of the pin: what remains is what Tavrino receives.
-const std::vector<std::string> kPacingAndChecks = {
-    "MonotonicMicroseconds", "Sleep",           "IsResponding", "IsTopMost",    "CursorPos",    "WindowAtPoint",
-    "WindowExists",          "IsWindowEnabled", "SetPinMark",   "ClearPinMark", "AnswersWithin"};
+const std::vector<std::string> kPacingAndChecks = {"MonotonicMicroseconds", "Sleep", "IsResponding", "IsTopMost",
+                                                   "CursorPos", "WindowAtPoint", "WindowExists", "IsWindowEnabled",
+                                                   "SetPinMark", "ClearPinMark", "AnswersWithin",
+                                                   // Tavrino has handled the press before.
+                                                   "WaitForOwnerInputIdle(1, 2000)"};
 
 using Calls = std::vector<std::string>;
 
