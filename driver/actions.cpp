@@ -14,11 +14,8 @@ void WaitMilliseconds(WindowSystem& windows, std::int64_t count) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   const std::int64_t start = windows.MonotonicMicroseconds();
   const std::int64_t length = count > kMax / 1000 ? kMax : count * 1000;
-  WaitUntilTime(windows, start > kMax - length ? kMax : start + length);
-}
-
-void WaitUntilTime(WindowSystem& windows, std::int64_t untilUs) {
-  while (windows.MonotonicMicroseconds() < untilUs) {
+  const std::int64_t deadline = start > kMax - length ? kMax : start + length;
+  while (windows.MonotonicMicroseconds() < deadline) {
     windows.ProcessPendingEvents();
     windows.Sleep(1);
   }

@@ -28,10 +28,6 @@ inline constexpr std::int64_t kVisibilityPollMs = 10;
 // flowing; a count of 0 or less returns at once without processing events.
 void WaitMilliseconds(WindowSystem& windows, std::int64_t count);
 
-// Waits until the monotonic clock reads `untilUs`, this program's events
-// flowing, as WaitMilliseconds does.
-void WaitUntilTime(WindowSystem& windows, std::int64_t untilUs);
-
 // Asks `done` until it holds, at most `boundMs`: at once, then for the first
 // millisecond after each yield of the time slice (what was asked of another
 // program is mostly done within it), then every millisecond with this

@@ -50,8 +50,8 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   // Released on every way out, so that each message is shown over an
   // unpinned Tavrino the user can get past.
   TopMostPin pin(windows, mainWindow);
-  if (!pin.WaitUntilPinned(kPinConfirmMs)) {
-    trace.Note("pin not taken within " + std::to_string(kPinConfirmMs) + " ms");
+  if (!pin.WaitUntilHandled(kPinConfirmMs)) {
+    trace.Note("pin not handled within " + std::to_string(kPinConfirmMs) + " ms");
     pin.TargetStoppedAnswering();
     return failed(LinkFailure::NotResponding);
   }
@@ -59,14 +59,15 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   windows.SetForegroundWindow(mainWindow);
   if (windows.IsMinimized(mainWindow) || windows.IsMaximized(mainWindow)) {
     TimedWait settle(trace, windows, "settle after maximize");
-    const std::int64_t settled = windows.MonotonicMicroseconds() + kMaximizeSettleMs * 1000;
     windows.ShowWindowAsync(mainWindow, ShowCommand::ShowMaximized);
-    // A Tavrino that has not done it by the end of the settle is left to the
-    // checks before each press.
-    if (!WaitUntil(windows, kMaximizeSettleMs, [&] { return windows.IsMaximized(mainWindow); })) {
+    // The settle counts from the moment Tavrino has done it; a Tavrino that
+    // has not by the end of a settle's length is left to the checks before
+    // each press.
+    if (WaitUntil(windows, kMaximizeSettleMs, [&] { return windows.IsMaximized(mainWindow); })) {
+      WaitMilliseconds(windows, kMaximizeSettleMs);
+    } else {
       trace.Note("main window not maximized within " + std::to_string(kMaximizeSettleMs) + " ms");
     }
-    WaitUntilTime(windows, settled);
   } else {
     // Seen done by the idle and visibility waits that follow.
     windows.ShowWindowAsync(mainWindow, ShowCommand::Restore);

@@ -32,8 +32,12 @@ TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(w
   }
 }
 
-bool TopMostPin::WaitUntilPinned(std::uint32_t boundMs) {
-  return WaitUntil(m_windows, boundMs, [this] { return m_windows.IsTopMost(m_window); });
+bool TopMostPin::WaitUntilHandled(std::uint32_t boundMs) {
+  const auto pinned = [this] { return m_windows.IsTopMost(m_window); };
+  if (WaitUntil(m_windows, kPinSettleMs, pinned)) return true;
+  if (!m_windows.AnswersWithin(m_window, boundMs)) return false;
+  WaitUntil(m_windows, kPinSettleMs, pinned);
+  return true;
 }
 
 TopMostPin::~TopMostPin() {

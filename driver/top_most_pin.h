@@ -11,6 +11,10 @@ namespace tavrino {
 // answering: Tavrino does it as it next handles its messages, within
 // milliseconds when healthy; 5 s is when Windows itself calls a window hung.
 inline constexpr std::uint32_t kPinConfirmMs = 5000;
+// How long the pin is looked for before Tavrino is asked whether it has had
+// the request, and again after it answered: a healthy Tavrino does it within
+// a few milliseconds.
+inline constexpr std::uint32_t kPinSettleMs = 100;
 // How long the release is watched for, so that a message comes over an
 // unpinned Tavrino; one that does not do it by then does it once it wakes.
 inline constexpr std::uint32_t kUnpinConfirmMs = 1000;
@@ -36,9 +40,11 @@ class TopMostPin {
   TopMostPin(const TopMostPin&) = delete;
   TopMostPin& operator=(const TopMostPin&) = delete;
 
-  // True once the window is in the top-most band, false when it was not within
-  // `boundMs`.
-  bool WaitUntilPinned(std::uint32_t boundMs);
+  // True once the window is in the top-most band, or once Tavrino has had the
+  // request and keeps its window out of the band (Wine does so while a box of
+  // Tavrino's own is up: the checks before each press see to that); false
+  // when Tavrino did not answer within `boundMs`.
+  bool WaitUntilHandled(std::uint32_t boundMs);
   // The link saw Tavrino stop answering: the release will not wait for it.
   void TargetStoppedAnswering() { m_targetAnswers = false; }
   // Releases the pin now; later calls do nothing.

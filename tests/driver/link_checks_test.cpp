@@ -344,3 +344,22 @@ TEST(RunLink, ThePressBeforeIsHandledBeforeTheNextPressIsChecked) {
 
 }  // namespace
 }  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// Wine keeps a main window whose box is up out of the top-most band: Tavrino
+// has had the pin and answers, so the link goes on to the check before the
+// first press, which sees the box, instead of calling Tavrino frozen.
+TEST(RunLink, APinTavrinoAnswersButDoesNotTakeLeavesTheDecisionToThePressChecks) {
+  FakeTavrino t;
+  t.windows.Get(t.mainWindow).KeptOutOfTopMost = true;
+  t.windows.Get(t.mainWindow).Enabled = false;
+  const std::int64_t start = t.windows.Now;
+  EXPECT_EQ(t.Link("0312"), LinkOutcome::Failed(LinkFailure::ScreenChanged, "0312", LinkStep::MenuButton));
+  EXPECT_EQ(t.windows.Count("InjectMouseButton"), 0);
+  EXPECT_LT(t.windows.Now - start, 1'000'000);
+}
+
+}  // namespace
+}  // namespace tavrino

@@ -501,7 +501,7 @@ TEST(RunLink, ATavrinoThatStopsAnsweringAtThePinOrTheShowIsNotWaitedForBeyondThe
     std::int64_t heldUs;  // from the hang to the end of the link
     LinkStep step;
   } cases[] = {
-      {"SetWindowTopMostAsync(1, true)", false, std::int64_t{kPinConfirmMs} * 1000, LinkStep::None},
+      {"SetWindowTopMostAsync(1, true)", false, std::int64_t{kPinSettleMs + kPinConfirmMs} * 1000, LinkStep::None},
       // The settle after a maximise is kept; the check before the first press
       // finds Tavrino not answering.
       {"ShowWindowAsync(1, ShowMaximized)", true, 1000 * 1000, LinkStep::MenuButton},

@@ -6,7 +6,8 @@ answered, closed, and comes back in front when that link ends.
 
 The first link of each test but the last stalls on a short hang of the demo
 after its third character (below the 5 s bound, so a slow Tavrino, not a
-frozen one): every later launch asks while it runs.
+frozen one), or waits for a demo frozen before it: every later launch asks
+while it runs.
 """
 
 import time
@@ -18,6 +19,10 @@ from winebed.link_helpers import VK_ESCAPE, VK_RETURN, YES_TEXT, LinkTestCase
 NUMBERS = list(SAMPLE_CUSTOMERS)
 # The first link's third character holds the demo this long.
 SLOW_FIRST_LINK = ["--hang-after-char", "3", "--hang-ms", "3000"]
+# A Tavrino frozen when the first launch asks: that link holds its turn,
+# waiting for Tavrino to answer, for as long as a prompt takes to be answered
+# on a loaded machine (within the 30 s a link waits before its pin).
+HELD_FIRST_LINK = ["--hang-at-start", "12000"]
 
 
 def one_link(number):
@@ -87,13 +92,13 @@ class Turns(LinkTestCase):
             ([VK_ESCAPE], False),
         ]
         for keys, links in cases:
-            with self.subTest(keys=keys), self.demo_and_links(*SLOW_FIRST_LINK) as (demo, start_link):
-                first = start_link(first_number)
-                # The prompt comes once the first link has made its presses
-                # (each would take the foreground back to Tavrino) and waits on
-                # the demo: the prompt keeps the foreground, under the pinned
-                # Tavrino, so keys reach it and clicks would not.
+            with self.subTest(keys=keys), self.demo_and_links(*HELD_FIRST_LINK) as (demo, start_link):
                 demo.wait_event("hang", state="on")
+                first = start_link(first_number)
+                # The first link holds its turn, waiting for the frozen demo
+                # before it touches anything: the prompt has the foreground,
+                # and keys reach it.
+                first.wait_number_shown()
                 second = start_link(second_number, AUTO_LINK=0, WAIT_SEC=0)
                 prompt = second.wait_prompt()
                 self.assertEqual(self.bed.probe("foreground")[0]["hwnd"], prompt["hwnd"])

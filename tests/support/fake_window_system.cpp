@@ -233,7 +233,7 @@ std::optional<std::uint32_t> FakeWindowSystem::PinMarkOf(WindowHandle window) {
 
 void FakeWindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) {
   Record("SetWindowTopMostAsync(" + std::to_string(window) + ", " + YesNo(topMost) + ")");
-  WhenAnswering([this, window, topMost] { Get(window).TopMost = topMost; });
+  WhenAnswering([this, window, topMost] { Get(window).TopMost = topMost && !Get(window).KeptOutOfTopMost; });
 }
 
 void FakeWindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {

@@ -26,6 +26,7 @@ class FakeWindowSystem : public WindowSystem {
     bool Minimized = false;
     bool Maximized = false;
     bool TopMost = false;
+    bool KeptOutOfTopMost = false;  // asked into the top-most band, it stays out (Wine, with a box up)
     bool Enabled = true;
     bool Destroyed = false;
     std::uint32_t ProcessId = 4242;
