@@ -224,7 +224,9 @@ void TfrmTavrinoLink::Show() {
   SetTimer(m_hwnd, kActivationGraceTimer, kActivationGraceMs, nullptr);
 }
 
-void TfrmTavrinoLink::ReleasePinsOfDeadLinks() { ReleaseStalePins(m_windowSystem, m_turns.HolderProcessId()); }
+void TfrmTavrinoLink::ReleasePinsOfDeadLinks() {
+  m_turns.WithLock([this](const LivenessFunction& liveness) { ReleaseStalePins(m_windowSystem, liveness); });
+}
 
 void TfrmTavrinoLink::AnnounceLinkEnded() { EnumWindows(PostLinkEnded, 0); }
 
@@ -527,9 +529,13 @@ void TfrmTavrinoLink::BringPromptForward() {
 
 TurnResult TfrmTavrinoLink::WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) {
   const ULONGLONG requested = GetTickCount64();
-  m_turns.Join();
   for (;;) {
-    if (m_turns.IsOurTurn()) return TurnResult::Granted;
+    const TurnPoll poll = m_turns.Poll();
+    if (poll == TurnPoll::Ours) return TurnResult::Granted;
+    if (poll == TurnPoll::Refused) {
+      m_turns.Leave();
+      return TurnResult::Refused;
+    }
     const bool gaveUp = giveUp();
     if (gaveUp || GetTickCount64() - requested >= limitMs) {
       m_turns.Leave();

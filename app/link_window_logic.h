@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "log/diagnostic_log.h"
 #include "driver/link_outcome.h"
+#include "log/diagnostic_log.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
@@ -26,7 +26,9 @@ inline constexpr std::uint32_t kTurnWaitLimitMs = 60000;
 // would have made it. Long enough for an ordinary activation to arrive first.
 inline constexpr std::uint32_t kActivationGraceMs = 300;
 
-enum class TurnResult { Granted, GaveUp, TimedOut };
+// Refused: the line of links cannot be joined (full, or its shared objects
+// unusable); said at once, since waiting would not change it.
+enum class TurnResult { Granted, GaveUp, TimedOut, Refused };
 
 // What the link window can be asked to do.
 class LinkWindowView {
@@ -55,8 +57,8 @@ class LinkWindowView {
   virtual void BringPromptForward() = 0;
   // Joins the line of links in the session and waits, keeping this window's
   // events flowing, until this link's turn has come (Granted), `giveUp` says
-  // so (GaveUp: the launch is ending), or `limitMs` passed (TimedOut). Only
-  // Granted leaves the turn held.
+  // so (GaveUp: the launch is ending), `limitMs` passed (TimedOut), or the
+  // line refused it (Refused). Only Granted leaves the turn held.
   virtual TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) = 0;
   // Hands the turn to the next launch in line and tells the others' prompts.
   virtual void ReleaseTurn() = 0;
