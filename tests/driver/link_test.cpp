@@ -36,7 +36,7 @@ TEST(RunLink, FullLinkWithMainMenu) {
   const Calls expected = {
       R"(FindChildWindow(0, "TfrmTavrinoMain", "Tavrino") = 1)",
       R"(FindChildWindow(1, "MDIClient", any) = 2)",
-      "EnumerateDescendants(2)",
+      "Descendants(2)",
       R"(ClassName(3) = "TfrmMenu")",
       R"(ClassName(4) = "TfrmSearch")",
       "SetWindowTopMostAsync(1, true)",
@@ -83,7 +83,7 @@ TEST(RunLink, FullLinkWithSearchScreenUpSkipsTheMenu) {
   const Calls expected = {
       R"(FindChildWindow(0, "TfrmTavrinoMain", "Tavrino") = 1)",
       R"(FindChildWindow(1, "MDIClient", any) = 2)",
-      "EnumerateDescendants(2)",
+      "Descendants(2)",
       R"(ClassName(3) = "TfrmMenu")",
       R"(ClassName(4) = "TfrmSearch")",
       R"(ClassName(5) = "TfrmMenu")",
@@ -211,7 +211,7 @@ TEST(RunLink, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
 TEST(RunLink, AnExceptionBeforeThePinTouchesNothing) {
   FakeTavrino t;
   auto& windows = t.windows;
-  windows.ThrowOn = "EnumerateDescendants";
+  windows.ThrowOn = "Descendants";
   EXPECT_THROW(t.Link(), std::runtime_error);
   EXPECT_EQ(windows.Count("SetWindowTopMost"), 0);
 }
