@@ -17,10 +17,6 @@ namespace tavrino {
 // How long the link waits for Tavrino to be idle for input before it goes on
 // all the same: a Tavrino still busy after 10 s is not going to settle.
 inline constexpr std::uint32_t kTargetIdleTimeoutMs = 10000;
-// Before each later press, how long the link waits for Tavrino to have handled
-// the press before: within milliseconds when healthy, within a second on a
-// loaded machine; past 2 s the checks decide on what they see.
-inline constexpr std::uint32_t kPressHandledTimeoutMs = 2000;
 inline constexpr int kVisibilityTests = 500;
 inline constexpr std::int64_t kVisibilityPollMs = 10;
 

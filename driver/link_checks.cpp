@@ -22,13 +22,21 @@ std::optional<LinkFailure> InputWouldBeDropped(WindowQueries& windows, WindowHan
 
 bool WaitForAnswer(WindowSystem& windows, WindowHandle window, std::uint32_t limitMs) {
   const std::int64_t until = windows.MonotonicMicroseconds() + std::int64_t{limitMs} * 1000;
-  for (;;) {
-    const std::int64_t leftMs = (until - windows.MonotonicMicroseconds()) / 1000;
-    const auto ask = static_cast<std::uint32_t>(std::clamp<std::int64_t>(leftMs, 1, kAnswerAskMs));
-    if (windows.AnswersWithin(window, ask)) return true;
-    if (windows.MonotonicMicroseconds() >= until) return false;
-    windows.ProcessPendingEvents();
-  }
+  const auto answered = [&] {
+    for (;;) {
+      const std::int64_t leftMs = (until - windows.MonotonicMicroseconds()) / 1000;
+      const auto ask = static_cast<std::uint32_t>(std::clamp<std::int64_t>(leftMs, 1, kAnswerAskMs));
+      if (windows.AnswersWithin(window, ask)) return true;
+      if (windows.MonotonicMicroseconds() >= until) return false;
+      windows.ProcessPendingEvents();
+    }
+  };
+  if (!answered()) return false;
+  // A message is answered ahead of the input still in Tavrino's queue: the
+  // search press of the link before may be waiting there to start a long
+  // search. Once Tavrino has taken it, it is asked again.
+  windows.WaitForOwnerInputIdle(window, kPressHandledTimeoutMs);
+  return answered();
 }
 
 std::optional<LinkFailure> CheckPress(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source, Point at) {

@@ -26,6 +26,10 @@ inline constexpr std::uint32_t kRespondingTimeoutMs = 5000;
 // again, and the agent still hears of a Tavrino that never does while the
 // caller is on the line.
 inline constexpr std::uint32_t kAnswerWaitLimitMs = 30000;
+// Before each later press (and before its pin, after the one before it), how
+// long the link waits for Tavrino to have handled the press before: within milliseconds when healthy, within a second
+// on a loaded machine; past 2 s the checks decide on what they see.
+inline constexpr std::uint32_t kPressHandledTimeoutMs = 2000;
 // One ask of that wait; between asks this program's own events flow (the
 // prompt's buttons, the other launches' news).
 inline constexpr std::uint32_t kAnswerAskMs = 250;
@@ -65,7 +69,9 @@ inline bool DesktopDropsInput(std::optional<bool> inputDesktopIsOurs) {
 std::optional<LinkFailure> InputWouldBeDropped(WindowQueries& windows, WindowHandle mainWindow);
 
 // Waits until Tavrino's window answers a message, at most `limitMs` (at least
-// one ask), however long Windows has called it hung; false when it never did.
+// one ask), however long Windows has called it hung, and has handled the input
+// given to it before (the last press of the link before may have started a
+// long search); false when it never answered.
 bool WaitForAnswer(WindowSystem& windows, WindowHandle window, std::uint32_t limitMs);
 
 // Why a press at `at` must not be made now: the window it was computed from,

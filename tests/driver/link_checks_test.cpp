@@ -176,14 +176,15 @@ TEST(RunLink, TavrinoIsAskedOnceBeforeEachPressWithinTheLastMillisecondsOfThePau
   const auto events = t.windows.Timeline({"AnswersWithin", "IsResponding", "InjectMouseButton(Left, down"});
   Calls names;
   for (const auto& [call, at] : events) names.push_back(call.substr(0, call.find('(')));
-  // Before anything is touched (waiting as long as it takes), then before
-  // each of the four presses (not waiting for a Tavrino Windows calls hung).
-  const Calls expected = {"AnswersWithin",     "IsResponding",      "InjectMouseButton",
-                          "IsResponding",      "InjectMouseButton", "IsResponding",
-                          "InjectMouseButton", "IsResponding",      "InjectMouseButton"};
+  // Before anything is touched (waiting as long as it takes), again once
+  // Tavrino has handled the input before, then before each of the four
+  // presses (not waiting for a Tavrino Windows calls hung).
+  const Calls expected = {"AnswersWithin", "AnswersWithin",     "IsResponding", "InjectMouseButton",
+                          "IsResponding",  "InjectMouseButton", "IsResponding", "InjectMouseButton",
+                          "IsResponding",  "InjectMouseButton"};
   ASSERT_EQ(names, expected);
-  for (const std::size_t asked : {1, 3, 5, 7}) {
-    EXPECT_LE(events[asked + 1].second - events[asked].second, kMakeReadyAheadUs) << "press " << (asked + 1) / 2;
+  for (const std::size_t asked : {2, 4, 6, 8}) {
+    EXPECT_LE(events[asked + 1].second - events[asked].second, kMakeReadyAheadUs) << "press " << asked / 2;
   }
 
   // A link that halts at the clear button asks nothing after the menu press.
@@ -375,6 +376,31 @@ TEST(RunLink, APinTavrinoAnswersButDoesNotTakeLeavesTheDecisionToThePressChecks)
   EXPECT_EQ(t.Link("0312"), LinkOutcome::Failed(LinkFailure::ScreenChanged, "0312", LinkStep::MenuButton));
   EXPECT_EQ(t.windows.Count("InjectMouseButton"), 0);
   EXPECT_LT(t.windows.Now - start, 1'000'000);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// The search press of the link before is still in Tavrino's queue when the
+// next call asks: Tavrino answers first, then takes the press and searches
+// for 6 s. The call waits that out before it touches anything.
+TEST(RunLink, ASearchPressStillQueuedIsWaitedOutBeforeThePin) {
+  FakeTavrino t;
+  const std::int64_t start = t.windows.Now;
+  t.windows.OnCall = [&t, searched = false](const std::string& call) mutable {
+    if (!searched && call.starts_with("WaitForOwnerInputIdle")) {
+      searched = true;
+      t.windows.Responding = false;
+      t.windows.AnswersAgainAt = t.windows.Now + 6'000'000;
+    }
+  };
+  EXPECT_EQ(t.Link("03"), LinkOutcome::Linked());
+  const auto pin = t.windows.Timeline({"SetPinMark"});
+  ASSERT_EQ(pin.size(), 1u);
+  EXPECT_GE(pin[0].second, start + 6'000'000);
 }
 
 }  // namespace

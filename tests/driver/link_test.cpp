@@ -184,7 +184,7 @@ TEST(RunLink, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
                                                   "SetForegroundWindow",
                                                   "IsMinimized",
                                                   "ShowWindow",
-                                                  "WaitForOwnerInputIdle",
+                                                  "WaitForOwnerInputIdle(1, 10000)",
                                                   "IsWindowVisible",
                                                   "FindChildWindow(2, \"TfrmMenu\"",
                                                   "GetWindowRect(3)",

@@ -31,6 +31,17 @@ class BusyTavrino(LinkTestCase):
             links[-1].wait_number_shown()
         return links
 
+    def assertAllEnded(self, links, timeout=90):
+        """Each launch ended by itself; one that did not names what it shows."""
+        for link in links:
+            try:
+                code = link.wait(timeout=timeout)
+            except Exception:
+                shown = [(w["class"], w["caption"], w["visible"]) for w in link.windows()]
+                box = [w for w in link.windows() if w["class"].lower() == "static" and w["caption"]]
+                self.fail("the launch for %s did not end: %s %s" % (link.number, shown, [w["caption"] for w in box]))
+            self.assertEqual(code, 0)
+
     def assertSearchedAndOpened(self, demo, numbers, timeout=30):
         """Each number searched and its customer's record opened, in order."""
         self.bed.wait_for(lambda: len(demo.events("open", window="record")) >= len(numbers), timeout,
@@ -52,7 +63,7 @@ class BusyTavrino(LinkTestCase):
             box = links[0].wait_error_box(timeout=60)
             self.assertEqual(box["texts"], [naming(MSG_STOPPED_RESPONDING, first)])
             # ... and every call behind it links once Tavrino answers again.
-            self.assertEqual([link.wait(timeout=90) for link in links[1:]], [0] * len(queued))
+            self.assertAllEnded(links[1:])
             self.assertSearchedAndOpened(demo, queued)
             thawed = demo.wait_event("hang", state="off").usec
             pins = demo.events("topmost", state="on")
@@ -71,7 +82,7 @@ class BusyTavrino(LinkTestCase):
             links += self.start_queued(start_link, numbers[1:])
             self.assertIsNone(demo.events("query", state="off")[1:2] or None, "the calls did not queue")
             # Each link after the first waits out the search before it.
-            self.assertEqual([link.wait(timeout=90) for link in links], [0] * len(numbers))
+            self.assertAllEnded(links)
             self.assertSearchedAndOpened(demo, numbers, timeout=SLOW_SEARCH_MS / 1000 + 20)
             queries = demo.events("query", state="on")
             pins = demo.events("topmost", state="on")
