@@ -1,8 +1,9 @@
 #pragma once
 
-// Every message the program shows, UTF-8, in one place: the error box's texts
-// for each way a launch can fail. The administrator's guide lists each one
-// with its causes and what to do.
+// The error box's messages, UTF-8: one for each way a launch can fail, beside
+// the list of those ways in link_outcome.h. The administrator's guide lists
+// each one with its causes and what to do. The prompt's own texts are the link
+// window's (app/link_window.cpp), the inspector's report its own.
 namespace tavrino {
 
 inline constexpr char kMessageNoTelNo[] = "電話番号が渡されていません。";
@@ -35,6 +36,8 @@ inline constexpr char kMessageInputDesktop[] =
     "画面がロックされているため、入力できません。ロックを解除してから、電話番号 {番号} の顧客を手で検索してください。";
 inline constexpr char kMessageTurnTimedOut[] =
     "前の連携が終わらないため、連携を中止しました。電話番号 {番号} の顧客は手で検索してください。";
+inline constexpr char kMessageTurnRefused[] =
+    "連携の順番待ちに加われないため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 
 // The names of the four presses, as the messages name them.
 inline constexpr char kStepMenuButton[] = "メインメニューのボタン";

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/clock.h"
+#include "driver/launch_id.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
@@ -38,9 +40,6 @@ enum class ShowCommand { ShowMaximized, Restore };
 // left-handed setting; the driver decides, the window system only injects.
 enum class MouseButton { Left, Right };
 
-// Called once per descendant; return false to stop the enumeration.
-using EnumerateCallback = bool (*)(WindowHandle window, std::intptr_t extra);
-
 // A process's mandatory integrity level as its RID (0x2000 medium, 0x3000
 // high); input from a lower level to a higher one is dropped by Windows.
 using IntegrityLevel = std::uint32_t;
@@ -55,8 +54,8 @@ class WindowQueries {
   // caption means any caption.
   virtual WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                        const std::optional<std::string>& caption) = 0;
-  // Calls `callback` for every descendant of `parent` until it returns false.
-  virtual void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) = 0;
+  // Every descendant of `parent`, children before their own children.
+  virtual std::vector<WindowHandle> Descendants(WindowHandle parent) = 0;
   // Top-level windows (kNoWindow) or direct children of `parent`, front to back.
   virtual std::vector<WindowHandle> Children(WindowHandle parent) = 0;
   // The window's class name, at most 254 bytes; empty when it cannot be read.
@@ -99,9 +98,9 @@ class WindowQueries {
   // cannot be read); 0 and "" for no window.
   virtual std::uint32_t OwnerProcessId(WindowHandle window) = 0;
   virtual std::string OwnerProcessName(WindowHandle window) = 0;
-  // The process id of the mark a link leaves on the window it pinned; nullopt
-  // when the window carries none.
-  virtual std::optional<std::uint32_t> PinMarkOf(WindowHandle window) = 0;
+  // The launch named by the mark a link leaves on the window it pinned;
+  // nullopt when the window carries none.
+  virtual std::optional<LaunchId> PinMarkOf(WindowHandle window) = 0;
 
   // The integrity level of the process that owns `window`, and our own;
   // nullopt when it cannot be read.
@@ -118,7 +117,7 @@ class WindowQueries {
   virtual std::uint32_t TextLength(WindowHandle window) = 0;
 };
 
-class WindowSystem : public virtual WindowQueries {
+class WindowSystem : public virtual WindowQueries, public Clock {
  public:
   // Puts the window into the top-most band or takes it out; no move, no size,
   // owner's z-order left alone. Returns when the window's program has done it.
@@ -127,11 +126,11 @@ class WindowSystem : public virtual WindowQueries {
   // it wakes, and this program goes on at once.
   virtual void SetWindowTopMostAsync(WindowHandle window, bool topMost) = 0;
   // Leaves a mark on the window that outlives this process: the pin on it is
-  // this process's, `processId`. Removed with ClearPinMark.
-  virtual void SetPinMark(WindowHandle window, std::uint32_t processId) = 0;
+  // this launch's, `maker`. Removed with ClearPinMark.
+  virtual void SetPinMark(WindowHandle window, const LaunchId& maker) = 0;
   virtual void ClearPinMark(WindowHandle window) = 0;
-  // Our own process id.
-  virtual std::uint32_t OwnProcessId() = 0;
+  // This launch: our process id and its start.
+  virtual LaunchId OwnLaunch() = 0;
   virtual void SetForegroundWindow(WindowHandle window) = 0;
   virtual void ShowWindow(WindowHandle window, ShowCommand command) = 0;
   // Waits until the process owning `window` waits for input with none
@@ -150,9 +149,6 @@ class WindowSystem : public virtual WindowQueries {
   virtual void Sleep(std::uint32_t milliseconds) = 0;
   // Handles every pending window event of this program, then returns.
   virtual void ProcessPendingEvents() = 0;
-  // A monotonic clock in microseconds: never steps back, whatever the local
-  // time does.
-  virtual std::int64_t MonotonicMicroseconds() = 0;
 };
 
 }  // namespace tavrino

@@ -3,38 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 
 #include "win32/handles.h"
+#include "win32/session_objects.h"
 
 namespace tavrino {
 
 namespace {
 
-// The window this process has marked as pinned: what a crash must release.
-std::atomic<HWND> g_markedWindow{nullptr};
-
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
-
-struct EnumerationContext {
-  EnumerateCallback callback;
-  std::intptr_t extra;
-  std::exception_ptr failure;
-};
-
-// No exception may cross the system's enumeration: it is carried over it and
-// thrown again once EnumChildWindows has returned.
-BOOL CALLBACK EnumerateThunk(HWND window, LPARAM context) {
-  auto& enumeration = *reinterpret_cast<EnumerationContext*>(context);
-  try {
-    return enumeration.callback(ToHandle(window), enumeration.extra) ? TRUE : FALSE;
-  } catch (...) {
-    enumeration.failure = std::current_exception();
-    return FALSE;
-  }
-}
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM extra) {
   reinterpret_cast<std::vector<WindowHandle>*>(extra)->push_back(ToHandle(window));
@@ -70,14 +48,15 @@ std::optional<std::wstring> DesktopName(HDESK desktop) {
 // An empty text stays a condition (a pointer to a zero byte), never "any".
 WindowHandle Win32WindowQueries::FindChildWindow(WindowHandle parent, const std::string& className,
                                                  const std::optional<std::string>& caption) {
-  return ToHandle(
-      ::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), caption ? caption->c_str() : nullptr));
+  return ToHandle(::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), caption ? caption->c_str() : nullptr));
 }
 
-void Win32WindowQueries::EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
-  EnumerationContext enumeration{callback, extra, nullptr};
-  ::EnumChildWindows(ToHwnd(parent), EnumerateThunk, reinterpret_cast<LPARAM>(&enumeration));
-  if (enumeration.failure) std::rethrow_exception(enumeration.failure);
+// Collected whole, then looked at: no exception of the caller's can cross the
+// system's enumeration.
+std::vector<WindowHandle> Win32WindowQueries::Descendants(WindowHandle parent) {
+  std::vector<WindowHandle> descendants;
+  ::EnumChildWindows(ToHwnd(parent), CollectWindow, reinterpret_cast<LPARAM>(&descendants));
+  return descendants;
 }
 
 std::vector<WindowHandle> Win32WindowQueries::Children(WindowHandle parent) {
@@ -193,11 +172,14 @@ std::string Win32WindowQueries::OwnerProcessName(WindowHandle window) {
 }
 
 // A property holds a pointer-sized value; the process id rides in it plus
-// one, so that a mark is never 0 (GetPropW's "no such property").
-std::optional<std::uint32_t> Win32WindowQueries::PinMarkOf(WindowHandle window) {
+// one, so that a mark is never 0 (GetPropW's "no such property"). The start
+// is set first and cleared last: a mark without it (a start that could not be
+// read) names a launch nobody can find, and is never swept.
+std::optional<LaunchId> Win32WindowQueries::PinMarkOf(WindowHandle window) {
   const auto value = reinterpret_cast<std::uintptr_t>(::GetPropW(ToHwnd(window), kPinMarkProperty));
   if (value == 0) return std::nullopt;
-  return static_cast<std::uint32_t>(value - 1);
+  const auto start = reinterpret_cast<std::uintptr_t>(::GetPropW(ToHwnd(window), kPinMarkStartProperty));
+  return LaunchId{static_cast<std::uint32_t>(value - 1), start};
 }
 
 std::optional<IntegrityLevel> Win32WindowQueries::OwnerIntegrity(WindowHandle window) {
@@ -241,11 +223,8 @@ std::uint32_t Win32WindowQueries::TextLength(WindowHandle window) {
 
 // --- the half that changes the desktop -----------------------------------------
 
-Win32WindowSystem::Win32WindowSystem(MessageFilter filter) : m_filter(filter) {
-  LARGE_INTEGER frequency;
-  ::QueryPerformanceFrequency(&frequency);  // never fails on Windows XP and later
-  m_counterFrequency = frequency.QuadPart;
-}
+Win32WindowSystem::Win32WindowSystem(CrashGuard* crashGuard, MessageFilter filter)
+    : m_crashGuard(crashGuard), m_filter(std::move(filter)) {}
 
 void Win32WindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
   ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
@@ -257,25 +236,19 @@ void Win32WindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost)
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
-void Win32WindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
-  g_markedWindow = ToHwnd(window);
-  ::SetPropW(ToHwnd(window), kPinMarkProperty, reinterpret_cast<HANDLE>(std::uintptr_t{processId} + 1));
+void Win32WindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
+  if (m_crashGuard) m_crashGuard->RememberPin(ToHwnd(window));
+  ::SetPropW(ToHwnd(window), kPinMarkStartProperty, reinterpret_cast<HANDLE>(std::uintptr_t{maker.ProcessStart}));
+  ::SetPropW(ToHwnd(window), kPinMarkProperty, reinterpret_cast<HANDLE>(std::uintptr_t{maker.ProcessId} + 1));
 }
 
 void Win32WindowSystem::ClearPinMark(WindowHandle window) {
   ::RemovePropW(ToHwnd(window), kPinMarkProperty);
-  g_markedWindow = nullptr;
+  ::RemovePropW(ToHwnd(window), kPinMarkStartProperty);
+  if (m_crashGuard) m_crashGuard->ForgetPin();
 }
 
-void ReleasePinAfterCrash() {
-  const HWND window = g_markedWindow.exchange(nullptr);
-  if (!window) return;
-  ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-  ::RemovePropW(window, kPinMarkProperty);
-}
-
-std::uint32_t Win32WindowSystem::OwnProcessId() { return ::GetCurrentProcessId(); }
+LaunchId Win32WindowSystem::OwnLaunch() { return CurrentLaunch(); }
 
 void Win32WindowSystem::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
 
@@ -322,18 +295,17 @@ bool Win32WindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, st
   return ::GetLastError() != ERROR_TIMEOUT && ::IsWindow(ToHwnd(window));
 }
 
-void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+// Raised here rather than when the link starts: the first sleep of a link comes
+// in the pause after its first press (or in a wait for Tavrino), where the cost
+// of raising the timer (loading winmm, about 10 ms under Wine) is taken out of
+// a pause the link holds anyway instead of being added before the first press.
+void Win32WindowSystem::Sleep(std::uint32_t milliseconds) {
+  if (!m_fineTimer) m_fineTimer.emplace();
+  ::Sleep(milliseconds);
+}
 
 void Win32WindowSystem::ProcessPendingEvents() { PumpPendingMessages(m_filter); }
 
-// Split into whole seconds and the rest, so the product cannot overflow
-// however long the machine has been up.
-std::int64_t Win32WindowSystem::MonotonicMicroseconds() {
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  const std::int64_t seconds = counter.QuadPart / m_counterFrequency;
-  const std::int64_t rest = counter.QuadPart % m_counterFrequency;
-  return seconds * 1'000'000 + rest * 1'000'000 / m_counterFrequency;
-}
+std::int64_t Win32WindowSystem::MonotonicMicroseconds() { return m_clock.MonotonicMicroseconds(); }
 
 }  // namespace tavrino

@@ -10,19 +10,25 @@
 #include <vector>
 
 #include "driver/window_system.h"
+#include "win32/clock.h"
+#include "win32/crash_guard.h"
 #include "win32/message_loop.h"
+#include "win32/timer_resolution.h"
 
 namespace tavrino {
 
-// The name of the property that marks a pinned window.
-inline constexpr wchar_t kPinMarkProperty[] = L"TavrinoLink.Pin";
+// The names of the two properties that mark a pinned window with the launch
+// that pinned it: its process id and its start. Versioned like the shared
+// objects whose names the mark leads to.
+inline constexpr wchar_t kPinMarkProperty[] = L"TavrinoLink.2.Pin";
+inline constexpr wchar_t kPinMarkStartProperty[] = L"TavrinoLink.2.PinStart";
 
 // The read-only half: all the inspector gets.
 class Win32WindowQueries : public virtual WindowQueries {
  public:
   WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                const std::optional<std::string>& caption) override;
-  void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) override;
+  std::vector<WindowHandle> Descendants(WindowHandle parent) override;
   std::vector<WindowHandle> Children(WindowHandle parent) override;
   std::string ClassName(WindowHandle window) override;
   std::string Caption(WindowHandle window) override;
@@ -42,7 +48,7 @@ class Win32WindowQueries : public virtual WindowQueries {
   bool MouseButtonsSwapped() override;
   std::uint32_t OwnerProcessId(WindowHandle window) override;
   std::string OwnerProcessName(WindowHandle window) override;
-  std::optional<std::uint32_t> PinMarkOf(WindowHandle window) override;
+  std::optional<LaunchId> PinMarkOf(WindowHandle window) override;
   std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle window) override;
   std::optional<IntegrityLevel> OwnIntegrity() override;
   std::optional<bool> InputDesktopIsOurs() override;
@@ -51,35 +57,39 @@ class Win32WindowQueries : public virtual WindowQueries {
 };
 
 // Both halves: TavrinoLink's. The event pass runs the link window's dialog
-// keys through `filter`, so Esc and Alt+N still act during a link.
+// keys through `filter`, so Esc and Alt+N still act during a link. A pin's
+// mark is reported to `crashGuard` (none: a program that cannot crash mid-pin).
 class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
  public:
-  explicit Win32WindowSystem(MessageFilter filter);
+  Win32WindowSystem(CrashGuard* crashGuard, MessageFilter filter);
 
   void SetWindowTopMost(WindowHandle window, bool topMost) override;
   void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
-  void SetPinMark(WindowHandle window, std::uint32_t processId) override;
+  void SetPinMark(WindowHandle window, const LaunchId& maker) override;
   void ClearPinMark(WindowHandle window) override;
-  std::uint32_t OwnProcessId() override;
+  LaunchId OwnLaunch() override;
   void SetForegroundWindow(WindowHandle window) override;
   void ShowWindow(WindowHandle window, ShowCommand command) override;
   void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
   void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
   bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) override;
+  // The first sleep raises the finer system timer the link's pauses need;
+  // it stays raised until ReleaseFineTimer.
   void Sleep(std::uint32_t milliseconds) override;
   // A WM_QUIT met here stops the pass and is posted again for the main loop.
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
 
- private:
-  MessageFilter m_filter;
-  std::int64_t m_counterFrequency;
-};
+  // Puts the system timer back; called at the end of each link, before any
+  // message box, so the timer is never held while the program waits for the user.
+  void ReleaseFineTimer() { m_fineTimer.reset(); }
 
-// Releases the pin this process holds, if any, without waiting for Tavrino,
-// and removes its mark: for the unhandled-exception filter, where nothing else
-// of the link will run any more.
-void ReleasePinAfterCrash();
+ private:
+  CrashGuard* m_crashGuard;
+  MessageFilter m_filter;
+  Win32Clock m_clock;
+  std::optional<TimerResolution> m_fineTimer;
+};
 
 }  // namespace tavrino

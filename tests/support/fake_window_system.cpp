@@ -99,18 +99,20 @@ WindowHandle FakeWindowSystem::FindChildWindow(WindowHandle parent, const std::s
   return found;
 }
 
-bool FakeWindowSystem::EnumerateBelow(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
+void FakeWindowSystem::CollectBelow(WindowHandle parent, std::vector<WindowHandle>& found) {
   for (WindowHandle h = 1; h <= m_windows.size(); ++h) {
-    if (m_windows[h - 1].Parent == parent && (!callback(h, extra) || !EnumerateBelow(h, callback, extra))) {
-      return false;
+    if (m_windows[h - 1].Parent == parent) {
+      found.push_back(h);
+      CollectBelow(h, found);
     }
   }
-  return true;
 }
 
-void FakeWindowSystem::EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
-  Record("EnumerateDescendants(" + std::to_string(parent) + ")");
-  EnumerateBelow(parent, callback, extra);
+std::vector<WindowHandle> FakeWindowSystem::Descendants(WindowHandle parent) {
+  Record("Descendants(" + std::to_string(parent) + ")");
+  std::vector<WindowHandle> found;
+  CollectBelow(parent, found);
+  return found;
 }
 
 std::string FakeWindowSystem::ClassName(WindowHandle window) {
@@ -205,9 +207,9 @@ bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std
   return taken;
 }
 
-std::optional<std::uint32_t> FakeWindowSystem::PinMarkOf(WindowHandle window) {
+std::optional<LaunchId> FakeWindowSystem::PinMarkOf(WindowHandle window) {
   const auto mark = Get(window).PinMark;
-  Record("PinMarkOf(" + std::to_string(window) + ") = " + (mark ? std::to_string(*mark) : "none"));
+  Record("PinMarkOf(" + std::to_string(window) + ") = " + (mark ? std::to_string(mark->ProcessId) : "none"));
   return mark;
 }
 
@@ -216,9 +218,9 @@ void FakeWindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) 
   Get(window).TopMost = topMost;
 }
 
-void FakeWindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
-  Record("SetPinMark(" + std::to_string(window) + ", " + std::to_string(processId) + ")");
-  Get(window).PinMark = processId;
+void FakeWindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
+  Record("SetPinMark(" + std::to_string(window) + ", " + std::to_string(maker.ProcessId) + ")");
+  Get(window).PinMark = maker;
 }
 
 void FakeWindowSystem::ClearPinMark(WindowHandle window) {
