@@ -315,7 +315,7 @@ TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
     const Calls tail(v.calls.end() - 3, v.calls.end());
     EXPECT_EQ(tail, (Calls{"WaitForTurn 60000",
                            "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 "
-                           "の顧客は手で検索してください。",
+                           "の顧客は手動で検索してください。",
                            "EndProgram"}));
   }
   for (const auto& c : kCloseEvents) {
