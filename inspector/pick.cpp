@@ -172,7 +172,7 @@ Calibration::Calibration(const LinkSettings& settings) {
 std::string Calibration::Prompt() const {
   const bool onSearchScreen = m_next != ClickPointId::MenuButton;
   return "  次は「" + NumberedStep(m_next) + "」" +
-         (onSearchScreen ? " (検索画面)" : " (メインメニューの、検索画面を開くボタン)") + "を指して " + kPickKeyName +
+         (onSearchScreen ? "(検索画面)" : "(メインメニューの、検索画面を開くボタン)") + " を指して " + kPickKeyName +
          " キーを押します。\n";
 }
 
@@ -244,7 +244,7 @@ std::string Calibration::Record(const Pick& pick, const ToUtf8Function& toUtf8) 
       "  古い行の下に貼り付けても使われません (同じキーが二度あると最初の行だけが使われます)。\n"
       "  [CHECK] と [LOG] のセクションはそのまま残します。\n\n" +
       CommonSection(m_result, toUtf8) + "\n";
-  return text + "  もう一度記録するときは、" + Prompt().substr(2);
+  return text + "  もう一度記録するときは、「" + NumberedStep(ClickPointId::MenuButton) + "」から指します。\n";
 }
 
 std::string CommonSection(const LinkSettings& s, const ToUtf8Function& toUtf8) {

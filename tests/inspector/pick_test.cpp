@@ -175,7 +175,7 @@ TEST(Calibration, EachPickPrintsTheLinesOfThePointItIsAskedForOnly) {
        "「1 メインメニューのボタン」として記録しました。設定ファイルの行:\n    MENU_CLASS=TMenuForm\n"
        "    MENU_CAPTION=Main menu\n    MENU_BUTTON_POS_X=70\n    MENU_BUTTON_POS_Y=55\n",
        {"FIND_CLASS=", "TEL_POS", "[COMMON]"},
-       "次は「2 クリアボタン」 (検索画面)を指して F8 キーを押します。"},
+       "次は「2 クリアボタン」(検索画面) を指して F8 キーを押します。"},
       {kClearAt,
        "    FIND_CLASS=TFindForm\n    FIND_CAPTION=Customer search\n    CLEAR_BUTTON_POS_X=60\n"
        "    CLEAR_BUTTON_POS_Y=45\n",
@@ -188,7 +188,7 @@ TEST(Calibration, EachPickPrintsTheLinesOfThePointItIsAskedForOnly) {
       {kSearchAt,
        "    FIND_BUTTON_POS_X=280\n    FIND_BUTTON_POS_Y=105\n\n■ [COMMON] セクションの全体",
        {"    TEL_POS"},
-       "もう一度記録するときは、次は「1 メインメニューのボタン」"},
+       "もう一度記録するときは、「1 メインメニューのボタン」から指します。"},
   };
   for (const auto& pick : picks) {
     SCOPED_TRACE(pick.shown);
