@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "inspector/console_output.h"
+#include "inspector/exit_codes.h"
 #include "inspector/options.h"
 #include "inspector/pick.h"
 #include "win32/text.h"
@@ -66,7 +67,7 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
     WriteText(OutputStream::Out, FormatPick(pick, ++picks, toUtf8) + calibration.Take(pick, toUtf8) + "\n");
   }
   WriteText(OutputStream::Out, PickEndText(picks, calibration));
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace tavrino
