@@ -150,8 +150,8 @@ class Msi(unittest.TestCase):
         self.uninstall_at_end()
         self.install(self.msi)
         self.assertEqual(self.products(), [self.version])
-        for relative in PROGRAMS + ["docs/admin-guide.md", "README.txt", "TavrinoLink.sample.ini",
-                                    "rehearsal/TavrinoDemo.exe", "rehearsal/TavrinoLink.ini"]:
+        # Every file of the zip, the guide and the rehearsal folder among them.
+        for relative in package_msi.files_under(self.stage):
             with self.subTest(file=relative):
                 self.assertEqual(self.read_installed(relative), self.staged(relative))
         self.assertEqual(self.read_installed("TavrinoLink.ini"), self.staged("TavrinoLink.sample.ini"))
