@@ -21,7 +21,7 @@ void ShowLinkProblem(const std::string& message) { ShowErrorBox(nullptr, Utf8ToW
 
 LastWords::LastWords(CrashGuard& guard, Turn& turn, const Launch& launch, LaunchLog& log, Clock& clock)
     : m_guard(guard) {
-  m_guard.SetLastWords([&turn, &launch, &log, &clock](const char* fault) {
+  m_guard.SetLastWords([&turn, &launch, &log, &clock](const char* fault, bool mayShowWindow) {
     // The next caller first, then the log, which holds the message even when
     // the box cannot come up; the box last, since it waits for the agent.
     try {
@@ -32,7 +32,7 @@ LastWords::LastWords(CrashGuard& guard, Turn& turn, const Launch& launch, Launch
     log.NoteFault(fault);
     log.NoteMessageShown(message);
     log.Write(clock.MonotonicMicroseconds());
-    ShowLinkProblem(message);
+    if (mayShowWindow) ShowLinkProblem(message);
   });
 }
 

@@ -20,6 +20,7 @@ std::atomic<HWND> g_pinnedWindow{nullptr};
 CrashGuard::LastWords g_lastWords;
 // A fault inside the last words (or std::terminate's abort) says nothing twice.
 std::atomic<bool> g_spoken{false};
+DWORD g_launchThread = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
 void (*g_previousAbort)(int) = SIG_DFL;
@@ -36,31 +37,33 @@ void ReleaseAndSpeak(const char* fault) noexcept {
     ::RemovePropW(window, kPinMarkStartProperty);
   }
   try {
-    if (g_lastWords) g_lastWords(fault);
+    if (g_lastWords) g_lastWords(fault, ::GetCurrentThreadId() == g_launchThread);
   } catch (...) {
   }
 }
 
+// Ends here rather than in the filters and handlers before ours: the system's
+// crash report or the runtime's abort box would come on top of our message,
+// and the launch's thread would run on while they are up.
+[[noreturn]] void EndAfter(const char* fault, UINT exitCode) {
+  ReleaseAndSpeak(fault);
+  ::TerminateProcess(::GetCurrentProcess(), exitCode);
+  ::ExitProcess(exitCode);
+}
+
 LONG WINAPI ReleasePinOnCrash(EXCEPTION_POINTERS* exception) {
   char fault[32] = "exception";
+  UINT exitCode = kAbortExitCode;
   if (exception && exception->ExceptionRecord) {
-    std::snprintf(fault, sizeof fault, "exception %08lX",
-                  static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode));
+    exitCode = exception->ExceptionRecord->ExceptionCode;
+    std::snprintf(fault, sizeof fault, "exception %08lX", static_cast<unsigned long>(exitCode));
   }
-  ReleaseAndSpeak(fault);
-  return g_previousFilter ? g_previousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
+  EndAfter(fault, exitCode);
 }
 
-// Both end here: the runtime's abort would show a box of its own on top of ours.
-[[noreturn]] void EndAfter(const char* fault) {
-  ReleaseAndSpeak(fault);
-  ::TerminateProcess(::GetCurrentProcess(), kAbortExitCode);
-  ::ExitProcess(kAbortExitCode);
-}
+void ReleasePinOnTerminate() { EndAfter("std::terminate", kAbortExitCode); }
 
-void ReleasePinOnTerminate() { EndAfter("std::terminate"); }
-
-void ReleasePinOnAbort(int) { EndAfter("abort"); }
+void ReleasePinOnAbort(int) { EndAfter("abort", kAbortExitCode); }
 
 }  // namespace
 
@@ -76,6 +79,7 @@ CrashGuard::~CrashGuard() {
 
 void CrashGuard::Install() {
   if (g_installed) return;
+  g_launchThread = ::GetCurrentThreadId();
   g_previousFilter = ::SetUnhandledExceptionFilter(ReleasePinOnCrash);
   g_previousTerminate = std::set_terminate(ReleasePinOnTerminate);
   g_previousAbort = std::signal(SIGABRT, ReleasePinOnAbort);

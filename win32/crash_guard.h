@@ -18,7 +18,9 @@ class CrashGuard {
   // Run once, on the failing thread, after the pin's release; `fault` names
   // the fault in a few words ("std::terminate", "abort", "exception
   // C0000005"). Must not count on anything the failing code was doing.
-  using LastWords = std::function<void(const char* fault)>;
+  // `mayShowWindow` is false on any thread but the one that installed the
+  // guard: a box there would let the launch's own thread run on meanwhile.
+  using LastWords = std::function<void(const char* fault, bool mayShowWindow)>;
 
   CrashGuard() = default;
   // Puts back the filter and the handlers that were there before Install.
@@ -26,11 +28,11 @@ class CrashGuard {
   CrashGuard(const CrashGuard&) = delete;
   CrashGuard& operator=(const CrashGuard&) = delete;
 
-  // Becomes the process's filter, after the C runtime has installed its own,
-  // and its std::terminate and abort handler. The filter before it still runs
-  // after the pin is released; std::terminate and abort end the process once
-  // the last words are said, with exit code 3 as abort gives, and without the
-  // runtime's own box.
+  // Becomes the process's unhandled-exception filter, after the C runtime
+  // has installed its own, and its std::terminate and abort handler. Each
+  // ends the process once the last words are said, and nothing of the link
+  // runs after: a crash with the exception's code, std::terminate and abort
+  // with 3, as abort gives, and without the runtime's own box.
   void Install();
   // The window whose pin a crash releases, until ForgetPin.
   void RememberPin(HWND window);
