@@ -282,7 +282,7 @@ struct PrivacyCase {
 // A caller's number is personal data: unless FULL_NUMBER=1 no more than its
 // last four bytes reach the file, whichever line would carry it.
 TEST(FormatLogBlock, NeverWritesTheWholeNumberUnlessAskedTo) {
-  const std::string named = "電話番号 {} の顧客は手で検索してください。";
+  const std::string named = "電話番号 {} の顧客は手動で検索してください。";
   const auto naming = [&](const std::string& number) {
     std::string text = named;
     return text.replace(text.find("{}"), 2, number);
