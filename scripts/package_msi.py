@@ -258,6 +258,9 @@ def main():
         with open(codepage, "w", newline="") as f:
             f.write("\r\n\r\n932\t_ForceCodepage\r\n")
         subprocess.run(["msibuild", msi, "-i", codepage], check=True)
+        # The summary's platform and language: wixl writes English (1033).
+        subprocess.run(["msibuild", msi, "-s", "TavrinoLink %s" % version, "TavrinoLink",
+                        "x64;" + PROGRAM_LANGUAGE], check=True)
         msibuild(msi, "UPDATE `Component` SET `Attributes` = %d WHERE `Component` = 'SettingsFile'"
                  % (COMPONENT_64BIT | NEVER_OVERWRITE),
                  # Attributes is part of the key: the row is replaced.
