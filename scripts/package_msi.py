@@ -62,7 +62,7 @@ SCHEME_COMMAND = '"[INSTALLDIR]TavrinoLink.exe" "%1"'
 # line says so (a deployment passes the same properties to every version).
 SCHEME_OFF_CONDITION = 'URLPROTOCOL<>"1" AND NOT Installed'
 GUIDE_SHORTCUT_NAME = "TavrinoLink 管理者ガイド"
-DOWNGRADE_MESSAGE = "新しいバージョンの TavrinoLink がインストールされています。"
+DOWNGRADE_MESSAGE = "より新しいバージョンの TavrinoLink がインストール済みのため、戻すには先にアンインストールしてください。"
 # The language of the programs' version resources (Japanese).
 PROGRAM_LANGUAGE = "1041"
 # Upgrade.Attributes: migrate feature states, and the maximum version
