@@ -342,6 +342,28 @@ TEST(LoadLogSettings, NoLogWithoutAFile) {
   EXPECT_EQ(LoadLogSettingsFile("/nonexistent/folder/TavrinoLink.ini"), LogSettings{});
 }
 
+TEST(LoadNumberSettings, ReadsThreeTextsFromNumberOnly) {
+  const struct {
+    std::string file;
+    NumberSettings expected;
+  } cases[] = {
+      {"", {}},
+      {"[NUMBER]\nREMOVE=-\nPREFIX_FROM=+81\nPREFIX_TO=0\n", {"-", "+81", "0"}},
+      // Quotes keep the blanks a profile reader drops around a value.
+      {"[number]\nremove=\" -()\"\n", {" -()", "", ""}},
+      {"[COMMON]\nREMOVE=-\nPREFIX_FROM=+81\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    SettingsReport report;
+    EXPECT_EQ(LoadNumberSettings(reader, &report), c.expected);
+    ASSERT_EQ(report.Keys.size(), 3u);
+    EXPECT_EQ(report.Keys[0].Section + " " + report.Keys[0].Key, "NUMBER REMOVE");
+    EXPECT_EQ(report.Keys[2].Section + " " + report.Keys[2].Key, "NUMBER PREFIX_TO");
+  }
+}
+
 struct BesideCase {
   std::string path;
   std::string settingsPath;
