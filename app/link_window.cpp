@@ -576,6 +576,7 @@ std::optional<PendingLog> TfrmTavrinoLink::TakeLog() {
                  m_startTime.wMinute, m_startTime.wSecond, m_startTime.wMilliseconds};
   input.Version = TAVRINO_VERSION_TEXT;
   input.CommandLine = m_commandLine;
+  input.Argument = m_logic.TelNo();
   input.TelNo = m_logic.TelNo();
   input.FullNumber = m_logSettings.FullNumber;
   input.SettingsPath = m_settingsPath;
