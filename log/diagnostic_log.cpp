@@ -123,7 +123,7 @@ class Lines {
 };
 
 void AddSettings(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
-  lines.Add("Settings file: " + Quoted(toUtf8(input.SettingsPath)));
+  lines.Add("Settings file: " + Quoted(input.SettingsPath));
   for (const SettingsKeyStatus& key : input.Settings.Keys) {
     std::string line = "  [" + key.Section + "] " + key.Key + ": ";
     const std::string number = key.Number ? std::to_string(*key.Number) : std::string("\"\"");

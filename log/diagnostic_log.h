@@ -63,7 +63,7 @@ struct LogBlockInput {
   bool NumberRefused = false;
   // [LOG] FULL_NUMBER=1: the number is written whole.
   bool FullNumber = false;
-  // 8-bit, as the program looked for it.
+  // UTF-8, as the program looked for it.
   std::string SettingsPath;
   // Every key read, the [LOG] ones included, in the order read.
   SettingsReport Settings;

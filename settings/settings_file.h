@@ -58,7 +58,8 @@ struct NumberSettings {
 };
 
 // The settings file beside the program: the module path with its extension
-// replaced by ".ini".
+// replaced by ".ini". UTF-8 (or any text whose "\\", ":" and "." bytes are
+// only ever those characters, which Shift-JIS is not: ソ ends in 0x5C).
 std::string SettingsFilePath(std::string_view modulePath);
 
 // The strict integer conversion of the settings file; nullopt when the whole
@@ -77,9 +78,9 @@ LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report = null
 // The [NUMBER] section, three texts.
 NumberSettings LoadNumberSettings(ProfileReader& reader, SettingsReport* report = nullptr);
 
-// LoadSettings from a file, with the platform's reader (the Windows profile
-// reader on Windows, the portable one elsewhere). Never fails: problems give
-// the defaults.
+// LoadSettings from a file at a UTF-8 path, with the platform's reader (the
+// Windows profile reader on Windows, the portable one elsewhere). Never fails:
+// problems give the defaults.
 LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report = nullptr);
 LogSettings LoadLogSettingsFile(const std::string& path, SettingsReport* report = nullptr);
 NumberSettings LoadNumberSettingsFile(const std::string& path, SettingsReport* report = nullptr);
