@@ -104,6 +104,9 @@ TEST(SettingsFilePath, ReplacesTheExtensionOfTheFileName) {
       // "/" does not end a folder name.
       {R"(C:\Tools/v1.2/Link)", R"(C:\Tools/v1.ini)"},
       {R"(\\server\share.d\Link.exe)", R"(\\server\share.d\Link.ini)"},
+      // Paths are UTF-8, where no byte of ソ is a backslash (in Shift-JIS its
+      // second byte is).
+      {R"(C:\ツール\ソフト連携.exe)", R"(C:\ツール\ソフト連携.ini)"},
       {"\x83\x5C\x83\x74\x83\x67\\Link.exe", "\x83\x5C\x83\x74\x83\x67\\Link.ini"},  // "ソフト\"
       {"", ".ini"},
   };
@@ -382,6 +385,7 @@ TEST(PathBesideSettings, TakesARelativePathFromTheSettingsFolder) {
       {"/tmp/link.log", R"(C:\Tools\TavrinoLink.ini)", "/tmp/link.log"},
       {"link.log", "C:TavrinoLink.ini", "C:link.log"},
       {"link.log", "TavrinoLink.ini", "link.log"},
+      {"ソフト連携.log", R"(C:\ソフト\ソフト連携.ini)", R"(C:\ソフト\ソフト連携.log)"},
       {"", R"(C:\Tools\TavrinoLink.ini)", ""},
   };
   for (const BesideCase& c : cases) {
