@@ -23,6 +23,7 @@ const char* MessageOf(LinkFailure failure) {
     case LinkFailure::HigherIntegrity: return kMessageHigherIntegrity;
     case LinkFailure::InputDesktopElsewhere: return kMessageInputDesktop;
     case LinkFailure::TurnTimedOut: return kMessageTurnTimedOut;
+    case LinkFailure::TurnRefused: return kMessageTurnRefused;
   }
   return "";
 }

@@ -30,6 +30,7 @@ enum class LinkFailure {
   HigherIntegrity,      // Windows would drop every press and character: Tavrino runs at a higher level
   InputDesktopElsewhere,  // the screen is locked or the session is not connected: input goes nowhere
   TurnTimedOut,         // the links before this one did not end in time
+  TurnRefused,          // the line of links was full, or could not be joined at all
 };
 
 struct LinkOutcome {
