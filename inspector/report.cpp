@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "driver/link_checks.h"
+#include "inspector/exit_codes.h"
 
 namespace tavrino {
 namespace {
@@ -48,10 +49,14 @@ class Writer {
 
 const char* PointName(ClickPointId id) {
   switch (id) {
-    case ClickPointId::MenuButton: return "1 メニュー";
-    case ClickPointId::ClearButton: return "2 クリア";
-    case ClickPointId::TelField: return "3 電話番号";
-    case ClickPointId::SearchButton: return "4 検索";
+    case ClickPointId::MenuButton:
+      return "1 メニュー";
+    case ClickPointId::ClearButton:
+      return "2 クリア";
+    case ClickPointId::TelField:
+      return "3 電話番号";
+    case ClickPointId::SearchButton:
+      return "4 検索";
   }
   return "";
 }
@@ -95,7 +100,7 @@ void SettingsSection(Writer& out, const LinkSettings& s) {
 }
 
 void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
-  out.Line("■ TavrinoLink の検索 (TavrinoLink と同じ順)");
+  out.Line("■ ウィンドウの検出 (TavrinoLink と同じ順)");
 
   out.Line("  [1] メインウィンドウ: クラス " + out.Quoted(s.MainClass) + "、キャプション " + out.Quoted(s.MainCaption) +
            " のトップレベルウィンドウ");
@@ -148,8 +153,10 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   if (in.Search) {
     out.Line("    OK  " + out.WindowWithRect(*in.Search));
   } else if (in.SearchDeferred) {
-    out.Line("    --  検索画面はまだ開いていません。TavrinoLink はメインメニューのボタン (1) を押してから検索画面を探し、");
-    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchScreenMissing) + "」と表示します。");
+    out.Line(
+        "    --  検索画面はまだ開いていません。TavrinoLink はメインメニューのボタン (1) を押してから検索画面を探し、");
+    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchScreenMissing) +
+             "」と表示します。");
     out.Line("        検索画面を開いてからもう一度実行すると、2〜4 のクリック位置も確かめられます。");
     CandidateLines(out, in.SearchCandidates, "子ウィンドウ");
   } else {
@@ -212,7 +219,7 @@ void PointSection(Writer& out, const Inspection& in) {
       const auto& b = in.Points[j];
       if (a.Verdict == PointVerdict::Hit && b.Verdict == PointVerdict::Hit && a.InTarget.Handle == b.InTarget.Handle &&
           a.InTarget.Handle != a.Expected.Handle) {
-        out.Line(std::string("  注意  ") + PointName(a.Id) + " と " + PointName(b.Id) + " が同じコントロール " +
+        out.Line(std::string("  注意  ") + PointName(a.Id) + " と " + PointName(b.Id) + " が同じ部品 " +
                  out.Window(a.InTarget) + " に当たります。");
       }
     }
@@ -230,13 +237,15 @@ void PreflightSection(Writer& out, const Inspection& in) {
     any = true;
   };
   if (IntegrityDropsInput(c.Target, c.Own)) {
-    line("警告  タヴリノは管理者として実行されています (整合性レベルがこのプログラムより高い)。"
-         "TavrinoLink のクリックと入力はタヴリノに届きません。");
+    line(
+        "警告  タヴリノは管理者として実行されています (整合性レベルがこのプログラムより高い)。"
+        "TavrinoLink のクリックと入力はタヴリノに届きません。");
   } else if (!c.Target) {
     line("警告  タヴリノのプロセスを開けないため、管理者として実行されているかどうか確かめられません。");
   }
   if (DesktopDropsInput(c.InputDesktopIsOurs)) {
-    line("警告  入力デスクトップを使えません (画面のロック中、または切断されたリモートセッション)。クリックはどこにも届きません。");
+    line(
+        "警告  入力デスクトップを使えません (画面のロック中、または切断されたリモートセッション)。クリックはどこにも届きません。");
   }
   if (!c.TargetResponding) line("警告  タヴリノが応答していません。");
   for (const auto& p : in.Points) {
@@ -247,28 +256,33 @@ void PreflightSection(Writer& out, const Inspection& in) {
   }
   if (c.MainHidden) line("情報  メインウィンドウは表示されていません。TavrinoLink は表示されるまで約 5 秒待ちます。");
   if (c.MainMinimized) {
-    line("情報  メインウィンドウが最小化されています。TavrinoLink は最大化してから続けます。"
-         "クリック位置は最大化した状態でもう一度確かめてください。");
+    line(
+        "情報  メインウィンドウが最小化されています。TavrinoLink は最大化してから続けます。"
+        "クリック位置は最大化した状態でもう一度確かめてください。");
   }
-  if (c.ButtonsSwapped) line("情報  マウスの左右のボタンが入れ替えられています。TavrinoLink は補正して左クリックを送ります。");
+  if (c.ButtonsSwapped)
+    line("情報  マウスの左右のボタンが入れ替えられています。TavrinoLink は補正して左クリックを送ります。");
   if (!any) out.Line("  問題は見つかりませんでした。");
 }
 
 void ResultSection(Writer& out, const Inspection& in) {
   out.Line();
   const int code = ExitCodeOf(in);
+  const std::string ending = "(終了コード " + std::to_string(code) + ")";
   switch (code) {
-    case 0:
-      out.Line("■ 結果: OK  すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たります。(終了コード 0)");
+    case kExitOk:
+      out.Line("■ 結果: OK  すべてのウィンドウの検出が成功し、すべてのクリック位置が正しいウィンドウに当たります。" +
+               ending);
       break;
-    case 1:
-      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) + "」と表示して止まります。(終了コード 1)");
+    case kExitLinkFails:
+      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) + "」と表示して止まります。" +
+               ending);
       break;
-    case 2:
-      out.Line("■ 結果: NG  正しいウィンドウに当たらないクリック位置があります。(終了コード 2)");
+    case kExitPointMissed:
+      out.Line("■ 結果: NG  正しいウィンドウに当たらないクリック位置があります。" + ending);
       break;
     default:
-      out.Line("■ 結果: 未確認  検索画面が開いていないため、2〜4 のクリック位置を確かめられませんでした。(終了コード 3)");
+      out.Line("■ 結果: 未確認  検索画面が開いていないため、2〜4 のクリック位置を確かめられませんでした。" + ending);
       break;
   }
 }
@@ -283,20 +297,21 @@ std::string WindowText(const WindowInfo& info, const ToUtf8Function& toUtf8) {
 }
 
 std::string FormatHeader(const ReportHeader& header) {
-  std::string text = "TavrinoLinkCheck " + header.Version + "  タヴリノ連携の設定確認\n";
+  std::string text = "TavrinoLinkCheck " + header.Version + "  タヴリノ連携の点検ツール\n";
   switch (header.LinkExe) {
     case LinkExeState::Found:
       text += "TavrinoLink.exe " + header.LinkExeVersion;
       // Two versions on one floor of PCs: the inspector checks what its own
       // version of the link would do.
-      if (header.LinkExeVersion != header.Version) text += "  ※ 点検ツールと版が違います。同じ版をそろえてください。";
+      if (header.LinkExeVersion != header.Version)
+        text += "  ※ 点検ツールとバージョンが違います。同じバージョンをそろえてください。";
       text += "\n";
       break;
     case LinkExeState::Missing:
       text += "TavrinoLink.exe が見つかりません (点検ツールと同じフォルダーに置きます)。\n";
       break;
     case LinkExeState::NoVersion:
-      text += "TavrinoLink.exe の版を読み取れません。\n";
+      text += "TavrinoLink.exe のバージョンを読み取れません。\n";
       break;
   }
   text += "設定ファイル: " + header.SettingsPathUtf8 + "\n";

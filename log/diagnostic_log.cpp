@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "driver/replace_all.h"
 #include "driver/telephone_number.h"
 
 namespace tavrino {
@@ -61,13 +62,6 @@ const char* PromptText(PromptEnd end) {
       return "countdown ran out";
   }
   return "?";
-}
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-  if (what.empty()) return;
-  for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size())) {
-    text.replace(pos, what.size(), with);
-  }
 }
 
 // Where a message names what arrived (the number, or the start of what was

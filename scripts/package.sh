@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release package dist/TavrinoLink-<version>-win64.zip: the two
-# programs, the sample settings file, the administrator's guide, a short
-# README.txt, and rehearsal/: the demo customer application with settings
+# programs, the sample settings file, the administrator's guide and the
+# agents' handout as HTML (pandoc), the quick start README.txt, and rehearsal/: the demo customer application with settings
 # that fit it, where an administrator tries both programs on any PC. The version is CMake's project version, read back from the
 # Windows build's cache, so the zip's name always matches the version
 # resources of the programs inside it.
@@ -78,7 +78,23 @@ cp "$build_dir/TavrinoDemo.exe" "$stage/$name/rehearsal/"
 # Its values are the demo's, so it is also the rehearsal's settings file.
 cp TavrinoLink.sample.ini "$stage/$name/"
 cp TavrinoLink.sample.ini "$stage/$name/rehearsal/TavrinoLink.ini"
-cp docs/ja/*.md "$stage/$name/docs/"
+if ! command -v pandoc >/dev/null; then
+  echo "package: pandoc is missing (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+# The guide and the agents' handout as HTML, which every Windows opens with a
+# double-click; the Markdown in docs/ja stays the source. One file each, its
+# pictures inside, so a copy sent round by mail still shows them. UTF-8 with a
+# byte-order mark and CRLF, as every text file in the package.
+# The handout prints on one page; the guide starts each chapter on a new one.
+html() {
+  pandoc --from gfm --to html5 --standalone --self-contained --resource-path docs/ja \
+    --metadata pagetitle="$(sed -n '1s/^# //p' "$1")" --metadata bodyclass="$3" \
+    --template docs/ja/guide-template.html "$1" |
+    sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' | { printf '\xEF\xBB\xBF'; cat; } >"$2"
+}
+html docs/ja/admin-guide.md "$stage/$name/docs/admin-guide.html" guide
+html docs/ja/agent-handout.md "$stage/$name/docs/agent-handout.html" handout
 # The README files are opened by double-click on a Japanese Windows, where
 # Notepad guesses the encoding: code page 932 with CRLF reads correctly
 # everywhere.

@@ -14,6 +14,7 @@ packages=(
   cmake ninja-build            # the build
   clang libclang-rt-14-dev     # libFuzzer and the sanitizers
   zip unzip                    # the release package
+  pandoc                       # the guide's HTML in the release package
 )
 
 missing=()

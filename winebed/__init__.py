@@ -4,7 +4,7 @@ Shared by the end-to-end tests (tests/e2e), the benchmark (scripts/bench.py),
 the demo (demo/run_demo.py) and the screenshots for the docs. The repository's
 root is the Python path of all of them: CTest, scripts/demo.sh and
 scripts/bench.sh set PYTHONPATH to it; by hand, run from the root with
-PYTHONPATH=. (as tests/app/take_screenshots.py says).
+PYTHONPATH=. (as scripts/guide_pictures.py says).
 
     from winebed import WineBed
     from winebed.demo_app import DemoApp          # the demo customer application

@@ -331,7 +331,7 @@ TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
     const char* message;
   } refusals[] = {
       {"too long: the number is named, nothing is linked", TurnResult::TimedOut,
-       "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 の顧客は手で検索してください。"},
+       "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 の顧客は手動で検索してください。"},
       {"a line that cannot be joined says so at once", TurnResult::Refused,
        "ShowError 連携の順番待ちに加われないため、連携を中止しました。電話番号 0312345678 "
        "の顧客は手動で検索してください。"},
