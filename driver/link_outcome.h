@@ -31,6 +31,7 @@ enum class LinkFailure {
   InputDesktopElsewhere,  // the screen is locked or the session is not connected: input goes nowhere
   TurnTimedOut,         // the links before this one did not end in time
   TurnRefused,          // the line of links was full, or could not be joined at all
+  LinkProblem,          // the program itself failed: the link threw, a window could not be made, a fault
 };
 
 struct LinkOutcome {

@@ -36,6 +36,8 @@ inline constexpr char kMessageInputDesktop[] =
     "画面がロックされているため、入力できません。ロックを解除してから、電話番号 {番号} の顧客を手動で検索してください。";
 inline constexpr char kMessageTurnTimedOut[] =
     "前の連携が終わらないため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageLinkProblem[] =
+    "連携中に問題が起きたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnRefused[] =
     "連携の順番待ちに加われないため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 

@@ -5,15 +5,22 @@
 # that fit it, where an administrator tries both programs on any PC. The version is CMake's project version, read back from the
 # Windows build's cache, so the zip's name always matches the version
 # resources of the programs inside it.
+# Beside it, dist/TavrinoLink-<version>-win64.msi installs the same files per
+# machine (scripts/package_msi.py). With TAVRINO_SIGN_PFX and
+# TAVRINO_SIGN_PASSWORD set, both programs are signed before they are packed,
+# then the MSI (scripts/sign.sh); the last lines out are the MSI's path and
+# the zip's.
 #
 #   scripts/package.sh [--no-build] [--build-dir DIR] [--dist DIR]
 #
 #   --no-build       package what DIR holds; do not set up or build
 #   --build-dir DIR  the Windows build (default build/windows, the preset's)
-#   --dist DIR       where the zip goes (default dist)
+#   --dist DIR       where the zip and the MSI go (default dist)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+# shellcheck source=scripts/sign.sh
+source scripts/sign.sh
 
 build=1
 build_dir="$root/build/windows"
@@ -39,6 +46,8 @@ if ((build)); then
   fi
   cmake --build "$build_dir" -j "$(nproc)"
 fi
+
+signing_announce
 
 cache="$build_dir/CMakeCache.txt"
 if [ ! -f "$cache" ]; then
@@ -104,7 +113,23 @@ readme() {
 readme docs/ja/package-readme.txt "$stage/$name/README.txt"
 readme docs/ja/rehearsal-readme.txt "$stage/$name/rehearsal/README.txt"
 
+# Signed before they are packed: the zip and the MSI hold the same signed copies.
+if signing_enabled; then
+  for program in "$stage/$name"/*.exe; do
+    sign_file "$program"
+  done
+fi
+
 mkdir -p "$dist_dir"
+# The MSI is made from the same files as the zip (scripts/package_msi.py).
+msi_path="$dist_dir/$name.msi"
+rm -f "$msi_path"
+python3 scripts/package_msi.py "$stage/$name" "$version" "$msi_path"
+if signing_enabled; then
+  sign_file "$msi_path"
+fi
+echo "$msi_path"
+
 zip_path="$dist_dir/$name.zip"
 rm -f "$zip_path"
 # Fixed timestamps and no extra attributes: the same build gives the same zip.
