@@ -2,7 +2,8 @@
 with a C: drive of its own: a silent install puts both programs, the settings
 file, the guide and the rehearsal folder into Program Files, where a link
 opens the demo's customer and the inspector runs; an upgrade from a lower
-version replaces the programs and keeps a changed settings file; URLPROTOCOL=1
+version replaces the programs and keeps a changed settings file, and so does a
+repair; URLPROTOCOL=1
 registers the tavrinolink: scheme, and only then; an uninstall leaves neither
 files nor registration behind.
 
@@ -193,6 +194,21 @@ class Msi(unittest.TestCase):
 
         self.uninstall()
         self.assert_nothing_left()
+
+    def test_repair_restores_a_missing_program_and_keeps_a_changed_settings_file(self):
+        self.uninstall_at_end()
+        self.install(self.msi)
+        changed = self.read_installed("TavrinoLink.ini") + b"; changed on this PC\r\n"
+        with open(self.installed("TavrinoLink.ini"), "wb") as f:
+            f.write(changed)
+        os.remove(self.installed("TavrinoLinkCheck.exe"))
+        # Every file reinstalled whatever its version or date ("a"): the
+        # harshest repair there is. (Wine's msiexec /f does not repair; the
+        # REINSTALL property is what /f sets.)
+        self.install(self.msi, "REINSTALL=ALL", "REINSTALLMODE=amus")
+        self.assertEqual(self.read_installed("TavrinoLinkCheck.exe"), self.staged("TavrinoLinkCheck.exe"))
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), changed)
+        self.assertEqual(self.products(), [self.version])
 
     def test_scheme_is_registered_for_the_machine_with_urlprotocol_and_removed_with_the_product(self):
         self.uninstall_at_end()
