@@ -36,9 +36,6 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 GUIDE_SHORTCUT = "TavrinoLink 管理者ガイド.lnk"
 LOWER_VERSION = (0, 0, 1)
 NUMBER = "0312345678"
-# Helper "number" teaches TavrinoLink.exe to take a tavrinolink: URL; until that
-# is on main, a launch through the scheme is refused as a malformed number.
-URL_PARSING_LANDED = False
 
 
 def lower_version_copy(stage, folder):
@@ -224,7 +221,6 @@ class Msi(unittest.TestCase):
         self.uninstall()
         self.assert_nothing_left()
 
-    @unittest.skipUnless(URL_PARSING_LANDED, "TavrinoLink.exe does not take a tavrinolink: URL yet")
     def test_a_link_through_the_scheme_opens_the_customer(self):
         self.uninstall_at_end()
         self.install(self.msi, "URLPROTOCOL=1")
