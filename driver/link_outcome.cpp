@@ -1,39 +1,65 @@
 #include "driver/link_outcome.h"
 
-#include "driver/messages.h"
-
 #include <string_view>
+
+#include "driver/messages.h"
 
 namespace tavrino {
 
 const char* MessageOf(LinkFailure failure) {
   switch (failure) {
-    case LinkFailure::NoTelNo: return kMessageNoTelNo;
-    case LinkFailure::TavrinoNotRunning: return kMessageStartTavrino;
-    case LinkFailure::NoMdiClient: return kMessageNoMdiClient;
-    case LinkFailure::UnknownMenuState: return kMessageUnknownMenuState;
-    case LinkFailure::NotVisible: return kMessageNotVisible;
-    case LinkFailure::MainMenuMissing: return kMessageOpenMainMenu;
-    case LinkFailure::SearchScreenMissing: return kMessageBackToMainMenu;
-    case LinkFailure::NumberRefused: return kMessageNumberRefused;
-    case LinkFailure::NotResponding: return kMessageNotResponding;
-    case LinkFailure::StoppedResponding: return kMessageStoppedResponding;
-    case LinkFailure::PointOffTavrino: return kMessagePointOffTavrino;
-    case LinkFailure::ScreenChanged: return kMessageScreenChanged;
-    case LinkFailure::HigherIntegrity: return kMessageHigherIntegrity;
-    case LinkFailure::InputDesktopElsewhere: return kMessageInputDesktop;
-    case LinkFailure::TurnTimedOut: return kMessageTurnTimedOut;
+    case LinkFailure::NoTelNo:
+      return kMessageNoTelNo;
+    case LinkFailure::TavrinoNotRunning:
+      return kMessageStartTavrino;
+    case LinkFailure::NoMdiClient:
+      return kMessageNoMdiClient;
+    case LinkFailure::UnknownMenuState:
+      return kMessageUnknownMenuState;
+    case LinkFailure::NotVisible:
+      return kMessageNotVisible;
+    case LinkFailure::MainMenuMissing:
+      return kMessageOpenMainMenu;
+    case LinkFailure::SearchScreenMissing:
+      return kMessageBackToMainMenu;
+    case LinkFailure::NumberRefused:
+      return kMessageNumberRefused;
+    case LinkFailure::NotResponding:
+      return kMessageNotResponding;
+    case LinkFailure::StoppedResponding:
+      return kMessageStoppedResponding;
+    case LinkFailure::PointOffTavrino:
+      return kMessagePointOffTavrino;
+    case LinkFailure::ScreenChanged:
+      return kMessageScreenChanged;
+    case LinkFailure::HigherIntegrity:
+      return kMessageHigherIntegrity;
+    case LinkFailure::InputDesktopElsewhere:
+      return kMessageInputDesktop;
+    case LinkFailure::TurnTimedOut:
+      return kMessageTurnTimedOut;
+    case LinkFailure::FieldMismatch:
+      return kMessageFieldMismatch;
+    case LinkFailure::CoveredByTavrino:
+      return kMessageCoveredByTavrino;
+    case LinkFailure::AgentInput:
+      return kMessageAgentInput;
   }
   return "";
 }
 
 const char* StepName(LinkStep step) {
   switch (step) {
-    case LinkStep::None: return "";
-    case LinkStep::MenuButton: return kStepMenuButton;
-    case LinkStep::ClearButton: return kStepClearButton;
-    case LinkStep::TelField: return kStepTelField;
-    case LinkStep::SearchButton: return kStepSearchButton;
+    case LinkStep::None:
+      return "";
+    case LinkStep::MenuButton:
+      return kStepMenuButton;
+    case LinkStep::ClearButton:
+      return kStepClearButton;
+    case LinkStep::TelField:
+      return kStepTelField;
+    case LinkStep::SearchButton:
+      return kStepSearchButton;
   }
   return "";
 }

@@ -29,7 +29,8 @@ WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow) {
 std::int32_t CountMenuWindowsBelow(WindowQueries& windows, WindowHandle mdiClient, const std::string& menuClass) {
   MenuWindowCount = 0;
   MenuClassName = menuClass;
-  windows.EnumerateDescendants(mdiClient, CountMenuWindows, reinterpret_cast<std::intptr_t>(static_cast<WindowQueries*>(&windows)));
+  windows.EnumerateDescendants(mdiClient, CountMenuWindows,
+                               reinterpret_cast<std::intptr_t>(static_cast<WindowQueries*>(&windows)));
   return MenuWindowCount;
 }
 

@@ -29,8 +29,7 @@ std::string WindowsProfileReader::ReadString(const std::string& section, const s
 
 std::optional<std::string> WindowsProfileReader::FindString(const std::string& section, const std::string& key) {
   char buffer[2048] = {};
-  DWORD length =
-      GetPrivateProfileStringA(section.c_str(), key.c_str(), kAbsent, buffer, sizeof buffer, m_path.c_str());
+  DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), kAbsent, buffer, sizeof buffer, m_path.c_str());
   if (length > sizeof buffer - 1) length = sizeof buffer - 1;
   std::string value(buffer, strnlen(buffer, length));
   if (value == kAbsent) return std::nullopt;

@@ -70,8 +70,7 @@ std::optional<std::wstring> DesktopName(HDESK desktop) {
 // An empty text stays a condition (a pointer to a zero byte), never "any".
 WindowHandle Win32WindowQueries::FindChildWindow(WindowHandle parent, const std::string& className,
                                                  const std::optional<std::string>& caption) {
-  return ToHandle(
-      ::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), caption ? caption->c_str() : nullptr));
+  return ToHandle(::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), caption ? caption->c_str() : nullptr));
 }
 
 void Win32WindowQueries::EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
@@ -320,6 +319,42 @@ bool Win32WindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, st
     return true;
   }
   return ::GetLastError() != ERROR_TIMEOUT && ::IsWindow(ToHwnd(window));
+}
+
+// The A message: the system hands another process's text over in the code
+// page, as the number was typed. SMTO_ABORTIFHUNG: a Tavrino that stopped
+// answering is not waited for.
+std::optional<std::string> Win32WindowSystem::ReadText(WindowHandle window, std::size_t maxBytes,
+                                                       std::uint32_t timeoutMs) {
+  std::vector<char> buffer(maxBytes + 1, '\0');
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutA(ToHwnd(window), WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                             SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &length)) {
+    return std::nullopt;
+  }
+  return std::string(buffer.data(), std::min<std::size_t>(length, maxBytes));
+}
+
+bool Win32WindowSystem::BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(ToHwnd(mdiClient), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(ToHwnd(child)), 0,
+                               SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
+}
+
+std::optional<std::uint32_t> Win32WindowSystem::LastInputTick() {
+  LASTINPUTINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetLastInputInfo(&info)) return std::nullopt;
+  return info.dwTime;
+}
+
+std::uint32_t Win32WindowSystem::TickCount() { return ::GetTickCount(); }
+
+bool Win32WindowSystem::AnyKeyOrButtonDown() {
+  for (int key = 0x01; key <= 0xFE; ++key) {
+    if (::GetAsyncKeyState(key) < 0) return true;
+  }
+  return false;
 }
 
 void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
