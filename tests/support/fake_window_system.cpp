@@ -274,6 +274,12 @@ std::vector<WindowHandle> FakeWindowSystem::Children(WindowHandle parent) {
   return children;
 }
 
+bool FakeWindowSystem::AnyKeyOrButtonDown() {
+  if (HeldDownPolls == 0) return false;
+  if (--HeldDownPolls == 0) LastInput = TickCount();
+  return true;
+}
+
 std::optional<std::string> FakeWindowSystem::ReadText(WindowHandle window, std::size_t maxBytes,
                                                       std::uint32_t timeoutMs) {
   const bool answers = Responding && FieldAnswers && !Get(window).Destroyed;

@@ -131,7 +131,8 @@ class FakeWindowSystem : public WindowSystem {
   // Neither of these is recorded: they only read the clock and the input.
   std::optional<std::uint32_t> LastInputTick() override { return LastInput; }
   std::uint32_t TickCount() override { return static_cast<std::uint32_t>(Now / 1000); }
-  bool AnyKeyOrButtonDown() override { return HeldDownPolls > 0 && HeldDownPolls--; }
+  // Held for HeldDownPolls polls; its release, after the last of them, is input.
+  bool AnyKeyOrButtonDown() override;
   void Sleep(std::uint32_t milliseconds) override;
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
