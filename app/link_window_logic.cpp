@@ -12,11 +12,6 @@ std::optional<std::uint32_t> CountdownMilliseconds(std::int32_t waitSec) {
   return static_cast<std::uint32_t>(milliseconds);
 }
 
-void LinkWindowLogic::OnShow() {
-  m_telNo = m_view.ReadTelNo();
-  m_settings = m_view.ReadSettings();
-}
-
 void LinkWindowLogic::OnActivate() { Dispatch(true); }
 
 // A launch that waited for a click nobody knew to make would link long after
@@ -24,7 +19,14 @@ void LinkWindowLogic::OnActivate() { Dispatch(true); }
 void LinkWindowLogic::OnNotActivatedInTime() { Dispatch(false); }
 
 void LinkWindowLogic::OnOtherLinkEnded() {
-  if (m_promptWaiting && !m_linkRunning && !m_endRequested) m_view.BringPromptForward();
+  BringWaitingPromptForward();
+  m_prompt.StartOtherLinkEndedAgainTimer(kOtherLinkEndedAgainMs);
+}
+
+void LinkWindowLogic::OnOtherLinkEndedAgain() { BringWaitingPromptForward(); }
+
+void LinkWindowLogic::BringWaitingPromptForward() {
+  if (m_promptWaiting && !m_linkRunning && !m_endRequested) m_prompt.BringPromptForward();
 }
 
 void LinkWindowLogic::Dispatch(bool activated) {
@@ -33,7 +35,7 @@ void LinkWindowLogic::Dispatch(bool activated) {
   if (m_activated) return;
   m_activated = true;
 
-  m_view.SetTelNoText(m_telNo);
+  m_prompt.SetTelNoText(m_telNo);
   if (m_telNo.empty()) {
     m_outcome = LinkOutcome::Failed(LinkFailure::NoTelNo);
     ShowFailure(*m_outcome);
@@ -45,7 +47,7 @@ void LinkWindowLogic::Dispatch(bool activated) {
 
   if (m_settings.AutoLink) {
     try {
-      m_view.HidePromptControls();
+      m_prompt.HidePromptControls();
       RunLinkOnce();
     } catch (...) {
       // Dropped without a message, like a failing link.
@@ -58,13 +60,13 @@ void LinkWindowLogic::Dispatch(bool activated) {
 
   bool promptVisible = false;
   try {
-    m_view.MakeOpaque();
+    m_prompt.MakeOpaque();
     promptVisible = true;
     m_promptShown = true;
     m_promptWaiting = true;
-    if (!activated) m_view.ShowPromptWithoutActivation();
+    if (!activated) m_prompt.ShowPromptWithoutActivation();
     if (const auto milliseconds = CountdownMilliseconds(m_settings.WaitSec)) {
-      m_view.StartCountdown(*milliseconds);
+      m_prompt.StartCountdown(*milliseconds);
     }
   } catch (...) {
     // A visible prompt still works without its countdown; an invisible one
@@ -80,7 +82,7 @@ void LinkWindowLogic::OnYes() {
   NotePromptEnd(PromptEnd::Yes);
   // The agent waits for this link's answer now: a countdown that ran out in
   // the middle would end the program and dismiss a failure's message unseen.
-  m_view.StopCountdown();
+  m_prompt.StopCountdown();
   m_promptWaiting = false;
   if (RunLinkOnce() || m_endRequested) {
     RequestEnd();
@@ -111,13 +113,13 @@ void LinkWindowLogic::NotePromptEnd(PromptEnd end) {
 
 void LinkWindowLogic::ShowFailure(const LinkOutcome& outcome) {
   if (m_endRequested || !outcome.IsFailed()) return;
-  m_view.ShowFailure(outcome);
+  m_prompt.ShowFailure(outcome);
 }
 
 void LinkWindowLogic::RequestEnd() {
   if (m_endRequested) return;
   m_endRequested = true;
-  m_view.EndProgram();
+  m_prompt.EndProgram();
 }
 
 bool LinkWindowLogic::RunLinkOnce() {
@@ -126,15 +128,15 @@ bool LinkWindowLogic::RunLinkOnce() {
   try {
     // The wait counts from the request, so a launch that waited its turn
     // still gives up in time for the agent to search by hand.
-    switch (m_view.WaitForTurn(kTurnWaitLimitMs, [this] { return m_endRequested; })) {
+    switch (m_runner.WaitForTurn(kTurnWaitLimitMs, [this] { return m_endRequested; })) {
       case TurnResult::Granted:
         try {
-          outcome = m_view.RunLink(m_settings, m_telNo);
+          outcome = m_runner.RunLink(m_settings, m_telNo);
         } catch (...) {
         }
         // At the unpin, before any message: a box waiting for OK never holds
         // up the next caller.
-        m_view.ReleaseTurn();
+        m_runner.ReleaseTurn();
         break;
       case TurnResult::TimedOut:
         outcome = LinkOutcome::Failed(LinkFailure::TurnTimedOut, m_telNo);

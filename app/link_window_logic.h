@@ -1,16 +1,18 @@
 #pragma once
 
-// The link window's decisions: when to read, when to link, when to close and
-// what to show. The Win32 layer forwards its events here and carries out what
-// this class asks of the view; nothing here knows about windows.
+// The link window's decisions: when to link, when to close and what to show.
+// The Win32 layer forwards its events here and carries out what this class
+// asks of the prompt and of the runner; nothing here knows about windows.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "log/diagnostic_log.h"
+#include "app/launch.h"
+#include "driver/link.h"
 #include "driver/link_outcome.h"
+#include "log/diagnostic_log.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
@@ -26,17 +28,20 @@ inline constexpr std::uint32_t kTurnWaitLimitMs = 60000;
 // would have made it. Long enough for an ordinary activation to arrive first.
 inline constexpr std::uint32_t kActivationGraceMs = 300;
 
+// Tavrino handles a link's last press, the search, only after that link has
+// ended, and the record it opens may bring Tavrino up again, over a prompt
+// that came forward at the news. The prompt hears the news once more after the
+// time a link gives Tavrino to react to a press, so that it ends up in front
+// of the record.
+inline constexpr std::uint32_t kOtherLinkEndedAgainMs = kAfterMenuPressMs;
+
 enum class TurnResult { Granted, GaveUp, TimedOut };
 
-// What the link window can be asked to do.
-class LinkWindowView {
+// What shows: the link window, its prompt and its messages.
+class LinkPromptView {
  public:
-  virtual ~LinkWindowView() = default;
+  virtual ~LinkPromptView() = default;
 
-  // Launch argument 1 as 8-bit text; "" when there is none.
-  virtual std::string ReadTelNo() = 0;
-  // The settings file beside the program; defaults where it says nothing.
-  virtual LinkSettings ReadSettings() = 0;
   // Puts the number into pnlTelNo.
   virtual void SetTelNoText(const std::string& telNo) = 0;
   // Hides lblMessage, lblTelNo, pnlTelNo, btnYes and btnNo.
@@ -53,6 +58,21 @@ class LinkWindowView {
   // prompt comes back in front of Tavrino without taking the keyboard, and its
   // taskbar entry flashes.
   virtual void BringPromptForward() = 0;
+  // Calls OnOtherLinkEndedAgain once after `milliseconds`; a later call starts
+  // the wait afresh.
+  virtual void StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) = 0;
+  // Shows the failure's message in the error box; returns when it is closed.
+  virtual void ShowFailure(const LinkOutcome& outcome) = 0;
+  // Asks the event loop to end: the program ends as soon as control returns
+  // to the loop. Pending and later message boxes are dismissed at once.
+  virtual void EndProgram() = 0;
+};
+
+// What runs: the turn in the session's line of links, and the link itself.
+class LinkRunner {
+ public:
+  virtual ~LinkRunner() = default;
+
   // Joins the line of links in the session and waits, keeping this window's
   // events flowing, until this link's turn has come (Granted), `giveUp` says
   // so (GaveUp: the launch is ending), or `limitMs` passed (TimedOut). Only
@@ -62,11 +82,6 @@ class LinkWindowView {
   virtual void ReleaseTurn() = 0;
   // Runs the link; returns how it ended. May throw.
   virtual LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
-  // Shows the failure's message in the error box; returns when it is closed.
-  virtual void ShowFailure(const LinkOutcome& outcome) = 0;
-  // Asks the event loop to end: the program ends as soon as control returns
-  // to the loop. Pending and later message boxes are dismissed at once.
-  virtual void EndProgram() = 0;
 };
 
 // The countdown of the prompt for a WAIT_SEC value: nullopt means the prompt
@@ -78,18 +93,20 @@ std::optional<std::uint32_t> CountdownMilliseconds(std::int32_t waitSec);
 
 class LinkWindowLogic {
  public:
-  explicit LinkWindowLogic(LinkWindowView& view) : m_view(view) {}
+  // The number and the settings are the launch's, read before any window.
+  LinkWindowLogic(LinkPromptView& prompt, LinkRunner& runner, const Launch& launch)
+      : m_prompt(prompt), m_runner(runner), m_telNo(launch.TelNo), m_settings(launch.Settings) {}
   LinkWindowLogic(const LinkWindowLogic&) = delete;
   LinkWindowLogic& operator=(const LinkWindowLogic&) = delete;
 
-  // The window is about to be shown: read the number and the settings.
-  void OnShow();
   // The window was activated; acts on the first activation only.
   void OnActivate();
   // The window was shown but not activated within kActivationGraceMs.
   void OnNotActivatedInTime();
   // Another launch's link ended.
   void OnOtherLinkEnded();
+  // The second look, kOtherLinkEndedAgainMs after the news.
+  void OnOtherLinkEndedAgain();
   // btnYes: Enter, Alt+Y or a click.
   void OnYes();
   // btnNo: Esc, Alt+N or a click.
@@ -122,9 +139,13 @@ class LinkWindowLogic {
   // The first answer to a visible prompt; later ones change nothing.
   void NotePromptEnd(PromptEnd end);
 
-  LinkWindowView& m_view;
-  std::string m_telNo;
-  LinkSettings m_settings;
+  // Another launch's link ended: the prompt comes forward if it still waits.
+  void BringWaitingPromptForward();
+
+  LinkPromptView& m_prompt;
+  LinkRunner& m_runner;
+  const std::string m_telNo;
+  const LinkSettings m_settings;
   bool m_activated = false;
   bool m_promptWaiting = false;
   bool m_linkRunning = false;

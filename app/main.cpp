@@ -1,5 +1,4 @@
-// Program entry: the application window that names the program on the
-// taskbar, the link window it owns, and the event loop.
+// Program entry: one launch, top to bottom.
 //
 // Common Controls 6 is not initialised here: the manifest redirects the Static
 // and Button classes to it, so the system loads it with the first control the
@@ -8,47 +7,53 @@
 
 #include <windows.h>
 
-#include <optional>
-
+#include "app/application_window.h"
+#include "app/launch.h"
+#include "app/launch_log.h"
+#include "app/link_runner.h"
 #include "app/link_turns.h"
 #include "app/link_window.h"
+#include "app/turn.h"
+#include "driver/top_most_pin.h"
+#include "win32/clock.h"
+#include "win32/crash_guard.h"
 #include "win32/message_loop.h"
 #include "win32/system_dlls.h"
 #include "win32/win32_window_system.h"
 
-namespace {
-
-// An access violation inside a link must not leave Tavrino above every
-// window. Set here, after the C runtime has installed its own filter.
-LONG WINAPI ReleasePinOnCrash(EXCEPTION_POINTERS*) {
-  tavrino::ReleasePinAfterCrash();
-  return EXCEPTION_CONTINUE_SEARCH;
-}
-
-}  // namespace
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  tavrino::RestrictDllSearchToSystemFolder();
-  SetUnhandledExceptionFilter(ReleasePinOnCrash);
-  std::optional<tavrino::PendingLog> log;
+  using namespace tavrino;
+  RestrictDllSearchToSystemFolder();
+  Win32Clock clock;
+  const Launch launch = GatherLaunch(clock);
+  LaunchLog log(launch);
   try {
-    tavrino::TfrmTavrinoLink form;
-    form.ReleasePinsOfDeadLinks();
+    CrashGuard crashGuard;
+    Win32WindowSystem windows(&crashGuard, TranslateDialogKeys);
+    LinkTurns turns;
+    // A link that was ended from outside, or crashed past its guard, left its
+    // pin and its mark on Tavrino. Released first thing, before this launch's
+    // own lookups and whatever its settings or its number, but never the pin
+    // of the launch that holds the turn now.
+    ReleaseStalePins(windows, turns.HolderProcessId());
+    crashGuard.Install();
 
-    tavrino::ApplicationWindow application;
-    if (application.Create(instance, tavrino::TfrmTavrinoLink::kLeft, tavrino::TfrmTavrinoLink::kTop) &&
-        form.Create(instance, application.Handle())) {
+    Turn turn(turns, clock, TranslateDialogKeys);
+    Win32LinkRunner runner(turn, windows, log);
+    ApplicationWindow application;
+    TfrmTavrinoLink form(application, runner, launch, log);
+    if (application.Create(instance, TfrmTavrinoLink::kLeft, TfrmTavrinoLink::kTop) && form.Create(instance)) {
       ShowWindow(application.Handle(), SW_SHOWNA);
       form.Show();
-      tavrino::RunMessageLoop(tavrino::TranslateLinkWindowMessage);
+      RunMessageLoop(TranslateDialogKeys);
     }
-    log = form.TakeLog();
+    log.NoteEnd(form.Logic());
   } catch (...) {
   }
   // Last of all, once the windows are gone, Tavrino is unpinned and the turn
   // is released: a slow log file (a stalled network path) delays only this
   // program's own exit, never a link or the next caller's launch.
-  if (log) tavrino::WritePendingLog(*log);
+  log.Write(clock.MonotonicMicroseconds());
   // Nothing is reported through the exit code: failures were shown to the user.
   return 0;
 }

@@ -13,7 +13,6 @@ namespace tavrino {
 namespace {
 
 constexpr std::int64_t kMaximizeSettleMs = 1000;
-constexpr std::uint32_t kAfterMenuClickMs = 500;
 constexpr std::uint32_t kAfterFieldClickMs = 100;
 constexpr std::uint32_t kAfterCharacterMs = 50;
 constexpr std::uint32_t kBeforeSearchClickMs = 100;
@@ -141,7 +140,7 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
     trace.PointAt("menu button", menuButton);
     TimedWait press(trace, windows, "up to the menu button press");
     if (auto end = pressed(ClickAt(windows, pacer,
-                                   {menuButton, LinkStep::MenuButton, kAfterMenuClickMs,
+                                   {menuButton, LinkStep::MenuButton, kAfterMenuPressMs,
                                     checkedAgainst(menuWindow, *menuFrame), noOthersInput},
                                    settings.StopStep))) {
       return ended(end);

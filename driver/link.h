@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "driver/link_outcome.h"
@@ -8,6 +9,12 @@
 #include "settings/link_settings.h"
 
 namespace tavrino {
+
+// The pause after the menu button's press: the time Tavrino is given to react
+// to a press. A prompt that came forward at the end of another launch's link
+// looks again after as long, so that the record Tavrino opens late does not
+// end up over it.
+inline constexpr std::uint32_t kAfterMenuPressMs = 500;
 
 // The link (the routine the system's design calls GetCurrentWindow): finds
 // and readies Tavrino's main window, then plays the clicks and keystrokes that

@@ -4,20 +4,6 @@
 
 namespace tavrino {
 
-std::int32_t MenuWindowCount = 0;
-std::string MenuClassName;
-
-bool CountMenuWindows(WindowHandle window, std::intptr_t extra) {
-  if (window == kNoWindow || extra == 0) {
-    return false;
-  }
-  auto& windows = *reinterpret_cast<WindowQueries*>(extra);
-  if (windows.ClassName(window) == MenuClassName) {
-    ++MenuWindowCount;
-  }
-  return true;
-}
-
 WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings) {
   return windows.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
 }
@@ -27,11 +13,11 @@ WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow) {
 }
 
 std::int32_t CountMenuWindowsBelow(WindowQueries& windows, WindowHandle mdiClient, const std::string& menuClass) {
-  MenuWindowCount = 0;
-  MenuClassName = menuClass;
-  windows.EnumerateDescendants(mdiClient, CountMenuWindows,
-                               reinterpret_cast<std::intptr_t>(static_cast<WindowQueries*>(&windows)));
-  return MenuWindowCount;
+  std::int32_t count = 0;
+  for (const WindowHandle window : windows.Descendants(mdiClient)) {
+    if (windows.ClassName(window) == menuClass) ++count;
+  }
+  return count;
 }
 
 WindowHandle FindMenuWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings) {

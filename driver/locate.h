@@ -15,22 +15,12 @@ namespace tavrino {
 
 inline constexpr char kMdiClientClass[] = "MDIClient";
 
-// Shared with CountMenuWindows, which the enumeration calls with nothing but a
-// window and `extra`. Both are set afresh before each count.
-extern std::int32_t MenuWindowCount;
-extern std::string MenuClassName;
-
-// The enumeration callback of the menu count: `extra` is the WindowQueries* that
-// reads the class names. Counts a window whose class equals MenuClassName byte
-// for byte (case counts); false only for no window, so every descendant is seen.
-bool CountMenuWindows(WindowHandle window, std::intptr_t extra);
-
 // Tavrino's main window: a top-level window with MainClass and MainCaption.
 WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings);
 // The MDI client area: a direct child of the main window of class "MDIClient", any caption.
 WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow);
 // Windows of class `menuClass` anywhere below the MDI client, children and
-// their children alike.
+// their children alike; the class is compared byte for byte (case counts).
 std::int32_t CountMenuWindowsBelow(WindowQueries& windows, WindowHandle mdiClient, const std::string& menuClass);
 // 1: the main menu is up and its button opens the search screen; 2: the search
 // screen is up already. Any other count is a Tavrino the link does not know.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/clock.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
@@ -39,9 +40,6 @@ enum class ShowCommand { ShowMaximized, Restore };
 // left-handed setting; the driver decides, the window system only injects.
 enum class MouseButton { Left, Right };
 
-// Called once per descendant; return false to stop the enumeration.
-using EnumerateCallback = bool (*)(WindowHandle window, std::intptr_t extra);
-
 // A process's mandatory integrity level as its RID (0x2000 medium, 0x3000
 // high); input from a lower level to a higher one is dropped by Windows.
 using IntegrityLevel = std::uint32_t;
@@ -56,8 +54,8 @@ class WindowQueries {
   // caption means any caption.
   virtual WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                        const std::optional<std::string>& caption) = 0;
-  // Calls `callback` for every descendant of `parent` until it returns false.
-  virtual void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) = 0;
+  // Every descendant of `parent`, children before their own children.
+  virtual std::vector<WindowHandle> Descendants(WindowHandle parent) = 0;
   // Top-level windows (kNoWindow) or direct children of `parent`, front to back.
   virtual std::vector<WindowHandle> Children(WindowHandle parent) = 0;
   // The window's class name, at most 254 bytes; empty when it cannot be read.
@@ -119,7 +117,7 @@ class WindowQueries {
   virtual std::uint32_t TextLength(WindowHandle window) = 0;
 };
 
-class WindowSystem : public virtual WindowQueries {
+class WindowSystem : public virtual WindowQueries, public Clock {
  public:
   // Puts the window into the top-most band or takes it out; no move, no size,
   // owner's z-order left alone. Returns when the window's program has done it.
@@ -168,9 +166,6 @@ class WindowSystem : public virtual WindowQueries {
   virtual void Sleep(std::uint32_t milliseconds) = 0;
   // Handles every pending window event of this program, then returns.
   virtual void ProcessPendingEvents() = 0;
-  // A monotonic clock in microseconds: never steps back, whatever the local
-  // time does.
-  virtual std::int64_t MonotonicMicroseconds() = 0;
 };
 
 }  // namespace tavrino

@@ -51,6 +51,54 @@ class GdiObject {
   Handle m_handle = nullptr;
 };
 
+// A window's device context for drawing outside WM_PAINT (GetDC), released
+// with the owner.
+class ScopedGetDC {
+ public:
+  explicit ScopedGetDC(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
+  ~ScopedGetDC() {
+    if (m_dc) ::ReleaseDC(m_window, m_dc);
+  }
+  ScopedGetDC(const ScopedGetDC&) = delete;
+  ScopedGetDC& operator=(const ScopedGetDC&) = delete;
+  HDC Get() const { return m_dc; }
+
+ private:
+  HWND m_window;
+  HDC m_dc;
+};
+
+// A memory device context compatible with `dc` (CreateCompatibleDC).
+class MemoryDC {
+ public:
+  explicit MemoryDC(HDC dc) : m_dc(::CreateCompatibleDC(dc)) {}
+  ~MemoryDC() {
+    if (m_dc) ::DeleteDC(m_dc);
+  }
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+  HDC Get() const { return m_dc; }
+
+ private:
+  HDC m_dc;
+};
+
+// An object selected into a device context, the one before it put back with
+// the owner, as GDI wants before either is deleted.
+class ScopedSelectObject {
+ public:
+  ScopedSelectObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
+  ~ScopedSelectObject() {
+    if (m_previous && m_previous != HGDI_ERROR) ::SelectObject(m_dc, m_previous);
+  }
+  ScopedSelectObject(const ScopedSelectObject&) = delete;
+  ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_previous;
+};
+
 // One of our own windows, destroyed with its owner.
 class OwnedWindow {
  public:

@@ -3,7 +3,7 @@
 namespace tavrino {
 namespace {
 
-void Dispatch(MSG& message, MessageFilter filter) {
+void Dispatch(MSG& message, const MessageFilter& filter) {
   if (filter && filter(message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
@@ -11,7 +11,7 @@ void Dispatch(MSG& message, MessageFilter filter) {
 
 }  // namespace
 
-bool PumpPendingMessages(MessageFilter filter) {
+bool PumpPendingMessages(const MessageFilter& filter) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -23,7 +23,7 @@ bool PumpPendingMessages(MessageFilter filter) {
   return true;
 }
 
-void RunMessageLoop(MessageFilter filter) {
+void RunMessageLoop(const MessageFilter& filter) {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message, filter);
 }

@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 
 #include "win32/handles.h"
 
@@ -12,29 +10,8 @@ namespace tavrino {
 
 namespace {
 
-// The window this process has marked as pinned: what a crash must release.
-std::atomic<HWND> g_markedWindow{nullptr};
-
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
-
-struct EnumerationContext {
-  EnumerateCallback callback;
-  std::intptr_t extra;
-  std::exception_ptr failure;
-};
-
-// No exception may cross the system's enumeration: it is carried over it and
-// thrown again once EnumChildWindows has returned.
-BOOL CALLBACK EnumerateThunk(HWND window, LPARAM context) {
-  auto& enumeration = *reinterpret_cast<EnumerationContext*>(context);
-  try {
-    return enumeration.callback(ToHandle(window), enumeration.extra) ? TRUE : FALSE;
-  } catch (...) {
-    enumeration.failure = std::current_exception();
-    return FALSE;
-  }
-}
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM extra) {
   reinterpret_cast<std::vector<WindowHandle>*>(extra)->push_back(ToHandle(window));
@@ -73,10 +50,12 @@ WindowHandle Win32WindowQueries::FindChildWindow(WindowHandle parent, const std:
   return ToHandle(::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), caption ? caption->c_str() : nullptr));
 }
 
-void Win32WindowQueries::EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
-  EnumerationContext enumeration{callback, extra, nullptr};
-  ::EnumChildWindows(ToHwnd(parent), EnumerateThunk, reinterpret_cast<LPARAM>(&enumeration));
-  if (enumeration.failure) std::rethrow_exception(enumeration.failure);
+// Collected whole, then looked at: no exception of the caller's can cross the
+// system's enumeration.
+std::vector<WindowHandle> Win32WindowQueries::Descendants(WindowHandle parent) {
+  std::vector<WindowHandle> descendants;
+  ::EnumChildWindows(ToHwnd(parent), CollectWindow, reinterpret_cast<LPARAM>(&descendants));
+  return descendants;
 }
 
 std::vector<WindowHandle> Win32WindowQueries::Children(WindowHandle parent) {
@@ -240,11 +219,8 @@ std::uint32_t Win32WindowQueries::TextLength(WindowHandle window) {
 
 // --- the half that changes the desktop -----------------------------------------
 
-Win32WindowSystem::Win32WindowSystem(MessageFilter filter) : m_filter(filter) {
-  LARGE_INTEGER frequency;
-  ::QueryPerformanceFrequency(&frequency);  // never fails on Windows XP and later
-  m_counterFrequency = frequency.QuadPart;
-}
+Win32WindowSystem::Win32WindowSystem(CrashGuard* crashGuard, MessageFilter filter)
+    : m_crashGuard(crashGuard), m_filter(std::move(filter)) {}
 
 void Win32WindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
   ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
@@ -257,21 +233,13 @@ void Win32WindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost)
 }
 
 void Win32WindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
-  g_markedWindow = ToHwnd(window);
+  if (m_crashGuard) m_crashGuard->RememberPin(ToHwnd(window));
   ::SetPropW(ToHwnd(window), kPinMarkProperty, reinterpret_cast<HANDLE>(std::uintptr_t{processId} + 1));
 }
 
 void Win32WindowSystem::ClearPinMark(WindowHandle window) {
   ::RemovePropW(ToHwnd(window), kPinMarkProperty);
-  g_markedWindow = nullptr;
-}
-
-void ReleasePinAfterCrash() {
-  const HWND window = g_markedWindow.exchange(nullptr);
-  if (!window) return;
-  ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-  ::RemovePropW(window, kPinMarkProperty);
+  if (m_crashGuard) m_crashGuard->ForgetPin();
 }
 
 std::uint32_t Win32WindowSystem::OwnProcessId() { return ::GetCurrentProcessId(); }
@@ -361,14 +329,6 @@ void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds
 
 void Win32WindowSystem::ProcessPendingEvents() { PumpPendingMessages(m_filter); }
 
-// Split into whole seconds and the rest, so the product cannot overflow
-// however long the machine has been up.
-std::int64_t Win32WindowSystem::MonotonicMicroseconds() {
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  const std::int64_t seconds = counter.QuadPart / m_counterFrequency;
-  const std::int64_t rest = counter.QuadPart % m_counterFrequency;
-  return seconds * 1'000'000 + rest * 1'000'000 / m_counterFrequency;
-}
+std::int64_t Win32WindowSystem::MonotonicMicroseconds() { return m_clock.MonotonicMicroseconds(); }
 
 }  // namespace tavrino

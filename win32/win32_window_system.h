@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "driver/window_system.h"
+#include "win32/clock.h"
+#include "win32/crash_guard.h"
 #include "win32/message_loop.h"
 
 namespace tavrino {
@@ -22,7 +24,7 @@ class Win32WindowQueries : public virtual WindowQueries {
  public:
   WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                const std::optional<std::string>& caption) override;
-  void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) override;
+  std::vector<WindowHandle> Descendants(WindowHandle parent) override;
   std::vector<WindowHandle> Children(WindowHandle parent) override;
   std::string ClassName(WindowHandle window) override;
   std::string Caption(WindowHandle window) override;
@@ -51,10 +53,11 @@ class Win32WindowQueries : public virtual WindowQueries {
 };
 
 // Both halves: TavrinoLink's. The event pass runs the link window's dialog
-// keys through `filter`, so Esc and Alt+N still act during a link.
+// keys through `filter`, so Esc and Alt+N still act during a link. A pin's
+// mark is reported to `crashGuard` (none: a program that cannot crash mid-pin).
 class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
  public:
-  explicit Win32WindowSystem(MessageFilter filter);
+  Win32WindowSystem(CrashGuard* crashGuard, MessageFilter filter);
 
   void SetWindowTopMost(WindowHandle window, bool topMost) override;
   void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
@@ -78,13 +81,9 @@ class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
   std::int64_t MonotonicMicroseconds() override;
 
  private:
+  CrashGuard* m_crashGuard;
   MessageFilter m_filter;
-  std::int64_t m_counterFrequency;
+  Win32Clock m_clock;
 };
-
-// Releases the pin this process holds, if any, without waiting for Tavrino,
-// and removes its mark: for the unhandled-exception filter, where nothing else
-// of the link will run any more.
-void ReleasePinAfterCrash();
 
 }  // namespace tavrino

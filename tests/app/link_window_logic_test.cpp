@@ -15,10 +15,10 @@
 namespace tavrino {
 namespace {
 
-// Records what the link window was asked to do, in order, as a user would
-// see it. `link` plays the part of the driver and may raise events itself, as
-// the driver's event processing does.
-class FakeView : public LinkWindowView {
+// Records what the link window and the runner were asked to do, in order, as
+// a user would see it. `link` plays the part of the driver and may raise
+// events itself, as the driver's event processing does.
+class FakeView : public LinkPromptView, public LinkRunner {
  public:
   std::string telNo = "0312345678";
   LinkSettings settings;
@@ -30,13 +30,12 @@ class FakeView : public LinkWindowView {
   bool countdownThrows = false;
   std::vector<std::string> calls;
 
-  std::string ReadTelNo() override {
-    calls.push_back("ReadTelNo");
-    return telNo;
-  }
-  LinkSettings ReadSettings() override {
-    calls.push_back("ReadSettings");
-    return settings;
+  // The launch these fields describe.
+  Launch MakeLaunch() const {
+    Launch launch;
+    launch.TelNo = telNo;
+    launch.Settings = settings;
+    return launch;
   }
   void SetTelNoText(const std::string& text) override { calls.push_back("SetTelNoText " + text); }
   void HidePromptControls() override { calls.push_back("HidePromptControls"); }
@@ -57,6 +56,9 @@ class FakeView : public LinkWindowView {
   void StopCountdown() override { calls.push_back("StopCountdown"); }
   void ShowPromptWithoutActivation() override { calls.push_back("ShowPromptWithoutActivation"); }
   void BringPromptForward() override { calls.push_back("BringPromptForward"); }
+  void StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) override {
+    calls.push_back("StartOtherLinkEndedAgainTimer " + std::to_string(milliseconds));
+  }
   TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) override {
     calls.push_back("WaitForTurn " + std::to_string(limitMs));
     if (whileWaiting) whileWaiting();
@@ -71,10 +73,14 @@ class FakeView : public LinkWindowView {
 
 class LinkWindowLogicTest : public testing::Test {
  protected:
-  // Show and first activation, as at start-up; returns the calls made then.
+  // Made with the first use, from the view's number and settings then.
+  LinkWindowLogic& Logic() {
+    if (!logic) logic.emplace(view, view, view.MakeLaunch());
+    return *logic;
+  }
+  // The first activation, as at start-up; returns the calls made then.
   std::vector<std::string> Start() {
-    logic.OnShow();
-    logic.OnActivate();
+    Logic().OnActivate();
     return view.calls;
   }
   void Confirmation(std::int32_t waitSec = 30) {
@@ -83,22 +89,21 @@ class LinkWindowLogicTest : public testing::Test {
   }
 
   FakeView view;
-  LinkWindowLogic logic{view};
+  std::optional<LinkWindowLogic> logic;
 };
 
 using Calls = std::vector<std::string>;
 
-TEST_F(LinkWindowLogicTest, ReadsNumberAndSettingsOnShowOnly) {
+TEST_F(LinkWindowLogicTest, TakesNumberAndSettingsFromTheLaunchAndWaitsForActivation) {
   view.settings.MainClass = "TMain";
-  logic.OnShow();
-  EXPECT_EQ(view.calls, (Calls{"ReadTelNo", "ReadSettings"}));
-  EXPECT_EQ(logic.TelNo(), "0312345678");
-  EXPECT_EQ(logic.Settings().MainClass, "TMain");
+  EXPECT_EQ(Logic().TelNo(), "0312345678");
+  EXPECT_EQ(Logic().Settings().MainClass, "TMain");
+  EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(LinkWindowLogicTest, AutomaticModeHidesLinksAndEnds) {
-  EXPECT_EQ(Start(), (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText 0312345678", "HidePromptControls",
-                            "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
+  EXPECT_EQ(Start(), (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "RunLink 0312345678",
+                            "LinkReturned", "ReleaseTurn", "EndProgram"}));
 }
 
 TEST_F(LinkWindowLogicTest, NoNumberShowsMessageThenEnds) {
@@ -107,11 +112,9 @@ TEST_F(LinkWindowLogicTest, NoNumberShowsMessageThenEnds) {
     FakeView v;
     v.telNo = "";
     v.settings.AutoLink = autoLink;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
-    EXPECT_EQ(v.calls, (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText ", std::string("ShowError ") + kMessageNoTelNo,
-                              "EndProgram"}));
+    EXPECT_EQ(v.calls, (Calls{"SetTelNoText ", std::string("ShowError ") + kMessageNoTelNo, "EndProgram"}));
   }
 }
 
@@ -119,7 +122,7 @@ TEST_F(LinkWindowLogicTest, ActsOnFirstActivationOnly) {
   Confirmation();
   Start();
   view.calls.clear();
-  logic.OnActivate();  // the error box closed, or the user came back from another program
+  Logic().OnActivate();  // the error box closed, or the user came back from another program
   EXPECT_TRUE(view.calls.empty());
 }
 
@@ -127,7 +130,7 @@ TEST_F(LinkWindowLogicTest, ActivationDuringAutomaticLinkStartsNothing) {
   int links = 0;
   view.link = [&] {
     ++links;
-    logic.OnActivate();
+    Logic().OnActivate();
   };
   Start();
   EXPECT_EQ(links, 1);
@@ -135,9 +138,8 @@ TEST_F(LinkWindowLogicTest, ActivationDuringAutomaticLinkStartsNothing) {
 
 TEST_F(LinkWindowLogicTest, ConfirmationModeShowsPromptAndStartsCountdown) {
   Confirmation(5);
-  EXPECT_EQ(Start(), (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText 0312345678", "MakeOpaque",
-                            "StartCountdown 5000"}));
-  EXPECT_FALSE(logic.EndRequested());
+  EXPECT_EQ(Start(), (Calls{"SetTelNoText 0312345678", "MakeOpaque", "StartCountdown 5000"}));
+  EXPECT_FALSE(Logic().EndRequested());
 }
 
 TEST(CountdownMilliseconds, NeverShortOrWrapped) {
@@ -149,14 +151,14 @@ TEST(CountdownMilliseconds, NeverShortOrWrapped) {
   } cases[] = {
       {30, 30000u},
       {1, 1000u},
-      {0, std::nullopt},           // 0 means never
-      {-1, std::nullopt},          // wrapped, it was a countdown of 49 days
+      {0, std::nullopt},   // 0 means never
+      {-1, std::nullopt},  // wrapped, it was a countdown of 49 days
       {kMin, std::nullopt},
-      {2147483, 2147483000u},      // the largest that fits, and the longest a system timer holds
-      {2147484, std::nullopt},     // wrapped, a negative count
-      {4294967, std::nullopt},     // beyond what a system timer holds: it would close early
-      {4294968, std::nullopt},     // wrapped, it closed after 0.7 s
-      {8589935, std::nullopt},     // wrapped, 1 s
+      {2147483, 2147483000u},   // the largest that fits, and the longest a system timer holds
+      {2147484, std::nullopt},  // wrapped, a negative count
+      {4294967, std::nullopt},  // beyond what a system timer holds: it would close early
+      {4294968, std::nullopt},  // wrapped, it closed after 0.7 s
+      {8589935, std::nullopt},  // wrapped, 1 s
       {kMax, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -171,8 +173,7 @@ TEST_F(LinkWindowLogicTest, NoCountdownWhenWaitSecMeansNever) {
     FakeView v;
     v.settings.AutoLink = false;
     v.settings.WaitSec = waitSec;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     EXPECT_EQ(v.calls.back(), "MakeOpaque");
   }
@@ -194,8 +195,7 @@ TEST_F(LinkWindowLogicTest, PromptAnswers) {
     SCOPED_TRACE(c.name);
     FakeView v;
     v.settings.AutoLink = false;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     v.calls.clear();
     (l.*c.event)();
@@ -207,7 +207,7 @@ TEST_F(LinkWindowLogicTest, YesLinksThenEnds) {
   Confirmation();
   Start();
   view.calls.clear();
-  logic.OnYes();
+  Logic().OnYes();
   // The countdown stops: the agent waits for the link's answer now.
   EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned",
                                "ReleaseTurn", "EndProgram"}));
@@ -219,8 +219,7 @@ TEST_F(LinkWindowLogicTest, AFailedLinkShowsItsMessageAfterTheLinkThenEnds) {
     FakeView v;
     v.settings.AutoLink = autoLink;
     v.outcome = LinkOutcome::Failed(LinkFailure::NotVisible, "0312345678");
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     if (!autoLink) l.OnYes();
     // The turn goes to the next caller before the box waits for OK.
@@ -236,12 +235,12 @@ TEST_F(LinkWindowLogicTest, YesDuringLinkStartsNoSecondLink) {
   int links = 0;
   view.link = [&] {
     ++links;
-    logic.OnYes();
-    logic.OnYes();
+    Logic().OnYes();
+    Logic().OnYes();
   };
-  logic.OnYes();
+  Logic().OnYes();
   EXPECT_EQ(links, 1);
-  EXPECT_TRUE(logic.EndRequested());
+  EXPECT_TRUE(Logic().EndRequested());
 }
 
 TEST_F(LinkWindowLogicTest, CloseDuringLinkLetsLinkRunOnThenEnds) {
@@ -249,8 +248,7 @@ TEST_F(LinkWindowLogicTest, CloseDuringLinkLetsLinkRunOnThenEnds) {
     SCOPED_TRACE(c.name);
     FakeView v;
     v.settings.AutoLink = false;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     v.calls.clear();
     v.outcome = LinkOutcome::Failed(LinkFailure::SearchScreenMissing);
@@ -262,17 +260,17 @@ TEST_F(LinkWindowLogicTest, CloseDuringLinkLetsLinkRunOnThenEnds) {
     };
     l.OnYes();
     // The failure came after the request: its box is not waited for.
-    EXPECT_EQ(v.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "EndProgram",
-                              "link goes on", "LinkReturned", "ReleaseTurn"}));
+    EXPECT_EQ(v.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "EndProgram", "link goes on",
+                              "LinkReturned", "ReleaseTurn"}));
     EXPECT_FALSE(l.LinkRunning());
   }
 }
 
 TEST_F(LinkWindowLogicTest, AutomaticLinkErrorAfterCloseBoxIsDismissed) {
   view.outcome = LinkOutcome::Failed(LinkFailure::NotVisible);
-  view.link = [&] { logic.OnCloseBox(); };
+  view.link = [&] { Logic().OnCloseBox(); };
   EXPECT_EQ(Start().back(), "ReleaseTurn");
-  EXPECT_TRUE(logic.EndRequested());
+  EXPECT_TRUE(Logic().EndRequested());
 }
 
 TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesLeavesPromptOpen) {
@@ -283,25 +281,25 @@ TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesLeavesPromptOpen) {
   view.link = [&] {
     if (++links == 1) throw std::runtime_error("link");
   };
-  logic.OnYes();
+  Logic().OnYes();
   EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "ReleaseTurn"}));
-  EXPECT_FALSE(logic.EndRequested());
-  EXPECT_FALSE(logic.LinkRunning());
+  EXPECT_FALSE(Logic().EndRequested());
+  EXPECT_FALSE(Logic().LinkRunning());
 
-  logic.OnYes();  // the prompt still answers
+  Logic().OnYes();  // the prompt still answers
   EXPECT_EQ(links, 2);
-  EXPECT_TRUE(logic.EndRequested());
+  EXPECT_TRUE(Logic().EndRequested());
 }
 
 TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterCloseRequestStillEnds) {
   Confirmation();
   Start();
   view.link = [&] {
-    logic.OnTimer();
+    Logic().OnTimer();
     throw std::runtime_error("link");
   };
-  logic.OnYes();
-  EXPECT_TRUE(logic.EndRequested());
+  Logic().OnYes();
+  EXPECT_TRUE(Logic().EndRequested());
 }
 
 TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
@@ -309,8 +307,7 @@ TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
     SCOPED_TRACE("too long: the number is named, nothing is linked");
     FakeView v;
     v.turn = TurnResult::TimedOut;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     const Calls tail(v.calls.end() - 3, v.calls.end());
     EXPECT_EQ(tail, (Calls{"WaitForTurn 60000",
@@ -322,9 +319,8 @@ TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
     SCOPED_TRACE(std::string(c.name) + " while waiting: the launch ends without linking");
     FakeView v;
     v.settings.AutoLink = false;
-    LinkWindowLogic l{v};
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     v.whileWaiting = [&] { (l.*c.event)(); };
-    l.OnShow();
     l.OnActivate();
     l.OnYes();
     const Calls tail(v.calls.end() - 2, v.calls.end());
@@ -336,8 +332,7 @@ TEST_F(LinkWindowLogicTest, NotActivatedInTimeActsAsActivationWouldHave) {
   {
     SCOPED_TRACE("automatic mode links at once");
     FakeView v;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnNotActivatedInTime();
     l.OnActivate();  // a late activation starts nothing a second time
     EXPECT_EQ(std::count(v.calls.begin(), v.calls.end(), "RunLink 0312345678"), 1);
@@ -347,27 +342,51 @@ TEST_F(LinkWindowLogicTest, NotActivatedInTimeActsAsActivationWouldHave) {
     SCOPED_TRACE("confirmation mode shows the prompt without activation, countdown running");
     FakeView v;
     v.settings.AutoLink = false;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnNotActivatedInTime();
     l.OnActivate();
-    EXPECT_EQ(v.calls, (Calls{"ReadTelNo", "ReadSettings", "SetTelNoText 0312345678", "MakeOpaque",
-                              "ShowPromptWithoutActivation", "StartCountdown 30000"}));
+    EXPECT_EQ(v.calls,
+              (Calls{"SetTelNoText 0312345678", "MakeOpaque", "ShowPromptWithoutActivation", "StartCountdown 30000"}));
   }
 }
 
 TEST_F(LinkWindowLogicTest, APromptWaitingForItsAnswerComesForwardWhenAnotherLinkEnds) {
-  logic.OnOtherLinkEnded();  // not shown yet
   Confirmation();
+  Logic().OnOtherLinkEnded();  // not shown yet
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "BringPromptForward"), 0);
   Start();
   view.calls.clear();
-  logic.OnOtherLinkEnded();
-  EXPECT_EQ(view.calls, (Calls{"BringPromptForward"}));
+  Logic().OnOtherLinkEnded();
+  EXPECT_EQ(view.calls, (Calls{"BringPromptForward", "StartOtherLinkEndedAgainTimer 500"}));
 
   view.calls.clear();
-  view.link = [&] { logic.OnOtherLinkEnded(); };  // its own link is running
-  logic.OnYes();
+  view.link = [&] {  // its own link is running
+    Logic().OnOtherLinkEnded();
+    Logic().OnOtherLinkEndedAgain();
+  };
+  Logic().OnYes();
   EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "BringPromptForward"), 0);
+}
+
+// The record a finished link opens may come up over the prompt after the
+// prompt came forward: the prompt looks again once Tavrino has had the time a
+// link gives it to react to a press.
+TEST_F(LinkWindowLogicTest, HearsTheNewsAgainAfterThePauseTavrinoIsGivenForAPress) {
+  EXPECT_EQ(kOtherLinkEndedAgainMs, kAfterMenuPressMs);
+  Confirmation();
+  // News that came before the prompt was shown still brings it forward on
+  // the second look: the record may open over a prompt shown since.
+  Logic().OnOtherLinkEnded();
+  Start();
+  view.calls.clear();
+  Logic().OnOtherLinkEndedAgain();
+  EXPECT_EQ(view.calls, (Calls{"BringPromptForward"}));
+
+  // Answered in the meantime: the second look leaves everything alone.
+  Logic().OnNo();
+  view.calls.clear();
+  Logic().OnOtherLinkEndedAgain();
+  EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(LinkWindowLogicTest, AutomaticModeEndsWhenLinkThrows) {
@@ -381,8 +400,7 @@ TEST_F(LinkWindowLogicTest, FailedConfirmationSetUp) {
     FakeView v;
     v.settings.AutoLink = false;
     v.opaqueThrows = true;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     EXPECT_TRUE(l.EndRequested());
   }
@@ -391,8 +409,7 @@ TEST_F(LinkWindowLogicTest, FailedConfirmationSetUp) {
     FakeView v;
     v.settings.AutoLink = false;
     v.countdownThrows = true;
-    LinkWindowLogic l{v};
-    l.OnShow();
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     EXPECT_FALSE(l.EndRequested());
     l.OnYes();
@@ -453,9 +470,8 @@ TEST_F(LinkWindowLogicTest, KeepsHowTheLaunchEndedForTheLog) {
     FakeView v;
     v.telNo = c.telNo;
     v.settings.AutoLink = c.autoLink;
-    LinkWindowLogic l{v};
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
     c.arrange(l, v);
-    l.OnShow();
     l.OnActivate();
     c.answer(l);
     ASSERT_EQ(l.Outcome().has_value(), c.outcome.has_value());

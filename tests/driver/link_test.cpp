@@ -33,7 +33,7 @@ TEST(RunLink, FullLinkWithMainMenu) {
   const Calls expected = {
       R"(FindChildWindow(0, "TfrmTavrinoMain", "Tavrino") = 1)",
       R"(FindChildWindow(1, "MDIClient", any) = 2)",
-      "EnumerateDescendants(2)",
+      "Descendants(2)",
       R"(ClassName(3) = "TfrmMenu")",
       R"(ClassName(4) = "TfrmSearch")",
       "SetWindowTopMost(1, true)",
@@ -80,7 +80,7 @@ TEST(RunLink, FullLinkWithSearchScreenUpSkipsTheMenu) {
   const Calls expected = {
       R"(FindChildWindow(0, "TfrmTavrinoMain", "Tavrino") = 1)",
       R"(FindChildWindow(1, "MDIClient", any) = 2)",
-      "EnumerateDescendants(2)",
+      "Descendants(2)",
       R"(ClassName(3) = "TfrmMenu")",
       R"(ClassName(4) = "TfrmSearch")",
       R"(ClassName(5) = "TfrmMenu")",
@@ -208,7 +208,7 @@ TEST(RunLink, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
 TEST(RunLink, AnExceptionBeforeThePinTouchesNothing) {
   FakeTavrino t;
   auto& windows = t.windows;
-  windows.ThrowOn = "EnumerateDescendants";
+  windows.ThrowOn = "Descendants";
   EXPECT_THROW(t.Link(), std::runtime_error);
   EXPECT_EQ(windows.Count("SetWindowTopMost"), 0);
 }

@@ -44,16 +44,9 @@ TEST(CountMenuWindowsBelow, CountsExactClassNamesAtEveryDepth) {
       windows.Add(firstChild, name, "");
     }
     EXPECT_EQ(CountMenuWindowsBelow(windows, mdiClient, c.menuClass), c.expected);
-    EXPECT_EQ(MenuWindowCount, c.expected);
-    EXPECT_EQ(MenuClassName, c.menuClass);
     // Counted afresh each time, not added to the last count.
     EXPECT_EQ(CountMenuWindowsBelow(windows, mdiClient, c.menuClass), c.expected);
   }
-}
-
-TEST(CountMenuWindows, StopsTheEnumerationForNoWindow) {
-  FakeWindowSystem windows;
-  EXPECT_FALSE(CountMenuWindows(kNoWindow, reinterpret_cast<std::intptr_t>(&windows)));
 }
 
 TEST(Locate, FindsWhatTheLinkWouldWithoutSendingInput) {
@@ -86,12 +79,9 @@ TEST(OffsetFrom, AddsToTheTopLeftAndStopsAtThirtyTwoBits) {
     Point expected;
   };
   const std::vector<Case> cases = {
-      {{100, 50, 900, 650}, {0, 0}, {100, 50}},
-      {{100, 50, 900, 650}, {-120, -7}, {-20, 43}},
-      {{-1920, -200, 0, 0}, {30, 40}, {-1890, -160}},
-      {{kMax - 5, kMax, 0, 0}, {10, 1}, {kMax, kMax}},
-      {{kMin + 5, kMin, 0, 0}, {-10, -1}, {kMin, kMin}},
-      {{kMax, kMin, 0, 0}, {kMin, kMax}, {-1, -1}},
+      {{100, 50, 900, 650}, {0, 0}, {100, 50}},          {{100, 50, 900, 650}, {-120, -7}, {-20, 43}},
+      {{-1920, -200, 0, 0}, {30, 40}, {-1890, -160}},    {{kMax - 5, kMax, 0, 0}, {10, 1}, {kMax, kMax}},
+      {{kMin + 5, kMin, 0, 0}, {-10, -1}, {kMin, kMin}}, {{kMax, kMin, 0, 0}, {kMin, kMax}, {-1, -1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.frame.Left) + " + " + std::to_string(c.offset.X) + ", " +

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "settings/ini_text_reader.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -99,18 +99,20 @@ WindowHandle FakeWindowSystem::FindChildWindow(WindowHandle parent, const std::s
   return found;
 }
 
-bool FakeWindowSystem::EnumerateBelow(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
+void FakeWindowSystem::CollectBelow(WindowHandle parent, std::vector<WindowHandle>& found) {
   for (WindowHandle h = 1; h <= m_windows.size(); ++h) {
-    if (m_windows[h - 1].Parent == parent && (!callback(h, extra) || !EnumerateBelow(h, callback, extra))) {
-      return false;
+    if (m_windows[h - 1].Parent == parent) {
+      found.push_back(h);
+      CollectBelow(h, found);
     }
   }
-  return true;
 }
 
-void FakeWindowSystem::EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) {
-  Record("EnumerateDescendants(" + std::to_string(parent) + ")");
-  EnumerateBelow(parent, callback, extra);
+std::vector<WindowHandle> FakeWindowSystem::Descendants(WindowHandle parent) {
+  Record("Descendants(" + std::to_string(parent) + ")");
+  std::vector<WindowHandle> found;
+  CollectBelow(parent, found);
+  return found;
 }
 
 std::string FakeWindowSystem::ClassName(WindowHandle window) {

@@ -88,7 +88,7 @@ class FakeWindowSystem : public WindowSystem {
 
   WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                const std::optional<std::string>& caption) override;
-  void EnumerateDescendants(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra) override;
+  std::vector<WindowHandle> Descendants(WindowHandle parent) override;
   // Earlier children are in front, as the window manager lists them.
   std::vector<WindowHandle> Children(WindowHandle parent) override;
   std::string ClassName(WindowHandle window) override;
@@ -141,7 +141,7 @@ class FakeWindowSystem : public WindowSystem {
 
  private:
   void Record(std::string call);
-  bool EnumerateBelow(WindowHandle parent, EnumerateCallback callback, std::intptr_t extra);
+  void CollectBelow(WindowHandle parent, std::vector<WindowHandle>& found);
   bool Contains(WindowHandle window, std::int32_t x, std::int32_t y);
 
   Point m_cursor;

@@ -1,0 +1,38 @@
+#pragma once
+
+// What a launch is, gathered once before any window exists: the command line
+// and its number, the settings and the log's settings, and when it started.
+// Handed to what needs it; no window message goes looking for any of it.
+
+#include <cstdint>
+#include <string>
+
+#include "driver/clock.h"
+#include "log/diagnostic_log.h"
+#include "settings/link_settings.h"
+#include "settings/settings_file.h"
+
+namespace tavrino {
+
+struct Launch {
+  // As received (GetCommandLineA), 8-bit.
+  std::string CommandLine;
+  // Launch argument 1, 8-bit; "" when there is none.
+  std::string TelNo;
+  // The settings file beside the program; "" when the program's own path
+  // could not be read, and the settings are then the defaults.
+  std::string SettingsPath;
+  LinkSettings Settings;
+  LogSettings Log;
+  // Every key read, for the log.
+  SettingsReport Keys;
+  LocalTime StartTime;
+  // On the launch's clock, for the time the launch took.
+  std::int64_t StartMicroseconds = 0;
+};
+
+// Reads this process's command line, its settings file and the time. Windows
+// only; never fails: what cannot be read is left at its default.
+Launch GatherLaunch(Clock& clock);
+
+}  // namespace tavrino

@@ -1,0 +1,45 @@
+#include "app/launch_log.h"
+
+#include "tavrino_version.h"
+#include "win32/log_file.h"
+#include "win32/text.h"
+
+namespace tavrino {
+
+LaunchLog::LaunchLog(const Launch& launch)
+    : m_wanted(!launch.Log.File.empty()), m_file(launch.Log.File), m_startMicroseconds(launch.StartMicroseconds) {
+  if (!m_wanted) return;
+  m_input.Start = launch.StartTime;
+  m_input.Version = TAVRINO_VERSION_TEXT;
+  m_input.CommandLine = launch.CommandLine;
+  m_input.TelNo = launch.TelNo;
+  m_input.FullNumber = launch.Log.FullNumber;
+  m_input.SettingsPath = launch.SettingsPath;
+  m_input.Settings = launch.Keys;
+  m_input.AutoLink = launch.Settings.AutoLink;
+}
+
+LinkTrace& LaunchLog::NewTrace() {
+  m_trace = LinkTrace(m_wanted);
+  return m_trace;
+}
+
+void LaunchLog::NoteEnd(const LinkWindowLogic& logic) {
+  m_input.Prompt = logic.Prompt();
+  m_input.Outcome = logic.Outcome();
+  m_input.LinkThrew = logic.LinkThrew();
+}
+
+void LaunchLog::Write(std::int64_t nowMicroseconds) noexcept {
+  if (!m_wanted) return;
+  try {
+    m_input.Trace = m_trace.Events();
+    m_input.ElapsedMs = (nowMicroseconds - m_startMicroseconds) / 1000;
+    const std::string path = PathBesideSettings(ExpandEnvironment(m_file), m_input.SettingsPath);
+    AppendLogBlock(path, FormatLogBlock(m_input, [](const std::string& text) { return AnsiToUtf8(text); }));
+  } catch (...) {
+    // The log never fails a launch.
+  }
+}
+
+}  // namespace tavrino

@@ -1,0 +1,43 @@
+#pragma once
+
+// The log record of a launch: the launch's facts from the start, what the link
+// met as it ran and how the launch ended, written as one block once the
+// windows are gone. Nothing is gathered when the settings name no log.
+
+#include <cstdint>
+#include <string>
+
+#include "app/launch.h"
+#include "app/link_window_logic.h"
+#include "driver/link_trace.h"
+#include "log/diagnostic_log.h"
+
+namespace tavrino {
+
+class LaunchLog {
+ public:
+  explicit LaunchLog(const Launch& launch);
+  LaunchLog(const LaunchLog&) = delete;
+  LaunchLog& operator=(const LaunchLog&) = delete;
+
+  // A fresh trace for a link. It records only for a log: without one the link
+  // makes exactly its own calls.
+  LinkTrace& NewTrace();
+  // The error box's text exactly as shown, UTF-8.
+  void NoteMessageShown(std::string utf8) { m_input.MessageShown = std::move(utf8); }
+  // How the prompt and the link ended, taken from the link window's logic
+  // before the window goes.
+  void NoteEnd(const LinkWindowLogic& logic);
+  // Appends the block, `nowMicroseconds` on the launch's clock giving the time
+  // taken. Never throws and never fails the launch; does nothing without a log.
+  void Write(std::int64_t nowMicroseconds) noexcept;
+
+ private:
+  bool m_wanted;
+  std::string m_file;  // as the settings give it, environment variables unexpanded
+  std::int64_t m_startMicroseconds;
+  LogBlockInput m_input;
+  LinkTrace m_trace{false};
+};
+
+}  // namespace tavrino

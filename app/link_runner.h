@@ -1,0 +1,35 @@
+#pragma once
+
+// What runs for the link window: the turn, and the link itself on the real
+// window system with the finer system timer.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/launch_log.h"
+#include "app/link_window_logic.h"
+#include "app/turn.h"
+#include "driver/window_system.h"
+
+namespace tavrino {
+
+class Win32LinkRunner final : public LinkRunner {
+ public:
+  Win32LinkRunner(Turn& turn, WindowSystem& windows, LaunchLog& log) : m_turn(turn), m_windows(windows), m_log(log) {}
+  Win32LinkRunner(const Win32LinkRunner&) = delete;
+  Win32LinkRunner& operator=(const Win32LinkRunner&) = delete;
+
+  TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) override {
+    return m_turn.WaitFor(limitMs, giveUp);
+  }
+  void ReleaseTurn() override { m_turn.Release(); }
+  LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) override;
+
+ private:
+  Turn& m_turn;
+  WindowSystem& m_windows;
+  LaunchLog& m_log;
+};
+
+}  // namespace tavrino

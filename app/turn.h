@@ -1,0 +1,46 @@
+#pragma once
+
+// This launch's turn in the session's line of links: waiting for it with the
+// window's events flowing, and leaving the line, which also tells the other
+// launches' link windows that a link ended.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "app/link_turns.h"
+#include "app/link_window_logic.h"
+#include "driver/clock.h"
+#include "win32/message_loop.h"
+
+namespace tavrino {
+
+// While it waits for its turn, the link looks at the line this often; a later
+// launch starts at most this much after the one before it ends.
+inline constexpr std::uint32_t kTurnPollMs = 5;
+
+// Sent from one launch to the link windows of the others when its link ends.
+UINT LinkEndedMessage();
+
+class Turn {
+ public:
+  // `filter` is the event loop's, so the prompt's keys act while the link waits.
+  Turn(LinkTurns& turns, Clock& clock, MessageFilter filter)
+      : m_turns(turns), m_clock(clock), m_filter(std::move(filter)) {}
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+  // LinkRunner::WaitForTurn: joins the line and waits, keeping this thread's
+  // events flowing. Only Granted leaves the turn held.
+  TurnResult WaitFor(std::uint32_t limitMs, const std::function<bool()>& giveUp);
+  // Hands the turn to the next launch in line and tells the others' prompts.
+  void Release();
+
+ private:
+  LinkTurns& m_turns;
+  Clock& m_clock;
+  MessageFilter m_filter;
+};
+
+}  // namespace tavrino

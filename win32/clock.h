@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "driver/clock.h"
+
+namespace tavrino {
+
+// The performance counter: steady across changes of the local time, and fine
+// enough for the link's millisecond pauses.
+class Win32Clock final : public Clock {
+ public:
+  Win32Clock();
+  std::int64_t MonotonicMicroseconds() override;
+
+ private:
+  std::int64_t m_frequency;
+};
+
+}  // namespace tavrino
