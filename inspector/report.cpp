@@ -48,10 +48,14 @@ class Writer {
 
 const char* PointName(ClickPointId id) {
   switch (id) {
-    case ClickPointId::MenuButton: return "1 メニュー";
-    case ClickPointId::ClearButton: return "2 クリア";
-    case ClickPointId::TelField: return "3 電話番号";
-    case ClickPointId::SearchButton: return "4 検索";
+    case ClickPointId::MenuButton:
+      return "1 メニュー";
+    case ClickPointId::ClearButton:
+      return "2 クリア";
+    case ClickPointId::TelField:
+      return "3 電話番号";
+    case ClickPointId::SearchButton:
+      return "4 検索";
   }
   return "";
 }
@@ -90,7 +94,8 @@ void SettingsSection(Writer& out, const LinkSettings& s) {
   out.Line("  FIND_CLASS=" + out.Quoted(s.FindClass) + "  FIND_CAPTION=" + out.Quoted(s.FindCaption));
   out.Line("  MENU_BUTTON_POS=" + PointText(s.MenuButtonPos) + "  CLEAR_BUTTON_POS=" + PointText(s.ClearButtonPos) +
            "  TEL_POS=" + PointText(s.TelPos) + "  FIND_BUTTON_POS=" + PointText(s.FindButtonPos));
-  out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep));
+  out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d  VERIFY=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep,
+                  s.Verify ? 1 : 0));
   out.Line();
 }
 
@@ -148,8 +153,10 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   if (in.Search) {
     out.Line("    OK  " + out.WindowWithRect(*in.Search));
   } else if (in.SearchDeferred) {
-    out.Line("    --  検索画面はまだ開いていません。TavrinoLink はメインメニューのボタン (1) を押してから検索画面を探し、");
-    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchScreenMissing) + "」と表示します。");
+    out.Line(
+        "    --  検索画面はまだ開いていません。TavrinoLink はメインメニューのボタン (1) を押してから検索画面を探し、");
+    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchScreenMissing) +
+             "」と表示します。");
     out.Line("        検索画面を開いてからもう一度実行すると、2〜4 のクリック位置も確かめられます。");
     CandidateLines(out, in.SearchCandidates, "子ウィンドウ");
   } else {
@@ -172,7 +179,23 @@ void TreeSection(Writer& out, const Inspection& in) {
   }
 }
 
-void PointSection(Writer& out, const Inspection& in) {
+// Whether the link can read the telephone field back before the search press.
+void FieldCheckLine(Writer& out, const LinkSettings& s, const ClickPointCheck& p) {
+  if (!s.Verify) {
+    out.Line("    確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。");
+  } else if (p.Verdict == PointVerdict::Hit && p.InTarget.Handle != p.Expected.Handle &&
+             HoldsTypedText(p.InTarget.ClassName)) {
+    out.Line("    確認  文字を入力する欄 (クラス " + out.Quoted(p.InTarget.ClassName) +
+             ") なので、検索ボタンの前に電話番号欄の内容を確かめます。");
+  } else {
+    const std::string what = p.InTarget.Handle == kNoWindow
+                                 ? std::string("部品がない")
+                                 : "クラス " + out.Quoted(p.InTarget.ClassName) + " は文字を入力する欄ではない";
+    out.Line("    確認  " + what + "ため、電話番号欄の内容を確かめずに検索します (診断ログに not verified)。");
+  }
+}
+
+void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   if (in.Points.empty()) return;
   out.Line();
   out.Line("■ クリック位置 (画面座標 = ウィンドウの外枠の左上 + 設定のオフセット)");
@@ -199,6 +222,7 @@ void PointSection(Writer& out, const Inspection& in) {
         out.Line("    NG  どの画面の上にもありません。");
         break;
     }
+    if (p.Id == ClickPointId::TelField) FieldCheckLine(out, s, p);
     if (p.CoveredBy && !p.CoverIsTopMost) {
       out.Line("    情報  今は別のウィンドウ " + out.Window(*p.CoveredBy) +
                " が手前にあります。TavrinoLink はタヴリノを最前面にしてからクリックします。");
@@ -230,13 +254,15 @@ void PreflightSection(Writer& out, const Inspection& in) {
     any = true;
   };
   if (IntegrityDropsInput(c.Target, c.Own)) {
-    line("警告  タヴリノは管理者として実行されています (整合性レベルがこのプログラムより高い)。"
-         "TavrinoLink のクリックと入力はタヴリノに届きません。");
+    line(
+        "警告  タヴリノは管理者として実行されています (整合性レベルがこのプログラムより高い)。"
+        "TavrinoLink のクリックと入力はタヴリノに届きません。");
   } else if (!c.Target) {
     line("警告  タヴリノのプロセスを開けないため、管理者として実行されているかどうか確かめられません。");
   }
   if (DesktopDropsInput(c.InputDesktopIsOurs)) {
-    line("警告  入力デスクトップを使えません (画面のロック中、または切断されたリモートセッション)。クリックはどこにも届きません。");
+    line(
+        "警告  入力デスクトップを使えません (画面のロック中、または切断されたリモートセッション)。クリックはどこにも届きません。");
   }
   if (!c.TargetResponding) line("警告  タヴリノが応答していません。");
   for (const auto& p : in.Points) {
@@ -247,10 +273,12 @@ void PreflightSection(Writer& out, const Inspection& in) {
   }
   if (c.MainHidden) line("情報  メインウィンドウは表示されていません。TavrinoLink は表示されるまで約 5 秒待ちます。");
   if (c.MainMinimized) {
-    line("情報  メインウィンドウが最小化されています。TavrinoLink は最大化してから続けます。"
-         "クリック位置は最大化した状態でもう一度確かめてください。");
+    line(
+        "情報  メインウィンドウが最小化されています。TavrinoLink は最大化してから続けます。"
+        "クリック位置は最大化した状態でもう一度確かめてください。");
   }
-  if (c.ButtonsSwapped) line("情報  マウスの左右のボタンが入れ替えられています。TavrinoLink は補正して左クリックを送ります。");
+  if (c.ButtonsSwapped)
+    line("情報  マウスの左右のボタンが入れ替えられています。TavrinoLink は補正して左クリックを送ります。");
   if (!any) out.Line("  問題は見つかりませんでした。");
 }
 
@@ -262,13 +290,15 @@ void ResultSection(Writer& out, const Inspection& in) {
       out.Line("■ 結果: OK  すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たります。(終了コード 0)");
       break;
     case 1:
-      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) + "」と表示して止まります。(終了コード 1)");
+      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) +
+               "」と表示して止まります。(終了コード 1)");
       break;
     case 2:
       out.Line("■ 結果: NG  正しいウィンドウに当たらないクリック位置があります。(終了コード 2)");
       break;
     default:
-      out.Line("■ 結果: 未確認  検索画面が開いていないため、2〜4 のクリック位置を確かめられませんでした。(終了コード 3)");
+      out.Line(
+          "■ 結果: 未確認  検索画面が開いていないため、2〜4 のクリック位置を確かめられませんでした。(終了コード 3)");
       break;
   }
 }
@@ -312,7 +342,7 @@ std::string FormatReport(const ReportHeader& header, const LinkSettings& setting
   SettingsSection(out, settings);
   LookupSection(out, settings, inspection);
   TreeSection(out, inspection);
-  PointSection(out, inspection);
+  PointSection(out, settings, inspection);
   PreflightSection(out, inspection);
   ResultSection(out, inspection);
   return out.Text();
