@@ -1,81 +1,104 @@
 #include "app/link_turns.h"
 
+#include <string>
+
 namespace tavrino {
 namespace {
 
-constexpr wchar_t kMutexName[] = L"Local\\TavrinoLink.Turn";
-constexpr wchar_t kTableName[] = L"Local\\TavrinoLink.Turns";
-// The lock is held for a few microseconds at a time; a wait this long means
-// something is badly wrong, and the launch goes on as if alone.
-constexpr DWORD kLockTimeoutMs = 2000;
+const std::wstring kMutexName = std::wstring(kSessionObjectPrefix) + L"Turn";
+const std::wstring kTableName = std::wstring(kSessionObjectPrefix) + L"Turns";
+// The lock is held for a few microseconds at a time. A launch that waits for
+// its turn asks again after this, keeping its window's events flowing between
+// tries; a lock that never comes ends in the turn's own time limit.
+constexpr DWORD kLockWaitMs = 100;
+// Leaving is tried this long: the next caller's turn waits on it.
+constexpr DWORD kLeaveLockWaitMs = 1000;
 
-std::uint64_t CreationTimeOf(HANDLE process) {
-  FILETIME created{}, exited{}, kernel{}, user{};
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
-  return (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+// An object of that name made by someone else with a type of its own, or a
+// descriptor that shuts us out, leaves the handle empty: the line is unusable.
+HANDLE CreateSharedMutex(UserOnlySecurity& security, const std::wstring& name) {
+  if (!security.Attributes()) return nullptr;
+  return CreateMutexW(security.Attributes(), FALSE, name.c_str());
 }
 
-// A process that cannot be opened for lack of rights is taken as alive: only
-// a launch that certainly ended gives up its place.
-bool IsAlive(const TurnEntry& entry) {
-  const AutoCloseHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, entry.ProcessId));
-  if (!process.Get()) return GetLastError() == ERROR_ACCESS_DENIED;
-  if (WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0) return false;
-  const std::uint64_t created = CreationTimeOf(process.Get());
-  return created == 0 || entry.ProcessStart == 0 || created == entry.ProcessStart;
+HANDLE CreateSharedMapping(UserOnlySecurity& security, const std::wstring& name) {
+  if (!security.Attributes()) return nullptr;
+  return CreateFileMappingW(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE, 0, sizeof(TurnTable),
+                            name.c_str());
 }
 
 }  // namespace
 
 LinkTurns::LinkTurns()
-    : m_mutex(CreateMutexW(nullptr, FALSE, kMutexName)),
-      m_mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(TurnTable), kTableName)) {
-  m_self.ProcessId = GetCurrentProcessId();
-  m_self.ProcessStart = CreationTimeOf(GetCurrentProcess());
+    : m_self(CurrentLaunch()),
+      m_mutex(CreateSharedMutex(m_security, kMutexName)),
+      m_mapping(CreateSharedMapping(m_security, kTableName)),
+      m_presence(m_self) {
   if (!m_mutex.Get() || !m_mapping.Get()) return;
+  // A mapping made smaller under the same name cannot hold the table: the view fails.
   m_table = static_cast<TurnTable*>(MapViewOfFile(m_mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(TurnTable)));
-}
-
-// Our own entry needs no look at the process list.
-IsAliveFunction LinkTurns::Alive() const {
-  return [self = m_self](const TurnEntry& entry) { return entry == self || IsAlive(entry); };
 }
 
 LinkTurns::~LinkTurns() {
   if (m_table) UnmapViewOfFile(m_table);
 }
 
-LinkTurns::Lock::Lock(LinkTurns& turns) : m_turns(turns) {
+// Our own entry needs no test; the others' by their sign of life.
+LivenessFunction LinkTurns::Alive() const {
+  return
+      [self = m_self](const LaunchId& launch) { return launch == self ? Liveness::Alive : LaunchPresence::Of(launch); };
+}
+
+LinkTurns::Lock::Lock(LinkTurns& turns, DWORD timeoutMs) : m_turns(turns) {
   if (!m_turns.m_table) return;
-  const DWORD result = WaitForSingleObject(m_turns.m_mutex.Get(), kLockTimeoutMs);
+  const DWORD result = WaitForSingleObject(m_turns.m_mutex.Get(), timeoutMs);
   m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-  if (result == WAIT_ABANDONED) TurnQueue(*m_turns.m_table, m_turns.Alive()).Repair();
 }
 
 LinkTurns::Lock::~Lock() {
   if (m_held) ReleaseMutex(m_turns.m_mutex.Get());
 }
 
-bool LinkTurns::Join() {
-  Lock lock(*this);
-  return lock.Held() && TurnQueue(*m_table, Alive()).Join(m_self);
+template <typename Change>
+auto LinkTurns::Update(Change change) {
+  TurnTable local = ValidatedTable(*m_table);
+  TurnQueue queue(local, Alive());
+  auto result = change(queue);
+  SealTable(local);
+  *m_table = local;
+  return result;
 }
 
-bool LinkTurns::IsOurTurn() {
-  Lock lock(*this);
-  return !lock.Held() || TurnQueue(*m_table, Alive()).IsFirst(m_self);
+TurnPoll LinkTurns::Poll() {
+  if (!m_table) return TurnPoll::Refused;
+  // Alive before it is in the line, so that nobody drops the new entry.
+  if (!m_presence.Announce(m_security)) return TurnPoll::Refused;
+  Lock lock(*this, kLockWaitMs);
+  if (!lock.Held()) return TurnPoll::NotYet;
+  return Update([this](TurnQueue& queue) {
+    if (queue.Join(m_self) == JoinResult::Full) return TurnPoll::Refused;
+    return queue.IsFirst(m_self) ? TurnPoll::Ours : TurnPoll::NotYet;
+  });
 }
 
 void LinkTurns::Leave() {
-  Lock lock(*this);
-  if (lock.Held()) TurnQueue(*m_table, Alive()).Leave(m_self);
+  if (m_table && m_presence.Announced()) {
+    Lock lock(*this, kLeaveLockWaitMs);
+    if (lock.Held()) {
+      Update([this](TurnQueue& queue) {
+        queue.Leave(m_self);
+        return 0;
+      });
+    }
+  }
+  m_presence.Withdraw();
 }
 
-std::optional<std::uint32_t> LinkTurns::HolderProcessId() {
-  Lock lock(*this);
-  if (!lock.Held()) return std::nullopt;
-  const auto holder = TurnQueue(*m_table, Alive()).Holder();
-  return holder ? std::optional<std::uint32_t>(holder->ProcessId) : std::nullopt;
+bool LinkTurns::WithLock(const std::function<void(const LivenessFunction&)>& work) {
+  Lock lock(*this, kLockWaitMs);
+  if (!lock.Held()) return false;
+  work(Alive());
+  return true;
 }
 
 }  // namespace tavrino

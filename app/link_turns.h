@@ -1,19 +1,26 @@
 #pragma once
 
 // The line of links in this desktop session, shared by every copy of the
-// program through named kernel objects in the session's own namespace
-// ("Local\"): one name for every copy, whatever it is called, since the mouse
-// pointer they all drive is shared. Windows only.
+// program through named kernel objects (win32/session_objects.h). It fails
+// closed: whatever cannot be had or told (the lock, the objects, another
+// launch's life) means "not yet" or "refused", never "alone". Windows only.
 
 #include <windows.h>
 
-#include <cstdint>
-#include <optional>
+#include <functional>
 
 #include "app/turn_queue.h"
+#include "driver/launch_id.h"
 #include "win32/handles.h"
+#include "win32/session_objects.h"
 
 namespace tavrino {
+
+enum class TurnPoll {
+  Ours,     // this launch holds the turn
+  NotYet,   // links before this one, or the lock was not had in time
+  Refused,  // the line cannot be joined: full, or its objects unusable
+};
 
 class LinkTurns {
  public:
@@ -22,22 +29,24 @@ class LinkTurns {
   LinkTurns(const LinkTurns&) = delete;
   LinkTurns& operator=(const LinkTurns&) = delete;
 
-  // False when the shared objects could not be made: every call then acts as
-  // if this launch were alone, which is how a single launch always behaved.
-  bool Usable() const { return m_table != nullptr; }
-
-  bool Join();
-  bool IsOurTurn();
+  // Joins the line at the first call (and again should a broken table have
+  // lost this launch) and says whether the turn has come.
+  TurnPoll Poll();
+  // Leaves the line, handing the turn to the next launch. Even when the lock
+  // cannot be had, this launch stops counting as alive, so the others drop
+  // its entry themselves.
   void Leave();
-  // The process that holds the turn now, or is about to take it.
-  std::optional<std::uint32_t> HolderProcessId();
+  // Runs `work` with the lock held, handing it the test of another launch's
+  // life; false, with nothing run, when the lock was not had.
+  bool WithLock(const std::function<void(const LivenessFunction&)>& work);
 
  private:
   // Holds the table's lock for its life. A holder that died with the lock
-  // leaves it abandoned: the wait still grants it, and the table is repaired.
+  // leaves it abandoned: the wait still grants it, and the copy's checks
+  // catch a half-written table.
   class Lock {
    public:
-    explicit Lock(LinkTurns& turns);
+    Lock(LinkTurns& turns, DWORD timeoutMs);
     ~Lock();
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
@@ -48,12 +57,17 @@ class LinkTurns {
     bool m_held = false;
   };
 
-  IsAliveFunction Alive() const;
+  LivenessFunction Alive() const;
+  // Runs `change` on a checked copy of the table and writes it back.
+  template <typename Change>
+  auto Update(Change change);
 
+  LaunchId m_self;
+  UserOnlySecurity m_security;
   AutoCloseHandle m_mutex;
   AutoCloseHandle m_mapping;
   TurnTable* m_table = nullptr;
-  TurnEntry m_self;
+  LaunchPresence m_presence;
 };
 
 }  // namespace tavrino

@@ -157,6 +157,9 @@ bool LinkWindowLogic::RunLinkOnce() {
       case TurnResult::TimedOut:
         outcome = LinkOutcome::Failed(LinkFailure::TurnTimedOut, m_telNo);
         break;
+      case TurnResult::Refused:
+        outcome = LinkOutcome::Failed(LinkFailure::TurnRefused, m_telNo);
+        break;
       case TurnResult::GaveUp:
         // Closed while waiting: this launch ends without linking.
         outcome = LinkOutcome::Withdrawn();

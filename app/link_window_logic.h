@@ -41,7 +41,9 @@ inline constexpr std::uint32_t kStillInputMs = 1000;
 // of the record.
 inline constexpr std::uint32_t kOtherLinkEndedAgainMs = kAfterMenuPressMs;
 
-enum class TurnResult { Granted, GaveUp, TimedOut };
+// Refused: the line of links cannot be joined (full, or its shared objects
+// unusable); said at once, since waiting would not change it.
+enum class TurnResult { Granted, GaveUp, TimedOut, Refused };
 
 // What shows: the link window, its prompt and its messages.
 class LinkPromptView {
@@ -83,8 +85,8 @@ class LinkRunner {
 
   // Joins the line of links in the session and waits, keeping this window's
   // events flowing, until this link's turn has come (Granted), `giveUp` says
-  // so (GaveUp: the launch is ending), or `limitMs` passed (TimedOut). Only
-  // Granted leaves the turn held.
+  // so (GaveUp: the launch is ending), `limitMs` passed (TimedOut), or the
+  // line refused it (Refused). Only Granted leaves the turn held.
   virtual TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) = 0;
   // Hands the turn to the next launch in line and tells the others' prompts.
   virtual void ReleaseTurn() = 0;

@@ -33,9 +33,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     LinkTurns turns;
     // A link that was ended from outside, or crashed past its guard, left its
     // pin and its mark on Tavrino. Released first thing, before this launch's
-    // own lookups and whatever its settings or its number, but never the pin
-    // of the launch that holds the turn now.
-    ReleaseStalePins(windows, turns.HolderProcessId());
+    // own lookups and whatever its settings or its number, under the line's
+    // lock, and only when the launch that made it has certainly ended.
+    turns.WithLock([&windows](const LivenessFunction& liveness) { ReleaseStalePins(windows, liveness); });
     crashGuard.Install();
 
     Turn turn(turns, clock, TranslateDialogKeys);

@@ -25,9 +25,13 @@ UINT LinkEndedMessage() {
 
 TurnResult Turn::WaitFor(std::uint32_t limitMs, const std::function<bool()>& giveUp) {
   const std::int64_t requested = m_clock.MonotonicMicroseconds();
-  m_turns.Join();
   for (;;) {
-    if (m_turns.IsOurTurn()) return TurnResult::Granted;
+    const TurnPoll poll = m_turns.Poll();
+    if (poll == TurnPoll::Ours) return TurnResult::Granted;
+    if (poll == TurnPoll::Refused) {
+      m_turns.Leave();
+      return TurnResult::Refused;
+    }
     const bool gaveUp = giveUp();
     if (gaveUp || m_clock.MonotonicMicroseconds() - requested >= std::int64_t{limitMs} * 1000) {
       m_turns.Leave();

@@ -32,7 +32,8 @@ class Turn {
   Turn& operator=(const Turn&) = delete;
 
   // LinkRunner::WaitForTurn: joins the line and waits, keeping this thread's
-  // events flowing. Only Granted leaves the turn held.
+  // events flowing; a lock that does not come is waited out like a turn. Only
+  // Granted leaves the turn held.
   TurnResult WaitFor(std::uint32_t limitMs, const std::function<bool()>& giveUp);
   // Hands the turn to the next launch in line and tells the others' prompts.
   void Release();

@@ -3,24 +3,80 @@
 #include <algorithm>
 
 namespace tavrino {
+namespace {
 
-void TurnQueue::Repair() {
-  if (m_table.Magic != kTurnTableMagic || m_table.Count > kMaxTurnEntries) {
-    m_table = TurnTable{};
-    m_table.Magic = kTurnTableMagic;
+// FNV-1a over the fields one by one, so that padding never counts.
+class Checksum {
+ public:
+  void Add(std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      m_hash ^= (value >> (8 * i)) & 0xFF;
+      m_hash *= 0x100000001B3ULL;
+    }
   }
+  std::uint64_t Value() const { return m_hash; }
+
+ private:
+  std::uint64_t m_hash = 0xCBF29CE484222325ULL;
+};
+
+std::uint64_t ChecksumOf(const TurnTable& table) {
+  Checksum sum;
+  sum.Add(table.Magic, 4);
+  sum.Add(table.Count, 4);
+  for (std::size_t i = 0; i < table.Count && i < kMaxTurnEntries; ++i) {
+    sum.Add(table.Entries[i].ProcessId, 4);
+    sum.Add(table.Entries[i].ProcessStart, 8);
+  }
+  return sum.Value();
 }
 
-bool TurnQueue::Join(const TurnEntry& self) {
-  Repair();
-  DropDead();
-  if (m_table.Count == kMaxTurnEntries) return false;
-  m_table.Entries[m_table.Count++] = self;
+TurnTable EmptyTable() {
+  TurnTable table{};
+  SealTable(table);
+  return table;
+}
+
+bool EntriesAreSound(const TurnTable& table) {
+  for (std::size_t i = 0; i < table.Count; ++i) {
+    if (table.Entries[i].ProcessId == 0) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (table.Entries[j] == table.Entries[i]) return false;
+    }
+  }
   return true;
 }
 
+}  // namespace
+
+TurnTable ValidatedTable(const TurnTable& read) {
+  if (read.Magic != kTurnTableMagic || read.Count > kMaxTurnEntries || read.Checksum != ChecksumOf(read) ||
+      !EntriesAreSound(read)) {
+    return EmptyTable();
+  }
+  // Only what the checksum covers: the slots past the count start clean.
+  TurnTable table{};
+  table.Magic = read.Magic;
+  table.Count = read.Count;
+  std::copy(read.Entries, read.Entries + read.Count, table.Entries);
+  table.Checksum = read.Checksum;
+  return table;
+}
+
+void SealTable(TurnTable& table) {
+  table.Magic = kTurnTableMagic;
+  table.Checksum = ChecksumOf(table);
+}
+
+JoinResult TurnQueue::Join(const TurnEntry& self) {
+  if (Contains(self)) return JoinResult::Joined;
+  DropDead();
+  if (m_table.Count == kMaxTurnEntries) return JoinResult::Full;
+  m_table.Entries[m_table.Count++] = self;
+  return JoinResult::Joined;
+}
+
 void TurnQueue::Leave(const TurnEntry& self) {
-  Repair();
   for (std::size_t i = 0; i < m_table.Count; ++i) {
     if (m_table.Entries[i] == self) {
       RemoveAt(i);
@@ -29,13 +85,16 @@ void TurnQueue::Leave(const TurnEntry& self) {
   }
 }
 
+bool TurnQueue::Contains(const TurnEntry& self) const {
+  return std::find(m_table.Entries, m_table.Entries + m_table.Count, self) != m_table.Entries + m_table.Count;
+}
+
 bool TurnQueue::IsFirst(const TurnEntry& self) {
   const auto holder = Holder();
   return holder && *holder == self;
 }
 
 std::optional<TurnEntry> TurnQueue::Holder() {
-  Repair();
   DropDead();
   if (m_table.Count == 0) return std::nullopt;
   return m_table.Entries[0];
@@ -43,7 +102,7 @@ std::optional<TurnEntry> TurnQueue::Holder() {
 
 void TurnQueue::DropDead() {
   for (std::size_t i = m_table.Count; i-- > 0;) {
-    if (!m_isAlive(m_table.Entries[i])) RemoveAt(i);
+    if (m_isAlive(m_table.Entries[i]) == Liveness::Dead) RemoveAt(i);
   }
 }
 

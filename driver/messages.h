@@ -41,6 +41,8 @@ inline constexpr char kMessageAgentInput[] =
     "連携中にキーボードかマウスが操作されたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnTimedOut[] =
     "前の連携が終わらないため、連携を中止しました。電話番号 {番号} の顧客は手で検索してください。";
+inline constexpr char kMessageTurnRefused[] =
+    "連携の順番待ちに加われないため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 
 // The names of the four presses, as the messages name them.
 inline constexpr char kStepMenuButton[] = "メインメニューのボタン";

@@ -8,7 +8,7 @@ TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(w
   if (m_windows.IsTopMost(m_window)) return;
   m_held = true;
   try {
-    m_windows.SetPinMark(m_window, m_windows.OwnProcessId());
+    m_windows.SetPinMark(m_window, m_windows.OwnLaunch());
     m_windows.SetWindowTopMost(m_window, true);
   } catch (...) {
     Release();
@@ -34,10 +34,10 @@ void TopMostPin::Release() {
   m_windows.ClearPinMark(m_window);
 }
 
-void ReleaseStalePins(WindowSystem& windows, std::optional<std::uint32_t> liveHolder) {
+void ReleaseStalePins(WindowSystem& windows, const LivenessFunction& makerLiveness) {
   for (const WindowHandle window : windows.Children(kNoWindow)) {
     const auto mark = windows.PinMarkOf(window);
-    if (!mark || mark == liveHolder) continue;
+    if (!mark || makerLiveness(*mark) != Liveness::Dead) continue;
     windows.SetWindowTopMostAsync(window, false);
     windows.ClearPinMark(window);
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "driver/launch_id.h"
 #include "driver/window_system.h"
 
 namespace tavrino {
@@ -16,8 +17,8 @@ inline constexpr std::uint32_t kUnpinAnswerTimeoutMs = 1000;
 // and releases it on every way out: return, halt, failure or exception.
 //
 // Only a pin this link made is released: a Tavrino its user keeps "always on
-// top" is left so. The window carries a mark with our process id from just
-// before the pin until just after its release, so that a launch after a link
+// top" is left so. The window carries a mark naming this launch (process id
+// and start) from just before the pin until just after its release, so that a launch after a link
 // that died half-way can find the pin and release it.
 class TopMostPin {
  public:
@@ -43,9 +44,11 @@ class TopMostPin {
 };
 
 // Releases the pins that links which died half-way left behind: every
-// top-level window that carries a mark not made by `liveHolder` (the process
-// that holds the turn now, which may be pinning right now). Never waits for
-// the windows' programs. Called at each launch's start, before its lookups.
-void ReleaseStalePins(WindowSystem& windows, std::optional<std::uint32_t> liveHolder);
+// top-level window whose mark names a launch that certainly ended. A mark whose
+// maker runs, or may run, is never touched: that link may be pinning right
+// now, and nothing is swept when that cannot be told. Never waits for the
+// windows' programs. Called at each launch's start, before its lookups, with
+// the line's lock held, so that the turn does not pass while it sweeps.
+void ReleaseStalePins(WindowSystem& windows, const LivenessFunction& makerLiveness);
 
 }  // namespace tavrino

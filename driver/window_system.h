@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "driver/clock.h"
+#include "driver/launch_id.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
@@ -98,9 +99,9 @@ class WindowQueries {
   // cannot be read); 0 and "" for no window.
   virtual std::uint32_t OwnerProcessId(WindowHandle window) = 0;
   virtual std::string OwnerProcessName(WindowHandle window) = 0;
-  // The process id of the mark a link leaves on the window it pinned; nullopt
-  // when the window carries none.
-  virtual std::optional<std::uint32_t> PinMarkOf(WindowHandle window) = 0;
+  // The launch named by the mark a link leaves on the window it pinned;
+  // nullopt when the window carries none.
+  virtual std::optional<LaunchId> PinMarkOf(WindowHandle window) = 0;
 
   // The integrity level of the process that owns `window`, and our own;
   // nullopt when it cannot be read.
@@ -126,11 +127,11 @@ class WindowSystem : public virtual WindowQueries, public Clock {
   // it wakes, and this program goes on at once.
   virtual void SetWindowTopMostAsync(WindowHandle window, bool topMost) = 0;
   // Leaves a mark on the window that outlives this process: the pin on it is
-  // this process's, `processId`. Removed with ClearPinMark.
-  virtual void SetPinMark(WindowHandle window, std::uint32_t processId) = 0;
+  // this launch's, `maker`. Removed with ClearPinMark.
+  virtual void SetPinMark(WindowHandle window, const LaunchId& maker) = 0;
   virtual void ClearPinMark(WindowHandle window) = 0;
-  // Our own process id.
-  virtual std::uint32_t OwnProcessId() = 0;
+  // This launch: our process id and its start.
+  virtual LaunchId OwnLaunch() = 0;
   virtual void SetForegroundWindow(WindowHandle window) = 0;
   virtual void ShowWindow(WindowHandle window, ShowCommand command) = 0;
   // Waits until the process owning `window` waits for input with none

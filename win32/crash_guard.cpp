@@ -20,6 +20,7 @@ LONG WINAPI ReleasePinOnCrash(EXCEPTION_POINTERS* exception) {
     ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     ::RemovePropW(window, kPinMarkProperty);
+    ::RemovePropW(window, kPinMarkStartProperty);
   }
   return g_previousFilter ? g_previousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }

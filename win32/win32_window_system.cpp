@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win32/handles.h"
+#include "win32/session_objects.h"
 
 namespace tavrino {
 
@@ -171,11 +172,14 @@ std::string Win32WindowQueries::OwnerProcessName(WindowHandle window) {
 }
 
 // A property holds a pointer-sized value; the process id rides in it plus
-// one, so that a mark is never 0 (GetPropW's "no such property").
-std::optional<std::uint32_t> Win32WindowQueries::PinMarkOf(WindowHandle window) {
+// one, so that a mark is never 0 (GetPropW's "no such property"). The start
+// is set first and cleared last: a mark without it (a start that could not be
+// read) names a launch nobody can find, and is never swept.
+std::optional<LaunchId> Win32WindowQueries::PinMarkOf(WindowHandle window) {
   const auto value = reinterpret_cast<std::uintptr_t>(::GetPropW(ToHwnd(window), kPinMarkProperty));
   if (value == 0) return std::nullopt;
-  return static_cast<std::uint32_t>(value - 1);
+  const auto start = reinterpret_cast<std::uintptr_t>(::GetPropW(ToHwnd(window), kPinMarkStartProperty));
+  return LaunchId{static_cast<std::uint32_t>(value - 1), start};
 }
 
 std::optional<IntegrityLevel> Win32WindowQueries::OwnerIntegrity(WindowHandle window) {
@@ -232,17 +236,19 @@ void Win32WindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost)
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
-void Win32WindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
+void Win32WindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
   if (m_crashGuard) m_crashGuard->RememberPin(ToHwnd(window));
-  ::SetPropW(ToHwnd(window), kPinMarkProperty, reinterpret_cast<HANDLE>(std::uintptr_t{processId} + 1));
+  ::SetPropW(ToHwnd(window), kPinMarkStartProperty, reinterpret_cast<HANDLE>(std::uintptr_t{maker.ProcessStart}));
+  ::SetPropW(ToHwnd(window), kPinMarkProperty, reinterpret_cast<HANDLE>(std::uintptr_t{maker.ProcessId} + 1));
 }
 
 void Win32WindowSystem::ClearPinMark(WindowHandle window) {
   ::RemovePropW(ToHwnd(window), kPinMarkProperty);
+  ::RemovePropW(ToHwnd(window), kPinMarkStartProperty);
   if (m_crashGuard) m_crashGuard->ForgetPin();
 }
 
-std::uint32_t Win32WindowSystem::OwnProcessId() { return ::GetCurrentProcessId(); }
+LaunchId Win32WindowSystem::OwnLaunch() { return CurrentLaunch(); }
 
 void Win32WindowSystem::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
 

@@ -16,8 +16,11 @@
 
 namespace tavrino {
 
-// The name of the property that marks a pinned window.
-inline constexpr wchar_t kPinMarkProperty[] = L"TavrinoLink.Pin";
+// The names of the two properties that mark a pinned window with the launch
+// that pinned it: its process id and its start. Versioned like the shared
+// objects whose names the mark leads to.
+inline constexpr wchar_t kPinMarkProperty[] = L"TavrinoLink.2.Pin";
+inline constexpr wchar_t kPinMarkStartProperty[] = L"TavrinoLink.2.PinStart";
 
 // The read-only half: all the inspector gets.
 class Win32WindowQueries : public virtual WindowQueries {
@@ -44,7 +47,7 @@ class Win32WindowQueries : public virtual WindowQueries {
   bool MouseButtonsSwapped() override;
   std::uint32_t OwnerProcessId(WindowHandle window) override;
   std::string OwnerProcessName(WindowHandle window) override;
-  std::optional<std::uint32_t> PinMarkOf(WindowHandle window) override;
+  std::optional<LaunchId> PinMarkOf(WindowHandle window) override;
   std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle window) override;
   std::optional<IntegrityLevel> OwnIntegrity() override;
   std::optional<bool> InputDesktopIsOurs() override;
@@ -61,9 +64,9 @@ class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
 
   void SetWindowTopMost(WindowHandle window, bool topMost) override;
   void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
-  void SetPinMark(WindowHandle window, std::uint32_t processId) override;
+  void SetPinMark(WindowHandle window, const LaunchId& maker) override;
   void ClearPinMark(WindowHandle window) override;
-  std::uint32_t OwnProcessId() override;
+  LaunchId OwnLaunch() override;
   void SetForegroundWindow(WindowHandle window) override;
   void ShowWindow(WindowHandle window, ShowCommand command) override;
   void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;

@@ -54,8 +54,10 @@ MSG_STOPPED_RESPONDING = ("入力の途中でタヴリノが応答しなくな�
 
 LINK_WINDOW_CLASS = "TfrmTavrinoLink"
 PNL_TEL_NO_ID = 1003  # the prompt's number panel (made only when the prompt is to be seen)
-# The window property a link puts on the Tavrino window it pinned: its process id plus one.
-PIN_MARK = "TavrinoLink.Pin"
+# The window properties a link puts on the Tavrino window it pinned: its process
+# id plus one, and its process's start.
+PIN_MARK = "TavrinoLink.2.Pin"
+PIN_MARK_START = "TavrinoLink.2.PinStart"
 VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x10000, 0x80000
@@ -223,6 +225,11 @@ def naming(message, number):
 def pin_mark(bed, hwnd):
     """The pin mark on a window: the pinning process's id plus one; 0 when there is none."""
     return bed.probe("prop", hwnd, PIN_MARK)[0]["value"]
+
+
+def pin_mark_start(bed, hwnd):
+    """The start of the pinning process as its mark names it; 0 when there is none."""
+    return bed.probe("prop", hwnd, PIN_MARK_START)[0]["value"]
 
 
 def log_clock_usec():

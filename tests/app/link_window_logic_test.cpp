@@ -308,17 +308,25 @@ TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterCloseRequestStillEnds) {
 }
 
 TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
-  {
-    SCOPED_TRACE("too long: the number is named, nothing is linked");
+  const struct {
+    const char* name;
+    TurnResult turn;
+    const char* message;
+  } refusals[] = {
+      {"too long: the number is named, nothing is linked", TurnResult::TimedOut,
+       "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 の顧客は手で検索してください。"},
+      {"a line that cannot be joined says so at once", TurnResult::Refused,
+       "ShowError 連携の順番待ちに加われないため、連携を中止しました。電話番号 0312345678 "
+       "の顧客は手動で検索してください。"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
     FakeView v;
-    v.turn = TurnResult::TimedOut;
+    v.turn = c.turn;
     LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     const Calls tail(v.calls.end() - 3, v.calls.end());
-    EXPECT_EQ(tail, (Calls{"WaitForTurn 60000",
-                           "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 "
-                           "の顧客は手で検索してください。",
-                           "EndProgram"}));
+    EXPECT_EQ(tail, (Calls{"WaitForTurn 60000", c.message, "EndProgram"}));
   }
   for (const auto& c : kCloseEvents) {
     SCOPED_TRACE(std::string(c.name) + " while waiting: the launch ends without linking");

@@ -218,26 +218,42 @@ TEST(RunLink, ATavrinoKeptOnTopByItsUserStaysOnTop) {
   EXPECT_EQ(t.windows.Count("SetPinMark"), 0);
 }
 
-TEST(ReleaseStalePins, ReleasesEveryMarkedPinButTheLiveHoldersWithoutWaiting) {
+TEST(ReleaseStalePins, ReleasesOnlyPinsWhoseMakerCertainlyEndedWithoutWaiting) {
   FakeWindowSystem windows;
-  const auto deadLinks = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino");
-  const auto holders = windows.Add(kNoWindow, "TfrmOther", "Other");
+  struct Case {
+    const char* name;
+    LaunchId maker;
+    bool released;
+  };
+  // The launch that just took the turn, the one that just handed it on and is
+  // still ending, and one that may be pinning right now: each is alive, or
+  // cannot be told apart from alive, and keeps its pin.
+  const Case cases[] = {
+      {"maker ended", {31, 1}, true},           {"maker's id reused by a later process", {77, 1}, true},
+      {"maker holds the turn", {77, 2}, false}, {"maker handed the turn on and is still ending", {78, 2}, false},
+      {"maker cannot be told", {79, 2}, false},
+  };
+  const auto liveness = [](const LaunchId& id) {
+    if (id.ProcessId == 79) return Liveness::Unknown;
+    return id.ProcessStart == 2 ? Liveness::Alive : Liveness::Dead;
+  };
+  std::vector<WindowHandle> marked;
+  for (const auto& c : cases) {
+    marked.push_back(windows.Add(kNoWindow, "TfrmTavrinoMain", c.name));
+    windows.Get(marked.back()).TopMost = true;
+    windows.Get(marked.back()).PinMark = c.maker;
+  }
   const auto unmarked = windows.Add(kNoWindow, "TfrmClock", "Clock");
-  for (const auto w : {deadLinks, holders, unmarked}) windows.Get(w).TopMost = true;
-  windows.Get(deadLinks).PinMark = 31;
-  windows.Get(holders).PinMark = 77;
+  windows.Get(unmarked).TopMost = true;
 
-  ReleaseStalePins(windows, 77);
-  EXPECT_FALSE(windows.Get(deadLinks).TopMost);
-  EXPECT_FALSE(windows.Get(deadLinks).PinMark);
-  EXPECT_TRUE(windows.Get(holders).TopMost);
+  ReleaseStalePins(windows, liveness);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(windows.Get(marked[i]).TopMost, !cases[i].released);
+    EXPECT_EQ(windows.Get(marked[i]).PinMark.has_value(), !cases[i].released);
+  }
   EXPECT_TRUE(windows.Get(unmarked).TopMost);
   EXPECT_EQ(windows.Count("SetWindowTopMost("), 0);
-
-  // No live holder: every mark is stale.
-  ReleaseStalePins(windows, std::nullopt);
-  EXPECT_FALSE(windows.Get(holders).TopMost);
-  EXPECT_TRUE(windows.Get(unmarked).TopMost);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ import unittest
 
 from winebed.demo_app import MAIN_CLASS, SAMPLE_CUSTOMERS
 from winebed.link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_NOT_RESPONDING, MSG_STOPPED_RESPONDING, VK_RETURN,
-                          LinkTestCase, log_clock_usec, naming, pin_mark)
+                          LinkTestCase, log_clock_usec, naming, pin_mark, pin_mark_start)
 
 NUMBER = "0312345678"
 RECORD_ID = SAMPLE_CUSTOMERS[NUMBER][0]
@@ -128,13 +128,14 @@ class LinkFaults(LinkTestCase):
                 link.process.wait(timeout=10)
                 self.assertTrue(self.main_window(demo)["topmost"])
                 self.assertEqual(pin_mark(self.bed, demo.main), pid + 1, "the dead link's mark")
+                self.assertNotEqual(pin_mark_start(self.bed, demo.main), 0, "the mark names its maker's start")
 
                 # The next launch fails at its first lookup, but released the
                 # dead link's pin before it, without waiting for Tavrino.
                 failing = start_link(NUMBER, MAIN_CLASS="Wrong")
                 seen = self.wait_box_up()
                 self.assertEqual(failing.wait_error_box()["texts"], [MSG_NO_TAVRINO])
-                self.assertEqual(pin_mark(self.bed, demo.main), 0)
+                self.assertEqual((pin_mark(self.bed, demo.main), pin_mark_start(self.bed, demo.main)), (0, 0))
                 self.bed.probe("key", VK_RETURN)
                 self.assertEqual(failing.wait(timeout=20), 0)
 

@@ -228,9 +228,9 @@ bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std
   return taken;
 }
 
-std::optional<std::uint32_t> FakeWindowSystem::PinMarkOf(WindowHandle window) {
+std::optional<LaunchId> FakeWindowSystem::PinMarkOf(WindowHandle window) {
   const auto mark = Get(window).PinMark;
-  Record("PinMarkOf(" + std::to_string(window) + ") = " + (mark ? std::to_string(*mark) : "none"));
+  Record("PinMarkOf(" + std::to_string(window) + ") = " + (mark ? std::to_string(mark->ProcessId) : "none"));
   return mark;
 }
 
@@ -239,9 +239,9 @@ void FakeWindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) 
   Get(window).TopMost = topMost;
 }
 
-void FakeWindowSystem::SetPinMark(WindowHandle window, std::uint32_t processId) {
-  Record("SetPinMark(" + std::to_string(window) + ", " + std::to_string(processId) + ")");
-  Get(window).PinMark = processId;
+void FakeWindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
+  Record("SetPinMark(" + std::to_string(window) + ", " + std::to_string(maker.ProcessId) + ")");
+  Get(window).PinMark = maker;
 }
 
 void FakeWindowSystem::ClearPinMark(WindowHandle window) {

@@ -30,7 +30,7 @@ class FakeWindowSystem : public WindowSystem {
     bool Destroyed = false;
     std::uint32_t ProcessId = 4242;
     std::string ProcessName = "Tavrino.exe";
-    std::optional<std::uint32_t> PinMark;
+    std::optional<LaunchId> PinMark;
     std::optional<WindowRect> Rect = WindowRect{};  // nullopt: the frame cannot be read
     int VisibleFromTest = 0;                        // > 0: turns visible at that visibility test
     int ZOrder = 0;  // among its siblings, lower is further in front; equal ones in the order added
@@ -62,7 +62,7 @@ class FakeWindowSystem : public WindowSystem {
   // Characters the target takes before it stops answering (and Responding
   // turns false); -1: it never stops.
   int CharactersBeforeHang = -1;
-  std::uint32_t OwnPid = 100;
+  LaunchId Own{100, 7000};
   std::int64_t Now = 1'000'000;   // microseconds; Sleep moves it
   std::int64_t YieldTakes = 100;  // µs that pass in a Sleep(0)
   std::function<void()> OnProcessPendingEvents;
@@ -109,7 +109,7 @@ class FakeWindowSystem : public WindowSystem {
   bool MouseButtonsSwapped() override;
   std::uint32_t OwnerProcessId(WindowHandle window) override { return Get(window).ProcessId; }
   std::string OwnerProcessName(WindowHandle window) override { return Get(window).ProcessName; }
-  std::optional<std::uint32_t> PinMarkOf(WindowHandle window) override;
+  std::optional<LaunchId> PinMarkOf(WindowHandle window) override;
   std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle) override { return TargetIntegrity; }
   std::optional<IntegrityLevel> OwnIntegrity() override { return OwnIntegrityLevel; }
   std::optional<bool> InputDesktopIsOurs() override { return InputDesktopOurs; }
@@ -117,9 +117,9 @@ class FakeWindowSystem : public WindowSystem {
 
   void SetWindowTopMost(WindowHandle window, bool topMost) override;
   void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
-  void SetPinMark(WindowHandle window, std::uint32_t processId) override;
+  void SetPinMark(WindowHandle window, const LaunchId& maker) override;
   void ClearPinMark(WindowHandle window) override;
-  std::uint32_t OwnProcessId() override { return OwnPid; }
+  LaunchId OwnLaunch() override { return Own; }
   void SetForegroundWindow(WindowHandle window) override;
   void ShowWindow(WindowHandle window, ShowCommand command) override;
   void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;

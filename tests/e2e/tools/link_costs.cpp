@@ -53,12 +53,11 @@ int main(int argc, char** argv) {
     // then the turn around the link.
     double start = Now();
     tavrino::LinkTurns turns;
-    tavrino::ReleaseStalePins(windows, turns.HolderProcessId());
+    turns.WithLock([&](const tavrino::LivenessFunction& liveness) { tavrino::ReleaseStalePins(windows, liveness); });
     stale.push_back(Now() - start);
 
     start = Now();
-    turns.Join();
-    turns.IsOurTurn();
+    turns.Poll();
     turns.Leave();
     turn.push_back(Now() - start);
 

@@ -1,0 +1,119 @@
+#include "win32/session_objects.h"
+
+#include <sddl.h>
+
+#include <cstdio>
+
+#include "win32/handles.h"
+
+namespace tavrino {
+namespace {
+
+// A launch testing another's sign of life holds it for a few microseconds.
+constexpr DWORD kTesterLetsGoMs = 50;
+
+std::wstring PresenceName(const LaunchId& launch) {
+  wchar_t name[96] = {};
+  std::swprintf(name, std::size(name), L"%lsLaunch.%lu.%llx", kSessionObjectPrefix,
+                static_cast<unsigned long>(launch.ProcessId), static_cast<unsigned long long>(launch.ProcessStart));
+  return name;
+}
+
+// The user's SID as text; "" when the token cannot be read.
+std::wstring CurrentUserSid() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  const AutoCloseHandle owner(token);
+  union {
+    TOKEN_USER user;
+    BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+  } buffer{};
+  DWORD length = 0;
+  if (!::GetTokenInformation(token, TokenUser, &buffer, sizeof buffer, &length)) return {};
+  wchar_t* text = nullptr;
+  if (!::ConvertSidToStringSidW(buffer.user.User.Sid, &text)) return {};
+  std::wstring sid(text);
+  ::LocalFree(text);
+  return sid;
+}
+
+}  // namespace
+
+// Full access for the user alone, no inherited entries. The medium label lets
+// a copy at medium level write to objects that an elevated copy made first
+// (they would otherwise carry the elevated level, and no write up).
+UserOnlySecurity::UserOnlySecurity() {
+  const std::wstring sid = CurrentUserSid();
+  if (sid.empty()) return;
+  const std::wstring dacl = L"D:P(A;;GA;;;" + sid + L")";
+  for (const std::wstring& text : {dacl + L"S:(ML;;NW;;;ME)", dacl}) {
+    // Without the label where the system cannot read one: the user-only access is what matters.
+    if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1, &m_descriptor, nullptr)) {
+      break;
+    }
+    m_descriptor = nullptr;
+  }
+  m_attributes.nLength = sizeof m_attributes;
+  m_attributes.lpSecurityDescriptor = m_descriptor;
+  m_attributes.bInheritHandle = FALSE;
+}
+
+UserOnlySecurity::~UserOnlySecurity() {
+  if (m_descriptor) ::LocalFree(m_descriptor);
+}
+
+LaunchId CurrentLaunch() {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  LaunchId self;
+  self.ProcessId = ::GetCurrentProcessId();
+  if (::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) {
+    self.ProcessStart = (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+  }
+  return self;
+}
+
+bool LaunchPresence::Announce(UserOnlySecurity& security) {
+  if (m_mutex) return true;
+  if (!security.Attributes()) return false;
+  const std::wstring name = PresenceName(m_self);
+  HANDLE mutex = ::CreateMutexW(security.Attributes(), TRUE, name.c_str());
+  if (!mutex) return false;
+  if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+    // Made before: by another launch that is testing ours right now (it
+    // lets go within microseconds), or by someone who squats the name.
+    const DWORD taken = ::WaitForSingleObject(mutex, kTesterLetsGoMs);
+    if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED) {
+      ::CloseHandle(mutex);
+      return false;
+    }
+  }
+  m_mutex = mutex;
+  return true;
+}
+
+void LaunchPresence::Withdraw() {
+  if (!m_mutex) return;
+  ::ReleaseMutex(m_mutex);
+  ::CloseHandle(m_mutex);
+  m_mutex = nullptr;
+}
+
+Liveness LaunchPresence::Of(const LaunchId& launch) {
+  const std::wstring name = PresenceName(launch);
+  HANDLE mutex = ::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
+  if (!mutex) return ::GetLastError() == ERROR_FILE_NOT_FOUND ? Liveness::Dead : Liveness::Unknown;
+  const AutoCloseHandle owner(mutex);
+  switch (::WaitForSingleObject(mutex, 0)) {
+    case WAIT_TIMEOUT:
+      return Liveness::Alive;
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED:
+      // Its launch let it go, or ended without letting go.
+      ::ReleaseMutex(mutex);
+      return Liveness::Dead;
+    default:
+      return Liveness::Unknown;
+  }
+}
+
+}  // namespace tavrino

@@ -1,0 +1,68 @@
+#pragma once
+
+// The named kernel objects that the copies of the program in one desktop
+// session share (the line of links and each launch's sign of life). Made with
+// a descriptor that lets in every process of this user, whatever its level (an
+// elevated copy's objects would otherwise shut the others out), and nobody
+// else. Their names carry the version of what they hold, so that a copy with
+// another layout uses objects of its own instead of misreading these.
+
+#include <windows.h>
+
+#include <string>
+
+#include "driver/launch_id.h"
+
+namespace tavrino {
+
+// "Local\": one name for every copy in the session, whatever it is called,
+// since the mouse pointer they all drive is the session's.
+inline constexpr wchar_t kSessionObjectPrefix[] = L"Local\\TavrinoLink.2.";
+
+// The security attributes of every shared object, for as long as it lives.
+class UserOnlySecurity {
+ public:
+  UserOnlySecurity();
+  ~UserOnlySecurity();
+  UserOnlySecurity(const UserOnlySecurity&) = delete;
+  UserOnlySecurity& operator=(const UserOnlySecurity&) = delete;
+
+  // nullptr when the descriptor could not be made: then nothing is made with
+  // the system's default instead.
+  SECURITY_ATTRIBUTES* Attributes() { return m_descriptor ? &m_attributes : nullptr; }
+
+ private:
+  PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+  SECURITY_ATTRIBUTES m_attributes{};
+};
+
+// This process: its id and its creation time.
+LaunchId CurrentLaunch();
+
+// This launch's sign of life while it is in the line or holds a pin: a named
+// mutex owned by the thread that made it. It goes when the launch withdraws
+// it, and with the process however that ends (killed, crashed), so that a
+// launch is never taken for alive because its process id was reused, nor for
+// dead because its process could not be opened.
+class LaunchPresence {
+ public:
+  explicit LaunchPresence(const LaunchId& self) : m_self(self) {}
+  ~LaunchPresence() { Withdraw(); }
+  LaunchPresence(const LaunchPresence&) = delete;
+  LaunchPresence& operator=(const LaunchPresence&) = delete;
+
+  // False when it could not be made, or the name is held by someone else.
+  bool Announce(UserOnlySecurity& security);
+  void Withdraw();
+  bool Announced() const { return m_mutex != nullptr; }
+
+  // Whether the launch `launch` is alive; from any thread but the one that
+  // announced it (that one would be granted its own mutex).
+  static Liveness Of(const LaunchId& launch);
+
+ private:
+  LaunchId m_self;
+  HANDLE m_mutex = nullptr;
+};
+
+}  // namespace tavrino
