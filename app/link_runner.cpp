@@ -1,13 +1,16 @@
 #include "app/link_runner.h"
 
 #include "driver/link.h"
-#include "win32/timer_resolution.h"
 
 namespace tavrino {
 
 LinkOutcome Win32LinkRunner::RunLink(const LinkSettings& settings, const std::string& telNo) {
-  // The link's 1 ms sleeps and 10 ms waits need the finer system timer.
-  TimerResolution resolution;
+  // The link's pauses raised the finer system timer; it goes back with the
+  // link, whichever way the link ends.
+  struct FineTimerRelease {
+    Win32WindowSystem& windows;
+    ~FineTimerRelease() { windows.ReleaseFineTimer(); }
+  } release{m_windows};
   return tavrino::RunLink(m_windows, settings, telNo, m_log.NewTrace());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What runs for the link window: the turn, and the link itself on the real
-// window system with the finer system timer.
+// window system.
 
 #include <cstdint>
 #include <functional>
@@ -11,13 +11,14 @@
 #include "app/launch_log.h"
 #include "app/link_window_logic.h"
 #include "app/turn.h"
-#include "driver/window_system.h"
+#include "win32/win32_window_system.h"
 
 namespace tavrino {
 
 class Win32LinkRunner final : public LinkRunner {
  public:
-  Win32LinkRunner(Turn& turn, WindowSystem& windows, LaunchLog& log) : m_turn(turn), m_windows(windows), m_log(log) {}
+  Win32LinkRunner(Turn& turn, Win32WindowSystem& windows, LaunchLog& log)
+      : m_turn(turn), m_windows(windows), m_log(log) {}
   Win32LinkRunner(const Win32LinkRunner&) = delete;
   Win32LinkRunner& operator=(const Win32LinkRunner&) = delete;
 
@@ -34,7 +35,7 @@ class Win32LinkRunner final : public LinkRunner {
 
  private:
   Turn& m_turn;
-  WindowSystem& m_windows;
+  Win32WindowSystem& m_windows;
   LaunchLog& m_log;
 };
 

@@ -10,7 +10,8 @@
 namespace tavrino {
 namespace {
 
-static_assert(RGB(kGlyphTransparent.Red, kGlyphTransparent.Green, kGlyphTransparent.Blue) == kTransparentKey);
+// The glyphs' olive background, left out when a glyph is drawn.
+constexpr COLORREF kGlyphKey = RGB(kGlyphTransparent.Red, kGlyphTransparent.Green, kGlyphTransparent.Blue);
 constexpr int kGlyphSpacing = 4;
 
 HBITMAP CreateGlyphBitmap(const GlyphRows& glyph, bool disabled) {
@@ -36,13 +37,13 @@ HBITMAP CreateGlyphBitmap(const GlyphRows& glyph, bool disabled) {
   return bitmap;
 }
 
-// Draws an 18 x 18 glyph with its transparent key left out.
+// Draws an 18 x 18 glyph without its background.
 void DrawGlyph(HDC dc, HBITMAP glyph, int left, int top) {
   const MemoryDC memory(dc);
   const ScopedSelectObject selected(memory.Get(), glyph);
   // gdi32's own: the msimg32 export is a forwarder that costs a DLL outside
   // the system's known set.
-  GdiTransparentBlt(dc, left, top, kGlyphSize, kGlyphSize, memory.Get(), 0, 0, kGlyphSize, kGlyphSize, kTransparentKey);
+  GdiTransparentBlt(dc, left, top, kGlyphSize, kGlyphSize, memory.Get(), 0, 0, kGlyphSize, kGlyphSize, kGlyphKey);
 }
 
 }  // namespace

@@ -3,20 +3,6 @@
 #include "app/link_window.h"
 
 namespace tavrino {
-namespace {
-
-BOOL CALLBACK PostLinkEnded(HWND window, LPARAM) {
-  wchar_t className[64] = {};
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  if (processId != GetCurrentProcessId() && GetClassNameW(window, className, 64) &&
-      lstrcmpW(className, kLinkWindowClass) == 0) {
-    PostMessageW(window, LinkEndedMessage(), 0, 0);
-  }
-  return TRUE;
-}
-
-}  // namespace
 
 UINT LinkEndedMessage() {
   static const UINT message = RegisterWindowMessageW(L"TavrinoLink.LinkEnded");
@@ -45,7 +31,17 @@ TurnResult Turn::WaitFor(std::uint32_t limitMs, const std::function<bool()>& giv
 
 void Turn::Release() {
   m_turns.Leave();
-  EnumWindows(PostLinkEnded, 0);
+  // Only the link windows are asked about: a look at every top-level window
+  // costs the end of each link a call to the window system per window.
+  // Bounded, as windows that come and go meanwhile could lead it round.
+  HWND window = nullptr;
+  for (int count = 0; count < 1000; ++count) {
+    window = FindWindowExW(nullptr, window, kLinkWindowClass, nullptr);
+    if (!window) break;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != GetCurrentProcessId()) PostMessageW(window, LinkEndedMessage(), 0, 0);
+  }
 }
 
 }  // namespace tavrino

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "driver/messages.h"
+#include "driver/replace_all.h"
 
 namespace tavrino {
 
@@ -65,16 +66,6 @@ std::string VisibleNumber(const std::string& telNo) {
   }
   return visible;
 }
-
-namespace {
-
-void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
-    text.replace(at, placeholder.size(), value);
-  }
-}
-
-}  // namespace
 
 std::string MessageOf(const LinkOutcome& outcome, const ToUtf8Function& toUtf8) {
   if (!outcome.IsFailed()) return {};

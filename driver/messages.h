@@ -1,8 +1,9 @@
 #pragma once
 
-// Every message the program shows, UTF-8, in one place: the error box's texts
-// for each way a launch can fail. The administrator's guide lists each one
-// with its causes and what to do.
+// The error box's messages, UTF-8: one for each way a launch can fail, beside
+// the list of those ways in link_outcome.h. The administrator's guide lists
+// each one with its causes and what to do. The prompt's own texts are the link
+// window's (app/link_window.cpp), the inspector's report its own.
 namespace tavrino {
 
 inline constexpr char kMessageNoTelNo[] = "電話番号が渡されていません。";

@@ -1,14 +1,16 @@
 #include "inspector/inspection.h"
 
 #include "driver/locate.h"
+#include "inspector/exit_codes.h"
 #include "inspector/near_match.h"
 
 namespace tavrino {
 namespace {
 
 constexpr int kMaxTreeDepth = 12;  // a loop in a broken tree must not hang the report
-// A report of a hung Tavrino should not wait long for it.
-constexpr std::uint32_t kRespondingTimeoutMs = 2000;
+// A report of a hung Tavrino should not wait long for it: shorter than the
+// link's own kRespondingTimeoutMs, which must not take a slow Tavrino for a hung one.
+constexpr std::uint32_t kReportRespondingTimeoutMs = 2000;
 
 bool FieldIsClose(const std::string& wanted, const std::string& found) {
   if (wanted.empty()) return false;
@@ -122,7 +124,7 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   checks.Target = system.OwnerIntegrity(main);
   checks.Own = system.OwnIntegrity();
   checks.InputDesktopIsOurs = system.InputDesktopIsOurs();
-  checks.TargetResponding = system.IsResponding(main, kRespondingTimeoutMs);
+  checks.TargetResponding = system.IsResponding(main, kReportRespondingTimeoutMs);
   checks.ButtonsSwapped = system.MouseButtonsSwapped();
   checks.MainMinimized = system.IsMinimized(main);
   checks.MainHidden = !system.IsWindowVisible(main);
@@ -192,12 +194,12 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
 }
 
 int ExitCodeOf(const Inspection& inspection) {
-  if (inspection.Failure) return 1;
+  if (inspection.Failure) return kExitLinkFails;
   for (const auto& point : inspection.Points) {
-    if (point.Verdict != PointVerdict::Hit) return 2;
+    if (point.Verdict != PointVerdict::Hit) return kExitPointMissed;
   }
-  if (inspection.SearchDeferred) return 3;
-  return 0;
+  if (inspection.SearchDeferred) return kExitSearchUnchecked;
+  return kExitOk;
 }
 
 }  // namespace tavrino

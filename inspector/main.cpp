@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "log/diagnostic_log.h"
 #include "inspector/console_output.h"
 #include "inspector/exe_version.h"
+#include "inspector/exit_codes.h"
 #include "inspector/inspection.h"
 #include "inspector/options.h"
 #include "inspector/overlay.h"
 #include "inspector/pick_mode.h"
 #include "inspector/report.h"
+#include "log/diagnostic_log.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
 #include "win32/log_file.h"
@@ -92,13 +93,13 @@ int ShowLogBlocks(const std::string& settingsPath, int count) {
   if (log.File.empty()) {
     WriteText(OutputStream::Error, "設定ファイル " + AnsiToUtf8(settingsPath) +
                                        " の [LOG] に FILE がないため、診断ログはありません。\n");
-    return 1;
+    return kExitNoLog;
   }
   const std::string path = PathBesideSettings(ExpandEnvironment(log.File), settingsPath);
   const std::optional<std::string> current = ReadLogFile(path);
   if (!current) {
     WriteText(OutputStream::Error, "診断ログ " + AnsiToUtf8(path) + " を開けません。\n");
-    return 1;
+    return kExitNoLog;
   }
   const auto blocks = static_cast<std::size_t>(count);
   const std::string older = LastLogBlocks(ReadLogFile(path + kOlderLogSuffix).value_or(""), blocks);
@@ -106,7 +107,7 @@ int ShowLogBlocks(const std::string& settingsPath, int count) {
   // The file's CRLF: the console output adds its own CR to each LF.
   std::erase(text, '\r');
   WriteText(OutputStream::Out, "診断ログ: " + AnsiToUtf8(path) + "\n\n" + text);
-  return 0;
+  return kExitOk;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -117,7 +118,7 @@ int Run(const std::vector<std::string>& args) {
   }
   if (options->Help) {
     WriteText(OutputStream::Out, UsageText());
-    return 0;
+    return kExitOk;
   }
 
   const std::string settingsPath =

@@ -8,10 +8,6 @@ namespace tavrino {
 
 inline constexpr int kDefaultOverlaySeconds = 10;
 inline constexpr int kMaxOverlaySeconds = 3600;
-// Exit code for a command line that cannot be understood.
-inline constexpr int kExitUsage = 64;
-// Exit code of the pick mode when its keys are another program's hot keys.
-inline constexpr int kExitKeysTaken = 4;
 
 // What one run does. Each mode prints the same header first.
 enum class InspectorMode {

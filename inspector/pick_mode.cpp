@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "inspector/console_output.h"
+#include "inspector/exit_codes.h"
 #include "inspector/options.h"
 #include "inspector/pick.h"
 #include "win32/text.h"
@@ -65,7 +66,7 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
     WriteText(OutputStream::Out, FormatPick(PickAt(windows, settings, *cursor), ++picks, toUtf8) + "\n");
   }
   WriteText(OutputStream::Out, PickEndText(picks));
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace tavrino

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "driver/link_checks.h"
+#include "inspector/exit_codes.h"
 
 namespace tavrino {
 namespace {
@@ -285,20 +286,20 @@ void PreflightSection(Writer& out, const Inspection& in) {
 void ResultSection(Writer& out, const Inspection& in) {
   out.Line();
   const int code = ExitCodeOf(in);
+  const std::string ending = "(終了コード " + std::to_string(code) + ")";
   switch (code) {
-    case 0:
-      out.Line("■ 結果: OK  すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たります。(終了コード 0)");
+    case kExitOk:
+      out.Line("■ 結果: OK  すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たります。" + ending);
       break;
-    case 1:
-      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) +
-               "」と表示して止まります。(終了コード 1)");
+    case kExitLinkFails:
+      out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) + "」と表示して止まります。" +
+               ending);
       break;
-    case 2:
-      out.Line("■ 結果: NG  正しいウィンドウに当たらないクリック位置があります。(終了コード 2)");
+    case kExitPointMissed:
+      out.Line("■ 結果: NG  正しいウィンドウに当たらないクリック位置があります。" + ending);
       break;
     default:
-      out.Line(
-          "■ 結果: 未確認  検索画面が開いていないため、2〜4 のクリック位置を確かめられませんでした。(終了コード 3)");
+      out.Line("■ 結果: 未確認  検索画面が開いていないため、2〜4 のクリック位置を確かめられませんでした。" + ending);
       break;
   }
 }

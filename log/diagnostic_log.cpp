@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "driver/replace_all.h"
 #include "log/command_line.h"
 
 namespace tavrino {
@@ -59,13 +60,6 @@ const char* PromptText(PromptEnd end) {
       return "countdown ran out";
   }
   return "?";
-}
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-  if (what.empty()) return;
-  for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size())) {
-    text.replace(pos, what.size(), with);
-  }
 }
 
 // The masked number where a message names the caller: in the form the

@@ -1,7 +1,8 @@
 """The timing benchmark of TavrinoLink.exe under Wine; started by scripts/bench.sh,
 which builds first (a trial build is measured with --exe).
 
-    scripts/bench.sh [--runs N] [--start-runs N] [--number DIGITS] [--exe PATH] [--quiet-wait S]
+    scripts/bench.sh [--runs N] [--start-runs N] [--start-rounds N] [--start-only] [--number DIGITS]
+                     [--exe PATH] [--quiet-wait S]
 
 Runs a full link N times (default 5) against each of two demos, in turn,
 each freshly started, and prints figures taken from the demo's log, whose
@@ -38,6 +39,10 @@ starts as TavrinoLink must (an application window, an owned layered window
 with alpha 0 shown and activated, the end on its activation). The three run
 in turn, each the same number of times (default 7), so a slow spell of the
 machine falls on all of them alike; the medians and their ratios are printed.
+One such round's ratio moves with what else the machine does, so the rounds
+are repeated (default 5) and the lowest, median and highest ratio of
+TavrinoLink to the window floor are printed: the goal is held to the median.
+--start-only measures the start alone, for trying a change to it.
 The STOP_STEP=1 run does all of the start and of the readying of Tavrino
 (found, pinned, brought up, waited for) and stops before the first press.
 
@@ -206,10 +211,10 @@ def one_run(bed, exe, number, demo_options):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def start_runs(bed, exe, number, runs):
+def start_runs(bed, exe, number, runs, rounds):
     """ms of whole runs, launch to end, of TavrinoLink.exe halting at the menu
     point with the demo running, and of the two yardsticks, taken in turn
-    under the same conditions: {name: [ms, ...]}."""
+    under the same conditions: one {name: [ms, ...]} a round."""
     demo = DemoApp(bed)
     folder = link_copy(exe, STOP_STEP=1)
     try:
@@ -220,15 +225,18 @@ def start_runs(bed, exe, number, runs):
         ]
         for _, program, args in programs:  # warm-up: Wine's first start of an exe maps more
             run_measured(bed, program, args, folder)
-        times = {name: [] for name, _, _ in programs}
-        for round_ in range(runs):
-            # Every other round backwards, so none is always the one after the link.
-            for name, program, args in programs if round_ % 2 == 0 else programs[::-1]:
-                times[name].append(run_measured(bed, program, args, folder).ms)
+        all_rounds = []
+        for _ in range(rounds):
+            times = {name: [] for name, _, _ in programs}
+            for turn in range(runs):
+                # Every other turn backwards, so none is always the one after the link.
+                for name, program, args in programs if turn % 2 == 0 else programs[::-1]:
+                    times[name].append(run_measured(bed, program, args, folder).ms)
+            all_rounds.append(times)
         presses = demo.events("mouse", action="down")
         if presses:
             raise RuntimeError("STOP_STEP=1 did not halt at the menu point: the demo saw %s" % presses[0])
-        return times
+        return all_rounds
     finally:
         demo.close()
         shutil.rmtree(folder, ignore_errors=True)
@@ -281,10 +289,36 @@ def imported_dlls(exe):
     return [line.split(":", 1)[1].strip() for line in out.splitlines() if "DLL Name:" in line]
 
 
+def print_start(rounds, runs):
+    """Prints each round of the start and the spread of the rounds' ratios;
+    returns the median ratio of TavrinoLink.exe to the window floor."""
+    print("the start: a whole run, launch to end, median of %d taken in turn (min, max), %d rounds"
+          % (runs, len(rounds)))
+    ratios = []
+    for number, starts in enumerate(rounds, 1):
+        link, floor, empty = (statistics.median(starts[k]) for k in ("link", "floor", "empty"))
+        ratios.append(link / floor)
+        print(" round %d" % number)
+        for name, label in (("link", "TavrinoLink.exe halting at the menu point (STOP_STEP=1)"),
+                            ("floor", "bench_window_floor.exe (its windows, closed on activation)"),
+                            ("empty", "bench_empty.exe (returns from WinMain)")):
+            values = starts[name]
+            print("  %-58s %7.1f ms (%.1f, %.1f)" % (label, statistics.median(values), min(values), max(values)))
+        print("  TavrinoLink / window floor: %.2f (%+.1f ms)" % (link / floor, link - floor))
+        print("  window floor / empty:       %.2f (%+.1f ms)" % (floor / empty, floor - empty))
+    median = statistics.median(ratios)
+    print("TavrinoLink / window floor over %d rounds: lowest %.2f, median %.2f, highest %.2f"
+          % (len(ratios), min(ratios), median, max(ratios)))
+    return median
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=5, help="full links (default 5)")
-    parser.add_argument("--start-runs", type=int, default=7, help="runs of each program for the start (default 7)")
+    parser.add_argument("--start-runs", type=int, default=7,
+                        help="runs of each program in a round of the start (default 7)")
+    parser.add_argument("--start-rounds", type=int, default=5, help="rounds of the start (default 5)")
+    parser.add_argument("--start-only", action="store_true", help="measure the start alone")
     parser.add_argument("--number", default="0312345678", help="the number to link (default: 10 digits)")
     parser.add_argument("--exe", help="a TavrinoLink.exe to measure instead of the build's (a trial build)")
     parser.add_argument("--quiet-wait", type=float, default=30, metavar="S",
@@ -295,7 +329,10 @@ def main():
 
     with WineBed() as bed:
         exe = os.path.abspath(options.exe) if options.exe else bed.exe("TavrinoLink.exe")
-        starts = start_runs(bed, exe, number, options.start_runs)
+        start_rounds = start_runs(bed, exe, number, options.start_runs, options.start_rounds)
+        if options.start_only:
+            print_start(start_rounds, options.start_runs)
+            return 0
         one_run(bed, exe, number, AS_RECEIVED)  # warm-up: Wine's first start of an exe maps more
         runs, hooked = [], []
         for _ in range(options.runs):
@@ -351,16 +388,8 @@ def main():
           "a key still held %d (once); a healthy link: %.2f ms, within the pauses"
           % (costs["field_check"], costs["cover_check"], costs["input_check"], n, costs["held_keys"], guard / 1000))
 
-    link, floor, empty = (statistics.median(starts[k]) for k in ("link", "floor", "empty"))
     print()
-    print("the start: a whole run, launch to end, median of %d taken in turn (min, max)" % options.start_runs)
-    for name, label in (("link", "TavrinoLink.exe halting at the menu point (STOP_STEP=1)"),
-                        ("floor", "bench_window_floor.exe (its windows, closed on activation)"),
-                        ("empty", "bench_empty.exe (returns from WinMain)")):
-        values = starts[name]
-        print("  %-58s %7.1f ms (%.1f, %.1f)" % (label, statistics.median(values), min(values), max(values)))
-    print("  TavrinoLink / window floor: %.2f (%+.1f ms)" % (link / floor, link - floor))
-    print("  window floor / empty:       %.2f (%+.1f ms)" % (floor / empty, floor - empty))
+    start_ratio = print_start(start_rounds, options.start_runs)
 
     size = os.path.getsize(exe)
     dlls = imported_dlls(exe)
@@ -386,6 +415,8 @@ def main():
              statistics.median(hooked_overheads)))
     print("  turn and checks of a link under 5 ms:      %s (%.2f ms)"
           % ("met" if costs["link_total"] < 5000 else "NOT met", costs["link_total"] / 1000))
+    print("  the start, median ratio to the floor <= 1.2: %s (%.2f)"
+          % ("met" if start_ratio <= 1.2 else "NOT met", start_ratio))
     print("  exe under 1 MB:                           %s (%d bytes)" % ("met" if size < 1_000_000 else "NOT met", size))
     print("  no DLL beyond Windows' own:               %s" % ("met" if not foreign else "NOT met: " + ", ".join(foreign)))
     return 0

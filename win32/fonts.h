@@ -11,8 +11,4 @@ inline constexpr wchar_t kUiFontFace[] = L"ＭＳ Ｐゴシック";
 
 HFONT CreateUiFont(int pixelHeight, int weight = FW_NORMAL, DWORD quality = DEFAULT_QUALITY);
 
-// The olive that the glyphs and the inspector's overlay paint where nothing is
-// to be seen: drawn transparent, never shown.
-inline constexpr COLORREF kTransparentKey = RGB(128, 128, 0);
-
 }  // namespace tavrino

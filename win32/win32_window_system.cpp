@@ -331,7 +331,14 @@ bool Win32WindowSystem::AnyKeyOrButtonDown() {
   return false;
 }
 
-void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+// Raised here rather than when the link starts: the first sleep of a link comes
+// in the pause after its first press (or in a wait for Tavrino), where the cost
+// of raising the timer (loading winmm, about 10 ms under Wine) is taken out of
+// a pause the link holds anyway instead of being added before the first press.
+void Win32WindowSystem::Sleep(std::uint32_t milliseconds) {
+  if (!m_fineTimer) m_fineTimer.emplace();
+  ::Sleep(milliseconds);
+}
 
 void Win32WindowSystem::ProcessPendingEvents() { PumpPendingMessages(m_filter); }
 

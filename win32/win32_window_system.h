@@ -13,6 +13,7 @@
 #include "win32/clock.h"
 #include "win32/crash_guard.h"
 #include "win32/message_loop.h"
+#include "win32/timer_resolution.h"
 
 namespace tavrino {
 
@@ -78,15 +79,22 @@ class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
   std::optional<std::uint32_t> LastInputTick() override;
   std::uint32_t TickCount() override;
   bool AnyKeyOrButtonDown() override;
+  // The first sleep raises the finer system timer the link's pauses need;
+  // it stays raised until ReleaseFineTimer.
   void Sleep(std::uint32_t milliseconds) override;
   // A WM_QUIT met here stops the pass and is posted again for the main loop.
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
 
+  // Puts the system timer back; called at the end of each link, before any
+  // message box, so the timer is never held while the program waits for the user.
+  void ReleaseFineTimer() { m_fineTimer.reset(); }
+
  private:
   CrashGuard* m_crashGuard;
   MessageFilter m_filter;
   Win32Clock m_clock;
+  std::optional<TimerResolution> m_fineTimer;
 };
 
 }  // namespace tavrino
