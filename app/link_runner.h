@@ -26,6 +26,7 @@ class Win32LinkRunner final : public LinkRunner {
     return m_turn.WaitFor(limitMs, giveUp);
   }
   void ReleaseTurn() override { m_turn.Release(); }
+  bool AnotherLinkHoldsTurn() override { return m_turn.AnotherHolds(); }
   LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) override;
   std::optional<std::uint32_t> InputIdleMilliseconds() override {
     const auto last = m_windows.LastInputTick();

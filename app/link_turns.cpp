@@ -94,6 +94,14 @@ void LinkTurns::Leave() {
   m_presence.Withdraw();
 }
 
+bool LinkTurns::AnotherHoldsTheTurn() {
+  if (!m_table) return true;
+  Lock lock(*this, kLockWaitMs);
+  if (!lock.Held()) return true;
+  const auto holder = Update([](TurnQueue& queue) { return queue.Holder(); });
+  return holder && !(*holder == m_self);
+}
+
 bool LinkTurns::WithLock(const std::function<void(const LivenessFunction&)>& work) {
   Lock lock(*this, kLockWaitMs);
   if (!lock.Held()) return false;

@@ -36,6 +36,9 @@ class LinkTurns {
   // cannot be had, this launch stops counting as alive, so the others drop
   // its entry themselves.
   void Leave();
+  // True when another launch holds the turn or is about to take it, and when
+  // that cannot be told.
+  bool AnotherHoldsTheTurn();
   // Runs `work` with the lock held, handing it the test of another launch's
   // life; false, with nothing run, when the lock was not had.
   bool WithLock(const std::function<void(const LivenessFunction&)>& work);

@@ -41,8 +41,12 @@ void LinkWindowLogic::OnOtherLinkEnded() {
 
 void LinkWindowLogic::OnOtherLinkEndedAgain() { BringWaitingPromptForward(); }
 
+// Never while another link holds the turn: the prompt would come up over the
+// point of that link's next press. Its end brings the news again.
 void LinkWindowLogic::BringWaitingPromptForward() {
-  if (m_promptWaiting && !m_linkRunning && !m_endRequested) m_prompt.BringPromptForward();
+  if (!m_promptWaiting || m_linkRunning || m_endRequested) return;
+  if (m_runner.AnotherLinkHoldsTurn()) return;
+  m_prompt.BringPromptForward();
 }
 
 void LinkWindowLogic::Dispatch(bool activated) {
@@ -66,7 +70,7 @@ void LinkWindowLogic::Dispatch(bool activated) {
       m_prompt.HidePromptControls();
       RunLinkOnce();
     } catch (...) {
-      // Dropped without a message, like a failing link.
+      // Only the controls' hiding can throw here; the link ran or was never started.
     }
     // Automatic mode ends whatever the link did: a transparent window that
     // stayed behind after a failure would never close.
@@ -103,8 +107,15 @@ void LinkWindowLogic::OnYes() {
   if (RunLinkOnce() || m_endRequested) {
     RequestEnd();
   } else {
-    // A link that threw leaves the prompt open for another try.
+    // A link that threw leaves the prompt open for another try, closing by
+    // itself again as it did before Yes: else, unanswered, it would stay for good.
     m_promptWaiting = true;
+    if (const auto milliseconds = CountdownMilliseconds(m_settings.WaitSec)) {
+      try {
+        m_prompt.StartCountdown(*milliseconds);
+      } catch (...) {
+      }
+    }
   }
 }
 
@@ -166,16 +177,25 @@ bool LinkWindowLogic::RunLinkOnce() {
         break;
     }
   } catch (...) {
+    // The turn may be half taken or half given: given up whole (leaving twice
+    // is harmless), so that the next caller never waits for a launch that is
+    // only showing a message.
+    try {
+      m_runner.ReleaseTurn();
+    } catch (...) {
+    }
   }
   m_linkRunning = false;
-  m_outcome = outcome;
+  // A link that threw ends like any failed one: the pin went with the
+  // unwinding, the turn is released, and the agent is told which caller to
+  // search for by hand.
   m_linkThrew = !outcome;
-  if (!outcome) return false;
+  m_outcome = outcome ? *outcome : LinkOutcome::Failed(LinkFailure::LinkProblem, m_telNo);
   try {
-    ShowFailure(*outcome);
+    ShowFailure(*m_outcome);
   } catch (...) {
   }
-  return true;
+  return !m_linkThrew;
 }
 
 }  // namespace tavrino

@@ -90,6 +90,9 @@ class LinkRunner {
   virtual TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) = 0;
   // Hands the turn to the next launch in line and tells the others' prompts.
   virtual void ReleaseTurn() = 0;
+  // True when another launch's link holds the turn, or is about to take it;
+  // also when that cannot be told.
+  virtual bool AnotherLinkHoldsTurn() = 0;
   // Runs the link; returns how it ended. May throw.
   virtual LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
   // How long the keyboard and mouse have been still, anyone's; nullopt when
@@ -148,8 +151,8 @@ class LinkWindowLogic {
   // What the first activation, or its stand-in, does.
   void Dispatch(bool activated);
   void RequestEnd();
-  // Runs the link once and shows its failure, swallowing what it throws;
-  // false when it threw.
+  // Runs the link once and shows its failure; what it throws ends it as a
+  // failure of its own, with the general message. False when it threw.
   bool RunLinkOnce();
   // Dropped once the program is ending, so that a box raised after a close
   // request does not wait for the user.

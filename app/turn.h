@@ -37,6 +37,8 @@ class Turn {
   TurnResult WaitFor(std::uint32_t limitMs, const std::function<bool()>& giveUp);
   // Hands the turn to the next launch in line and tells the others' prompts.
   void Release();
+  // LinkRunner::AnotherLinkHoldsTurn.
+  bool AnotherHolds() { return m_turns.AnotherHoldsTheTurn(); }
 
  private:
   LinkTurns& m_turns;

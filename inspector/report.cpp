@@ -101,7 +101,7 @@ void SettingsSection(Writer& out, const LinkSettings& s) {
 }
 
 void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
-  out.Line("■ TavrinoLink の検索 (TavrinoLink と同じ順)");
+  out.Line("■ ウィンドウの検出 (TavrinoLink と同じ順)");
 
   out.Line("  [1] メインウィンドウ: クラス " + out.Quoted(s.MainClass) + "、キャプション " + out.Quoted(s.MainCaption) +
            " のトップレベルウィンドウ");
@@ -237,7 +237,7 @@ void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
       const auto& b = in.Points[j];
       if (a.Verdict == PointVerdict::Hit && b.Verdict == PointVerdict::Hit && a.InTarget.Handle == b.InTarget.Handle &&
           a.InTarget.Handle != a.Expected.Handle) {
-        out.Line(std::string("  注意  ") + PointName(a.Id) + " と " + PointName(b.Id) + " が同じコントロール " +
+        out.Line(std::string("  注意  ") + PointName(a.Id) + " と " + PointName(b.Id) + " が同じ部品 " +
                  out.Window(a.InTarget) + " に当たります。");
       }
     }
@@ -289,7 +289,8 @@ void ResultSection(Writer& out, const Inspection& in) {
   const std::string ending = "(終了コード " + std::to_string(code) + ")";
   switch (code) {
     case kExitOk:
-      out.Line("■ 結果: OK  すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たります。" + ending);
+      out.Line("■ 結果: OK  すべてのウィンドウの検出が成功し、すべてのクリック位置が正しいウィンドウに当たります。" +
+               ending);
       break;
     case kExitLinkFails:
       out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) + "」と表示して止まります。" +
@@ -314,20 +315,21 @@ std::string WindowText(const WindowInfo& info, const ToUtf8Function& toUtf8) {
 }
 
 std::string FormatHeader(const ReportHeader& header) {
-  std::string text = "TavrinoLinkCheck " + header.Version + "  タヴリノ連携の設定確認\n";
+  std::string text = "TavrinoLinkCheck " + header.Version + "  タヴリノ連携の点検ツール\n";
   switch (header.LinkExe) {
     case LinkExeState::Found:
       text += "TavrinoLink.exe " + header.LinkExeVersion;
       // Two versions on one floor of PCs: the inspector checks what its own
       // version of the link would do.
-      if (header.LinkExeVersion != header.Version) text += "  ※ 点検ツールと版が違います。同じ版をそろえてください。";
+      if (header.LinkExeVersion != header.Version)
+        text += "  ※ 点検ツールとバージョンが違います。同じバージョンをそろえてください。";
       text += "\n";
       break;
     case LinkExeState::Missing:
       text += "TavrinoLink.exe が見つかりません (点検ツールと同じフォルダーに置きます)。\n";
       break;
     case LinkExeState::NoVersion:
-      text += "TavrinoLink.exe の版を読み取れません。\n";
+      text += "TavrinoLink.exe のバージョンを読み取れません。\n";
       break;
   }
   text += "設定ファイル: " + header.SettingsPathUtf8 + "\n";

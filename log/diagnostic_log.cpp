@@ -135,8 +135,10 @@ void AddTrace(Lines& lines, const std::vector<TraceEvent>& trace) {
 }
 
 void AddOutcome(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
-  if (input.LinkThrew) {
-    lines.Add("Outcome: the link stopped on an unexpected error; no message was shown");
+  if (!input.Fault.empty()) {
+    lines.Add("Outcome: the program stopped on a fault (" + ShowControls(input.Fault) + ")");
+  } else if (input.LinkThrew) {
+    lines.Add("Outcome: the link stopped on an unexpected error");
   } else if (!input.Outcome) {
     lines.Add(std::string("Outcome: no link") +
               (input.Prompt == PromptEnd::NotShown ? "" : std::string(" (prompt: ") + PromptText(input.Prompt) + ")"));

@@ -66,9 +66,12 @@ struct LogBlockInput {
   // The link's steps; empty when no link ran.
   std::vector<TraceEvent> Trace;
   // How the link ended; nullopt when none ran to an end (the prompt was
-  // answered No, or the link threw).
+  // answered No). A link that threw ended as a failure of its own.
   std::optional<LinkOutcome> Outcome;
   bool LinkThrew = false;
+  // What ended the program itself (a crash, std::terminate, abort), in a few
+  // words; "" when it ended of its own accord.
+  std::string Fault;
   // The error box's text exactly as shown, UTF-8; "" when no box was shown.
   std::string MessageShown;
   // From the start of the launch to the moment the block is made; negative

@@ -26,6 +26,7 @@ class FakeView : public LinkPromptView, public LinkRunner {
   LinkOutcome outcome = LinkOutcome::Linked();
   TurnResult turn = TurnResult::Granted;
   std::function<void()> whileWaiting;
+  bool anotherHoldsTurn = false;
   bool opaqueThrows = false;
   bool countdownThrows = false;
   std::optional<std::uint32_t> idle;  // how long the keyboard and mouse have been still
@@ -70,6 +71,7 @@ class FakeView : public LinkPromptView, public LinkRunner {
     return giveUp() ? TurnResult::GaveUp : turn;
   }
   void ReleaseTurn() override { calls.push_back("ReleaseTurn"); }
+  bool AnotherLinkHoldsTurn() override { return anotherHoldsTurn; }
   void ShowFailure(const LinkOutcome& failure) override {
     calls.push_back("ShowError " + MessageOf(failure, [](const std::string& text) { return text; }));
   }
@@ -278,8 +280,13 @@ TEST_F(LinkWindowLogicTest, AutomaticLinkErrorAfterCloseBoxIsDismissed) {
   EXPECT_TRUE(Logic().EndRequested());
 }
 
-TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesLeavesPromptOpen) {
-  Confirmation();
+constexpr char kShowLinkProblem[] =
+    "ShowError 連携中に問題が起きたため、連携を中止しました。電話番号 0312345678 の顧客は手動で検索してください。";
+
+// Told after the turn was handed on, and the prompt stays for another try,
+// closing by itself again as it did before Yes.
+TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesNamesTheNumberAndLeavesPromptOpenWithItsCountdown) {
+  Confirmation(5);
   Start();
   view.calls.clear();
   int links = 0;
@@ -287,7 +294,8 @@ TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesLeavesPromptOpen) {
     if (++links == 1) throw std::runtime_error("link");
   };
   Logic().OnYes();
-  EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "ReleaseTurn"}));
+  EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "ReleaseTurn",
+                               kShowLinkProblem, "StartCountdown 5000"}));
   EXPECT_FALSE(Logic().EndRequested());
   EXPECT_FALSE(Logic().LinkRunning());
 
@@ -314,7 +322,7 @@ TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
     const char* message;
   } refusals[] = {
       {"too long: the number is named, nothing is linked", TurnResult::TimedOut,
-       "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 の顧客は手で検索してください。"},
+       "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 の顧客は手動で検索してください。"},
       {"a line that cannot be joined says so at once", TurnResult::Refused,
        "ShowError 連携の順番待ちに加われないため、連携を中止しました。電話番号 0312345678 "
        "の顧客は手動で検索してください。"},
@@ -423,6 +431,24 @@ TEST_F(LinkWindowLogicTest, APromptWaitingForItsAnswerComesForwardWhenAnotherLin
   EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "BringPromptForward"), 0);
 }
 
+// The next launch in line takes the turn as the news of the last link's end
+// arrives: a prompt coming forward then would cover that link's next press.
+// It comes forward at the end of the last link in line.
+TEST_F(LinkWindowLogicTest, APromptStaysBehindWhileAnotherLinkHoldsTheTurn) {
+  Confirmation();
+  Start();
+  view.calls.clear();
+  view.anotherHoldsTurn = true;
+  Logic().OnOtherLinkEnded();
+  Logic().OnOtherLinkEndedAgain();
+  EXPECT_EQ(view.calls, (Calls{"StartOtherLinkEndedAgainTimer 500"}));
+
+  view.calls.clear();
+  view.anotherHoldsTurn = false;
+  Logic().OnOtherLinkEnded();
+  EXPECT_EQ(view.calls, (Calls{"BringPromptForward", "StartOtherLinkEndedAgainTimer 500"}));
+}
+
 // The record a finished link opens may come up over the prompt after the
 // prompt came forward: the prompt looks again once Tavrino has had the time a
 // link gives it to react to a press.
@@ -444,9 +470,41 @@ TEST_F(LinkWindowLogicTest, HearsTheNewsAgainAfterThePauseTavrinoIsGivenForAPres
   EXPECT_TRUE(view.calls.empty());
 }
 
-TEST_F(LinkWindowLogicTest, AutomaticModeEndsWhenLinkThrows) {
+TEST_F(LinkWindowLogicTest, AutomaticModeNamesTheNumberAndEndsWhenLinkThrows) {
   view.link = [] { throw std::runtime_error("link"); };
-  EXPECT_EQ(Start().back(), "EndProgram");
+  EXPECT_EQ(Start(), (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "RunLink 0312345678",
+                            "ReleaseTurn", kShowLinkProblem, "EndProgram"}));
+}
+
+// Whatever throws while the turn is taken or given, the turn is given up
+// before the message: the next caller never waits on this launch's box.
+TEST_F(LinkWindowLogicTest, ATurnThatThrowsIsGivenUpBeforeTheMessage) {
+  struct ThrowingTurn : FakeView {
+    bool waitThrows = false;
+    int releases = 0;
+    TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) override {
+      const TurnResult result = FakeView::WaitForTurn(limitMs, giveUp);
+      if (waitThrows) throw std::runtime_error("turn");
+      return result;
+    }
+    void ReleaseTurn() override {
+      FakeView::ReleaseTurn();
+      if (++releases == 1) throw std::runtime_error("release");
+    }
+  };
+  ThrowingTurn v;
+  v.waitThrows = true;
+  LinkWindowLogic l{v, v, v.MakeLaunch()};
+  l.OnActivate();
+  EXPECT_EQ(v.calls, (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "ReleaseTurn",
+                            kShowLinkProblem, "EndProgram"}));
+
+  ThrowingTurn linked;  // the release itself threw once, after a whole link
+  LinkWindowLogic l2{linked, linked, linked.MakeLaunch()};
+  l2.OnActivate();
+  EXPECT_EQ(linked.releases, 2);
+  EXPECT_EQ(l2.Outcome(), LinkOutcome::Linked());
+  EXPECT_FALSE(l2.LinkThrew());
 }
 
 TEST_F(LinkWindowLogicTest, FailedConfirmationSetUp) {
@@ -496,7 +554,8 @@ TEST_F(LinkWindowLogicTest, KeepsHowTheLaunchEndedForTheLog) {
       {"automatic, failed", true, "0312345678",
        [](LinkWindowLogic&, FakeView& v) { v.outcome = LinkOutcome::Failed(LinkFailure::TavrinoNotRunning); }, none,
        LinkOutcome::Kind::Failed, false, PromptEnd::NotShown},
-      {"automatic, the link threw", true, "0312345678", throws, none, std::nullopt, true, PromptEnd::NotShown},
+      {"automatic, the link threw", true, "0312345678", throws, none, LinkOutcome::Kind::Failed, true,
+       PromptEnd::NotShown},
       {"automatic, the turn never came", true, "0312345678",
        [](LinkWindowLogic&, FakeView& v) { v.turn = TurnResult::TimedOut; }, none, LinkOutcome::Kind::Failed, false,
        PromptEnd::NotShown},
@@ -518,7 +577,7 @@ TEST_F(LinkWindowLogicTest, KeepsHowTheLaunchEndedForTheLog) {
          l.OnYes();
          l.OnNo();
        },
-       std::nullopt, true, PromptEnd::Yes},
+       LinkOutcome::Kind::Failed, true, PromptEnd::Yes},
   };
   for (const LaunchEndCase& c : cases) {
     SCOPED_TRACE(c.what);

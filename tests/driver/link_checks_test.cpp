@@ -54,11 +54,11 @@ TEST(MessageOf, NamesTheNumberAsReceivedAndTheStep) {
             "電話番号「03<09>12<7F>」は入力できない文字を含むか、長すぎます。電話システムの設定を確認してください。");
   EXPECT_EQ(
       MessageOf(LinkOutcome::Failed(LinkFailure::PointOffTavrino, "0312", LinkStep::SearchButton), Identity),
-      "検索ボタンの位置にタヴリノが表示されていないため、押さずに止めました。電話番号 0312 の顧客は手で検索してください。");
+      "検索ボタンの位置にタヴリノが表示されていないため、クリックせずに中止しました。電話番号 0312 の顧客は手動で検索してください。");
   // The number goes through the conversion from the system's code page.
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::TurnTimedOut, "0312"),
                       [](const std::string& text) { return "[" + text + "]"; }),
-            "前の連携が終わらないため、連携を中止しました。電話番号 [0312] の顧客は手で検索してください。");
+            "前の連携が終わらないため、連携を中止しました。電話番号 [0312] の顧客は手動で検索してください。");
   // The original messages name nothing and stay as they are.
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::NotVisible, "0312"), Identity), kMessageNotVisible);
   EXPECT_EQ(MessageOf(LinkOutcome::HaltedAt(LinkStep::TelField), Identity), "");

@@ -248,7 +248,7 @@ TEST_F(InspectionTest, TwoPointsOnOneControlArePointedOut) {
   settings.FindButtonPos = settings.TelPos;
   const Inspection result = Inspected();
   EXPECT_EQ(ExitCodeOf(result), 0);
-  EXPECT_NE(Report(result).find("注意  3 電話番号 と 4 検索 が同じコントロール 0x00000007"), std::string::npos);
+  EXPECT_NE(Report(result).find("注意  3 電話番号 と 4 検索 が同じ部品 0x00000007"), std::string::npos);
 
   settings.FindButtonPos = {260, 100};
   EXPECT_EQ(Report(Inspected()).find("注意"), std::string::npos);

@@ -14,9 +14,9 @@ TEST(FormatHeader, NamesTheLinkProgramsVersionOrWhyItHasNone) {
     const char* line;
   } cases[] = {
       {LinkExeState::Found, "1.0.0", "TavrinoLink.exe 1.0.0\n"},
-      {LinkExeState::Found, "0.9.2", "TavrinoLink.exe 0.9.2  ※ 点検ツールと版が違います。同じ版をそろえてください。\n"},
+      {LinkExeState::Found, "0.9.2", "TavrinoLink.exe 0.9.2  ※ 点検ツールとバージョンが違います。同じバージョンをそろえてください。\n"},
       {LinkExeState::Missing, "", "TavrinoLink.exe が見つかりません (点検ツールと同じフォルダーに置きます)。\n"},
-      {LinkExeState::NoVersion, "", "TavrinoLink.exe の版を読み取れません。\n"},
+      {LinkExeState::NoVersion, "", "TavrinoLink.exe のバージョンを読み取れません。\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -25,7 +25,7 @@ TEST(FormatHeader, NamesTheLinkProgramsVersionOrWhyItHasNone) {
     header.LinkExe = c.state;
     header.LinkExeVersion = c.version;
     header.SettingsPathUtf8 = "C:\\TavrinoLink\\TavrinoLink.ini";
-    EXPECT_EQ(FormatHeader(header), std::string("TavrinoLinkCheck 1.0.0  タヴリノ連携の設定確認\n") + c.line +
+    EXPECT_EQ(FormatHeader(header), std::string("TavrinoLinkCheck 1.0.0  タヴリノ連携の点検ツール\n") + c.line +
                                         "設定ファイル: C:\\TavrinoLink\\TavrinoLink.ini\n");
   }
 }

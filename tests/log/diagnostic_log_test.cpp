@@ -213,6 +213,19 @@ struct OutcomeCase {
   std::vector<std::string> lines;
 };
 
+// A crash, std::terminate or abort: the block is written by the fault's last
+// words, and names the fault beside the message the agent was shown.
+TEST(FormatLogBlock, NamesTheFaultThatEndedTheProgram) {
+  LogBlockInput input = FullLink();
+  input.Outcome.reset();
+  input.Fault = "std::terminate";
+  input.MessageShown = "the message";
+  const std::vector<std::string> lines = LinesOf(FormatLogBlock(input, kToUtf8));
+  EXPECT_TRUE(HasLine(lines, "Outcome: the program stopped on a fault (std::terminate)"));
+  EXPECT_TRUE(HasLine(lines, "Message: the message"));
+  EXPECT_FALSE(HasLine(lines, "Outcome: linked"));
+}
+
 TEST(FormatLogBlock, SaysHowTheLaunchEnded) {
   const OutcomeCase cases[] = {
       {"linked after Yes", false, PromptEnd::Yes, LinkOutcome::Linked(), false, "",
@@ -236,8 +249,8 @@ TEST(FormatLogBlock, SaysHowTheLaunchEnded) {
       {"prompt answered No", false, PromptEnd::No, std::nullopt, false, "",
        {"Mode: confirmation, prompt: No", "Outcome: no link (prompt: No)"}},
       {"prompt closed", false, PromptEnd::CloseBox, std::nullopt, false, "", {"Outcome: no link (prompt: closed)"}},
-      {"the link threw", true, PromptEnd::NotShown, std::nullopt, true, "",
-       {"Outcome: the link stopped on an unexpected error; no message was shown"}},
+      {"the link threw", true, PromptEnd::NotShown, LinkOutcome::Failed(LinkFailure::LinkProblem, "0312345678"), true,
+       "the message", {"Outcome: the link stopped on an unexpected error", "Message: the message"}},
   };
   for (const OutcomeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -269,7 +282,7 @@ struct PrivacyCase {
 // A caller's number is personal data: unless FULL_NUMBER=1 no more than its
 // last four bytes reach the file, whichever line would carry it.
 TEST(FormatLogBlock, NeverWritesTheWholeNumberUnlessAskedTo) {
-  const std::string named = "電話番号 {} の顧客は手で検索してください。";
+  const std::string named = "電話番号 {} の顧客は手動で検索してください。";
   const auto naming = [&](const std::string& number) {
     std::string text = named;
     return text.replace(text.find("{}"), 2, number);
