@@ -36,7 +36,7 @@ class LaunchLog {
 
  private:
   bool m_wanted;
-  std::string m_file;  // as the settings give it, environment variables unexpanded
+  std::string m_file;  // as the settings give it, 8-bit, environment variables unexpanded
   std::int64_t m_startMicroseconds;
   LogBlockInput m_input;
   LinkTrace m_trace{false};

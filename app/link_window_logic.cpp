@@ -57,7 +57,10 @@ void LinkWindowLogic::Dispatch(bool activated) {
 
   m_prompt.SetTelNoText(m_telNo);
   if (m_telNo.empty()) {
-    m_outcome = LinkOutcome::Failed(LinkFailure::NoTelNo);
+    // No number, or what arrived is no telephone number: said before the
+    // prompt, the turn or Tavrino, which typing it would only mislead.
+    m_outcome = m_refused ? LinkOutcome::Failed(LinkFailure::NumberRefused, *m_refused)
+                          : LinkOutcome::Failed(LinkFailure::NoTelNo);
     ShowFailure(*m_outcome);
     // The window is still transparent here: left open, nobody could see or
     // close it.

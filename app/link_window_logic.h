@@ -12,6 +12,7 @@
 #include "app/launch.h"
 #include "driver/link.h"
 #include "driver/link_outcome.h"
+#include "driver/telephone_number.h"
 #include "log/diagnostic_log.h"
 #include "settings/link_settings.h"
 
@@ -111,7 +112,11 @@ class LinkWindowLogic {
  public:
   // The number and the settings are the launch's, read before any window.
   LinkWindowLogic(LinkPromptView& prompt, LinkRunner& runner, const Launch& launch)
-      : m_prompt(prompt), m_runner(runner), m_telNo(launch.TelNo), m_settings(launch.Settings) {}
+      : m_prompt(prompt),
+        m_runner(runner),
+        m_telNo(launch.TelNo),
+        m_refused(launch.NumberRefused ? std::optional(RefusedNumberShown(launch.Argument)) : std::nullopt),
+        m_settings(launch.Settings) {}
   LinkWindowLogic(const LinkWindowLogic&) = delete;
   LinkWindowLogic& operator=(const LinkWindowLogic&) = delete;
 
@@ -166,6 +171,8 @@ class LinkWindowLogic {
   LinkPromptView& m_prompt;
   LinkRunner& m_runner;
   const std::string m_telNo;
+  // What the refusal message quotes of an argument that is no telephone number.
+  const std::optional<std::string> m_refused;
   const LinkSettings m_settings;
   bool m_activated = false;
   bool m_promptWaiting = false;

@@ -36,10 +36,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // pin and its mark on Tavrino. Released first thing, before this launch's
     // own lookups and whatever its settings or its number, under the line's
     // lock, and only when the launch that made it has certainly ended.
-    turns.WithLock([&windows](const LivenessFunction& liveness) { ReleaseStalePins(windows, liveness); });
+    turns.Line().WithLock([&windows](const LivenessFunction& liveness) { ReleaseStalePins(windows, liveness); });
     crashGuard.Install();
 
-    Turn turn(turns, clock, TranslateDialogKeys);
+    Turn turn(turns.Line(), clock, TranslateDialogKeys);
     LastWords lastWords(crashGuard, turn, launch, log, clock);
     Win32LinkRunner runner(turn, windows, log);
     ApplicationWindow application;

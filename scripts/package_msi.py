@@ -62,7 +62,7 @@ SCHEME_COMMAND = '"[INSTALLDIR]TavrinoLink.exe" "%1"'
 # line says so (a deployment passes the same properties to every version).
 SCHEME_OFF_CONDITION = 'URLPROTOCOL<>"1" AND NOT Installed'
 GUIDE_SHORTCUT_NAME = "TavrinoLink 管理者ガイド"
-DOWNGRADE_MESSAGE = "新しいバージョンの TavrinoLink がインストールされています。"
+DOWNGRADE_MESSAGE = "より新しいバージョンの TavrinoLink がインストール済みのため、戻すには先にアンインストールしてください。"
 # The language of the programs' version resources (Japanese).
 PROGRAM_LANGUAGE = "1041"
 # Upgrade.Attributes: migrate feature states, and the maximum version
@@ -258,6 +258,9 @@ def main():
         with open(codepage, "w", newline="") as f:
             f.write("\r\n\r\n932\t_ForceCodepage\r\n")
         subprocess.run(["msibuild", msi, "-i", codepage], check=True)
+        # The summary's platform and language: wixl writes English (1033).
+        subprocess.run(["msibuild", msi, "-s", "TavrinoLink %s" % version, "TavrinoLink",
+                        "x64;" + PROGRAM_LANGUAGE], check=True)
         msibuild(msi, "UPDATE `Component` SET `Attributes` = %d WHERE `Component` = 'SettingsFile'"
                  % (COMPONENT_64BIT | NEVER_OVERWRITE),
                  # Attributes is part of the key: the row is replaced.

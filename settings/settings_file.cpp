@@ -11,6 +11,7 @@ namespace {
 constexpr char kCommon[] = "COMMON";
 constexpr char kCheck[] = "CHECK";
 constexpr char kLog[] = "LOG";
+constexpr char kNumber[] = "NUMBER";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -145,6 +146,15 @@ LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report) {
   return s;
 }
 
+NumberSettings LoadNumberSettings(ProfileReader& reader, SettingsReport* report) {
+  KeyReader keys(reader, report);
+  NumberSettings s;
+  s.Remove = keys.Text(kNumber, "REMOVE");
+  s.PrefixFrom = keys.Text(kNumber, "PREFIX_FROM");
+  s.PrefixTo = keys.Text(kNumber, "PREFIX_TO");
+  return s;
+}
+
 LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report) {
   // The reader is released on every way out, a throwing read included.
   std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
@@ -154,6 +164,11 @@ LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report) {
 LogSettings LoadLogSettingsFile(const std::string& path, SettingsReport* report) {
   std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
   return LoadLogSettings(*reader, report);
+}
+
+NumberSettings LoadNumberSettingsFile(const std::string& path, SettingsReport* report) {
+  std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
+  return LoadNumberSettings(*reader, report);
 }
 
 std::string PathBesideSettings(std::string_view path, std::string_view settingsPath) {

@@ -21,6 +21,8 @@ namespace {
 class FakeView : public LinkPromptView, public LinkRunner {
  public:
   std::string telNo = "0312345678";
+  // Launch argument 1 when it is no telephone number.
+  std::optional<std::string> refused;
   LinkSettings settings;
   std::function<void()> link;
   LinkOutcome outcome = LinkOutcome::Linked();
@@ -35,7 +37,9 @@ class FakeView : public LinkPromptView, public LinkRunner {
   // The launch these fields describe.
   Launch MakeLaunch() const {
     Launch launch;
-    launch.TelNo = telNo;
+    launch.TelNo = refused ? std::string() : telNo;
+    launch.Argument = refused.value_or(telNo);
+    launch.NumberRefused = refused.has_value();
     launch.Settings = settings;
     return launch;
   }
@@ -122,6 +126,24 @@ TEST_F(LinkWindowLogicTest, NoNumberShowsMessageThenEnds) {
     LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     EXPECT_EQ(v.calls, (Calls{"SetTelNoText ", std::string("ShowError ") + kMessageNoTelNo, "EndProgram"}));
+  }
+}
+
+// What is no telephone number is said before the prompt and the turn, with the
+// start of what arrived, and nothing else happens.
+TEST_F(LinkWindowLogicTest, ARefusedNumberShowsItsMessageBeforePromptOrTurn) {
+  for (const bool autoLink : {true, false}) {
+    SCOPED_TRACE(autoLink ? "automatic" : "confirmation");
+    FakeView v;
+    v.refused = "Files\\TavrinoLink\\TavrinoLink.exe";
+    v.settings.AutoLink = autoLink;
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
+    l.OnActivate();
+    std::string message = kMessageNumberRefused;
+    message.replace(message.find(kTelNoPlaceholder), std::string(kTelNoPlaceholder).size(),
+                    "Files\\TavrinoLink\\TavrinoLink.ex");
+    EXPECT_EQ(v.calls, (Calls{"SetTelNoText ", "ShowError " + message, "EndProgram"}));
+    EXPECT_EQ(l.Outcome(), LinkOutcome::Failed(LinkFailure::NumberRefused, "Files\\TavrinoLink\\TavrinoLink.ex"));
   }
 }
 

@@ -2,7 +2,8 @@
 with a C: drive of its own: a silent install puts both programs, the settings
 file, the guide and the rehearsal folder into Program Files, where a link
 opens the demo's customer and the inspector runs; an upgrade from a lower
-version replaces the programs and keeps a changed settings file; URLPROTOCOL=1
+version replaces the programs and keeps a changed settings file, and so does a
+repair; URLPROTOCOL=1
 registers the tavrinolink: scheme, and only then; an uninstall leaves neither
 files nor registration behind.
 
@@ -35,9 +36,6 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 GUIDE_SHORTCUT = "TavrinoLink 管理者ガイド.lnk"
 LOWER_VERSION = (0, 0, 1)
 NUMBER = "0312345678"
-# Helper "number" teaches TavrinoLink.exe to take a tavrinolink: URL; until that
-# is on main, a launch through the scheme is refused as a malformed number.
-URL_PARSING_LANDED = False
 
 
 def lower_version_copy(stage, folder):
@@ -194,6 +192,21 @@ class Msi(unittest.TestCase):
         self.uninstall()
         self.assert_nothing_left()
 
+    def test_repair_restores_a_missing_program_and_keeps_a_changed_settings_file(self):
+        self.uninstall_at_end()
+        self.install(self.msi)
+        changed = self.read_installed("TavrinoLink.ini") + b"; changed on this PC\r\n"
+        with open(self.installed("TavrinoLink.ini"), "wb") as f:
+            f.write(changed)
+        os.remove(self.installed("TavrinoLinkCheck.exe"))
+        # Every file reinstalled whatever its version or date ("a"): the
+        # harshest repair there is. (Wine's msiexec /f does not repair; the
+        # REINSTALL property is what /f sets.)
+        self.install(self.msi, "REINSTALL=ALL", "REINSTALLMODE=amus")
+        self.assertEqual(self.read_installed("TavrinoLinkCheck.exe"), self.staged("TavrinoLinkCheck.exe"))
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), changed)
+        self.assertEqual(self.products(), [self.version])
+
     def test_scheme_is_registered_for_the_machine_with_urlprotocol_and_removed_with_the_product(self):
         self.uninstall_at_end()
         self.install(self.msi, "URLPROTOCOL=1")
@@ -208,7 +221,6 @@ class Msi(unittest.TestCase):
         self.uninstall()
         self.assert_nothing_left()
 
-    @unittest.skipUnless(URL_PARSING_LANDED, "TavrinoLink.exe does not take a tavrinolink: URL yet")
     def test_a_link_through_the_scheme_opens_the_customer(self):
         self.uninstall_at_end()
         self.install(self.msi, "URLPROTOCOL=1")

@@ -104,6 +104,9 @@ TEST(SettingsFilePath, ReplacesTheExtensionOfTheFileName) {
       // "/" does not end a folder name.
       {R"(C:\Tools/v1.2/Link)", R"(C:\Tools/v1.ini)"},
       {R"(\\server\share.d\Link.exe)", R"(\\server\share.d\Link.ini)"},
+      // Paths are UTF-8, where no byte of ソ is a backslash (in Shift-JIS its
+      // second byte is).
+      {R"(C:\ツール\ソフト連携.exe)", R"(C:\ツール\ソフト連携.ini)"},
       {"\x83\x5C\x83\x74\x83\x67\\Link.exe", "\x83\x5C\x83\x74\x83\x67\\Link.ini"},  // "ソフト\"
       {"", ".ini"},
   };
@@ -363,6 +366,28 @@ TEST(LoadLogSettings, NoLogWithoutAFile) {
   EXPECT_EQ(LoadLogSettingsFile("/nonexistent/folder/TavrinoLink.ini"), LogSettings{});
 }
 
+TEST(LoadNumberSettings, ReadsThreeTextsFromNumberOnly) {
+  const struct {
+    std::string file;
+    NumberSettings expected;
+  } cases[] = {
+      {"", {}},
+      {"[NUMBER]\nREMOVE=-\nPREFIX_FROM=+81\nPREFIX_TO=0\n", {"-", "+81", "0"}},
+      // Quotes keep the blanks a profile reader drops around a value.
+      {"[number]\nremove=\" -()\"\n", {" -()", "", ""}},
+      {"[COMMON]\nREMOVE=-\nPREFIX_FROM=+81\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    SettingsReport report;
+    EXPECT_EQ(LoadNumberSettings(reader, &report), c.expected);
+    ASSERT_EQ(report.Keys.size(), 3u);
+    EXPECT_EQ(report.Keys[0].Section + " " + report.Keys[0].Key, "NUMBER REMOVE");
+    EXPECT_EQ(report.Keys[2].Section + " " + report.Keys[2].Key, "NUMBER PREFIX_TO");
+  }
+}
+
 struct BesideCase {
   std::string path;
   std::string settingsPath;
@@ -381,6 +406,7 @@ TEST(PathBesideSettings, TakesARelativePathFromTheSettingsFolder) {
       {"/tmp/link.log", R"(C:\Tools\TavrinoLink.ini)", "/tmp/link.log"},
       {"link.log", "C:TavrinoLink.ini", "C:link.log"},
       {"link.log", "TavrinoLink.ini", "link.log"},
+      {"ソフト連携.log", R"(C:\ソフト\ソフト連携.ini)", R"(C:\ソフト\ソフト連携.log)"},
       {"", R"(C:\Tools\TavrinoLink.ini)", ""},
   };
   for (const BesideCase& c : cases) {

@@ -84,12 +84,12 @@ int main(int argc, char** argv) {
     // then the turn around the link.
     double start = Now();
     tavrino::LinkTurns turns;
-    turns.WithLock([&](const tavrino::LivenessFunction& liveness) { tavrino::ReleaseStalePins(windows, liveness); });
+    turns.Line().WithLock([&](const tavrino::LivenessFunction& liveness) { tavrino::ReleaseStalePins(windows, liveness); });
     stale.push_back(Now() - start);
 
     start = Now();
-    turns.Poll();
-    turns.Leave();
+    turns.Line().Poll();
+    turns.Line().Leave();
     turn.push_back(Now() - start);
 
     start = Now();
