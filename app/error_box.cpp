@@ -86,8 +86,8 @@ void CopyToClipboard(HWND box, const std::wstring& text) {
 
 // Ctrl+C pressed anywhere in the box (the focus is on its button).
 bool IsCopyKey(HWND box, const MSG& msg) {
-  return msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
-         (msg.hwnd == box || IsChild(box, msg.hwnd));
+  return msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
+         GetKeyState(VK_MENU) >= 0 && (msg.hwnd == box || IsChild(box, msg.hwnd));
 }
 
 HFONT CreateMessageBoxFont() {
@@ -211,8 +211,9 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
 
   const SIZE text = MeasureMessage(context.font.Get(), message);
   const int contentHeight = std::max<int>(kIconSize, text.cy);
-  const int clientWidth = std::max(
-      {kMargin + kIconSize + kGap + static_cast<int>(text.cx) + kMargin, kButtonWidth + 2 * kMargin, kMinClientWidth});
+  const int clientWidth =
+      std::max({kMargin + kIconSize + kGap + static_cast<int>(text.cx) + kMargin, kButtonWidth + 2 * kMargin,
+                kMinClientWidth});
   const int clientHeight = kMargin + contentHeight + kGap + kButtonHeight + kMargin;
 
   constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -225,8 +226,8 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
   DisabledThreadWindows disabled;
-  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, kTitle, kStyle, left, top, width, height, owner, nullptr,
-                                  instance, &context));
+  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, kTitle, kStyle, left, top, width, height, owner,
+                                  nullptr, instance, &context));
   if (!box.Get()) return;
 
   HWND icon = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIconSize,

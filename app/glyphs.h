@@ -21,39 +21,59 @@ inline constexpr GlyphColour kGlyphTransparent{128, 128, 0};
 // The colour of one pixel letter; the background for any letter not listed.
 constexpr GlyphColour GlyphPixelColour(char pixel) {
   switch (pixel) {
-    case 'k':
-      return {0, 0, 0};  // black
-    case 'g':
-      return {0, 128, 0};  // green
-    case 'G':
-      return {0, 255, 0};  // lime
-    case 'm':
-      return {128, 0, 0};  // maroon
-    case 'r':
-      return {255, 0, 0};  // red
-    case 'w':
-      return {255, 255, 255};  // white
-    case 'd':
-      return {128, 128, 128};  // grey: the disabled image's ink
-    default:
-      return kGlyphTransparent;
+    case 'k': return {0, 0, 0};        // black
+    case 'g': return {0, 128, 0};      // green
+    case 'G': return {0, 255, 0};      // lime
+    case 'm': return {128, 0, 0};      // maroon
+    case 'r': return {255, 0, 0};      // red
+    case 'w': return {255, 255, 255};  // white
+    case 'd': return {128, 128, 128};  // grey: the disabled image's ink
+    default: return kGlyphTransparent;
   }
 }
 
 // btnYes: a green check mark.
 inline constexpr GlyphRows kCheckGlyph = {
-    "..................", "..................", "..............k...", ".............kGk..", "............kGGk..",
-    "...........kGGgk..", "..........kGGgk...", "..k......kGGgk....", ".kGk....kGGgk.....", ".kGGk..kGGgk......",
-    ".kgGGkkGGgk.......", "..kgGGGGgk........", "...kgGGgk.........", "....kggk..........", ".....kk...........",
-    "..................", "..................", "..................",
+    "..................",
+    "..................",
+    "..............k...",
+    ".............kGk..",
+    "............kGGk..",
+    "...........kGGgk..",
+    "..........kGGgk...",
+    "..k......kGGgk....",
+    ".kGk....kGGgk.....",
+    ".kGGk..kGGgk......",
+    ".kgGGkkGGgk.......",
+    "..kgGGGGgk........",
+    "...kgGGgk.........",
+    "....kggk..........",
+    ".....kk...........",
+    "..................",
+    "..................",
+    "..................",
 };
 
 // btnNo: a red circle with a diagonal bar.
 inline constexpr GlyphRows kNoEntryGlyph = {
-    "......mmmmmm......", "....mmrrrrrrmm....", "...mrrrrrrrrrrm...", "..mrrrrrwwrrrrrm..", ".mrrrrwwwwwwrrrrm.",
-    ".mrrrrrwwwwwwrrrm.", "mrrrwrrrwwwwwwrrrm", "mrrrwwrrrwwwwwrrrm", "mrrwwwwrrrwwwwwrrm", "mrrwwwwwrrrwwwwrrm",
-    "mrrrwwwwwrrrwwrrrm", "mrrrwwwwwwrrrwrrrm", ".mrrrwwwwwwrrrrrm.", ".mrrrrwwwwwwrrrrm.", "..mrrrrrwwrrrrrm..",
-    "...mrrrrrrrrrrm...", "....mmrrrrrrmm....", "......mmmmmm......",
+    "......mmmmmm......",
+    "....mmrrrrrrmm....",
+    "...mrrrrrrrrrrm...",
+    "..mrrrrrwwrrrrrm..",
+    ".mrrrrwwwwwwrrrrm.",
+    ".mrrrrrwwwwwwrrrm.",
+    "mrrrwrrrwwwwwwrrrm",
+    "mrrrwwrrrwwwwwrrrm",
+    "mrrwwwwrrrwwwwwrrm",
+    "mrrwwwwwrrrwwwwrrm",
+    "mrrrwwwwwrrrwwrrrm",
+    "mrrrwwwwwwrrrwrrrm",
+    ".mrrrwwwwwwrrrrrm.",
+    ".mrrrrwwwwwwrrrrm.",
+    "..mrrrrrwwrrrrrm..",
+    "...mrrrrrrrrrrm...",
+    "....mmrrrrrrmm....",
+    "......mmmmmm......",
 };
 
 // The greyed image of a disabled button, as a pixel letter at (x, y): the

@@ -35,16 +35,11 @@ const char* MessageOf(LinkFailure failure) {
 
 const char* StepName(LinkStep step) {
   switch (step) {
-    case LinkStep::None:
-      return "";
-    case LinkStep::MenuButton:
-      return kStepMenuButton;
-    case LinkStep::ClearButton:
-      return kStepClearButton;
-    case LinkStep::TelField:
-      return kStepTelField;
-    case LinkStep::SearchButton:
-      return kStepSearchButton;
+    case LinkStep::None: return "";
+    case LinkStep::MenuButton: return kStepMenuButton;
+    case LinkStep::ClearButton: return kStepClearButton;
+    case LinkStep::TelField: return kStepTelField;
+    case LinkStep::SearchButton: return kStepSearchButton;
   }
   return "";
 }

@@ -73,8 +73,8 @@ TEST_F(InspectionTest, SaysWhetherTheTelephoneFieldCanBeCheckedThere) {
 TEST_F(InspectionTest, SendsNoInputPinsNothingAndChangesNothing) {
   BuildTavrino();
   Inspected();
-  for (const char* call : {"SetWindowTopMost", "SetForegroundWindow", "ShowWindow", "SetCursorPos", "InjectMouseButton",
-                           "SendCharacter", "ShowErrorMessage", "WaitForOwnerInputIdle"}) {
+  for (const char* call : {"SetWindowTopMost", "SetForegroundWindow", "ShowWindow", "SetCursorPos",
+                           "InjectMouseButton", "SendCharacter", "ShowErrorMessage", "WaitForOwnerInputIdle"}) {
     SCOPED_TRACE(call);
     EXPECT_EQ(windows.Count(call), 0);
   }
@@ -94,8 +94,8 @@ TEST_F(InspectionTest, EachFailingLookupIsReportedWithTavrinoLinksMessage) {
        kMessageStartTavrino, "\"TDemoMain\""},
       {"main caption wrong", [](TavrinoScene& t) { t.settings.MainCaption = "Tavrino 2"; },
        LinkFailure::TavrinoNotRunning, kMessageStartTavrino, "\"Tavrino\""},
-      {"menu class not counted", [](TavrinoScene& t) { t.settings.MenuClass = "TMenu"; }, LinkFailure::UnknownMenuState,
-       kMessageUnknownMenuState, nullptr},
+      {"menu class not counted", [](TavrinoScene& t) { t.settings.MenuClass = "TMenu"; },
+       LinkFailure::UnknownMenuState, kMessageUnknownMenuState, nullptr},
       {"menu class differs in case: counted exactly", [](TavrinoScene& t) { t.settings.MenuClass = "tmenuform"; },
        LinkFailure::UnknownMenuState, kMessageUnknownMenuState, nullptr},
       {"three menu windows",
@@ -187,25 +187,13 @@ TEST_F(InspectionTest, PointsThatMissAreFlagged) {
     PointVerdict verdict;
     const char* inReport;
   } cases[] = {
-      {"telephone offset lands on the menu",
-       [](LinkSettings& s) {
-         s.TelPos = {-250, 50};
-       },
-       ClickPointId::TelField, PointVerdict::Elsewhere, "NG  検索画面の外の"},
-      {"search offset beyond the main window",
-       [](LinkSettings& s) {
-         s.FindButtonPos = {600, 100};
-       },
+      {"telephone offset lands on the menu", [](LinkSettings& s) { s.TelPos = {-250, 50}; }, ClickPointId::TelField,
+       PointVerdict::Elsewhere, "NG  検索画面の外の"},
+      {"search offset beyond the main window", [](LinkSettings& s) { s.FindButtonPos = {600, 100}; },
        ClickPointId::SearchButton, PointVerdict::Elsewhere, "NG  タヴリノのウィンドウの外です。"},
-      {"menu offset off every screen",
-       [](LinkSettings& s) {
-         s.MenuButtonPos = {5000, 0};
-       },
-       ClickPointId::MenuButton, PointVerdict::OffScreen, "NG  どの画面の上にもありません。"},
-      {"negative offset off every screen",
-       [](LinkSettings& s) {
-         s.ClearButtonPos = {-1000, -1000};
-       },
+      {"menu offset off every screen", [](LinkSettings& s) { s.MenuButtonPos = {5000, 0}; }, ClickPointId::MenuButton,
+       PointVerdict::OffScreen, "NG  どの画面の上にもありません。"},
+      {"negative offset off every screen", [](LinkSettings& s) { s.ClearButtonPos = {-1000, -1000}; },
        ClickPointId::ClearButton, PointVerdict::OffScreen, "NG  どの画面の上にもありません。"},
   };
   for (const Case& c : cases) {
@@ -260,7 +248,8 @@ TEST_F(InspectionTest, PreflightWarningsAppearInTheReport) {
     std::function<void(FakeWindowSystem&)> arrange;
     const char* inReport;
   } cases[] = {
-      {"elevated target", [](FakeWindowSystem& s) { s.TargetIntegrity = 0x3000; },
+      {"elevated target",
+       [](FakeWindowSystem& s) { s.TargetIntegrity = 0x3000; },
        "警告  タヴリノは管理者として実行されています"},
       {"target process cannot be opened", [](FakeWindowSystem& s) { s.TargetIntegrity = std::nullopt; },
        "警告  タヴリノのプロセスを開けない"},
@@ -374,8 +363,7 @@ TEST_F(InspectionTest, ControlsUnderTheClickPointsAreCountedNotShown) {
   windows.Add(main, "TStatusBar", "通話中: 佐藤　花子", {104, 70, 896, 100});
   settings.FindButtonPos = {260, -30};  // above the search screen, on the status bar
   const std::string report = Report(Inspected());
-  EXPECT_NE(report.find("OK  検索画面の子 0x00000007  クラス \"TEdit\"  テキスト 10 文字 に当たります。"),
-            std::string::npos)
+  EXPECT_NE(report.find("OK  検索画面の子 0x00000007  クラス \"TEdit\"  テキスト 10 文字 に当たります。"), std::string::npos)
       << report;
   EXPECT_NE(report.find("NG  検索画面の外の 0x00000009  クラス \"TStatusBar\"  テキスト 10 文字 に当たります。"),
             std::string::npos)

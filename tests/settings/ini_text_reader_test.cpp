@@ -110,28 +110,10 @@ TEST(IniTextReader, CutsLongValuesTo2047BytesOnACharacterBoundary) {
       {"2047 bytes stay", std::string(2047, 'a'), std::string(2047, 'a')},
       {"3000 bytes", std::string(3000, 'a'), std::string(2047, 'a')},
       {"quoted", "\"" + std::string(3000, 'a') + "\"", std::string(2047, 'a')},
-      {"double-byte across the cut",
-       [&] {
-         std::string s;
-         for (int i = 0; i < 1500; ++i) s += sjis;
-         return s;
-       }(),
-       [&] {
-         std::string s;
-         for (int i = 0; i < 1023; ++i) s += sjis;
-         return s;
-       }()},
-      {"double-byte ending at the cut",
-       [&] {
-         std::string s = "a";
-         for (int i = 0; i < 1500; ++i) s += sjis;
-         return s;
-       }(),
-       [&] {
-         std::string s = "a";
-         for (int i = 0; i < 1023; ++i) s += sjis;
-         return s;
-       }()},
+      {"double-byte across the cut", [&] { std::string s; for (int i = 0; i < 1500; ++i) s += sjis; return s; }(),
+       [&] { std::string s; for (int i = 0; i < 1023; ++i) s += sjis; return s; }()},
+      {"double-byte ending at the cut", [&] { std::string s = "a"; for (int i = 0; i < 1500; ++i) s += sjis; return s; }(),
+       [&] { std::string s = "a"; for (int i = 0; i < 1023; ++i) s += sjis; return s; }()},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.what);
