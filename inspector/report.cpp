@@ -88,7 +88,7 @@ void TopLevelLines(Writer& out, const Inspection& in) {
   }
 }
 
-void SettingsSection(Writer& out, const LinkSettings& s) {
+void SettingsSection(Writer& out, const LinkSettings& s, const NumberSettings& number) {
   out.Line("■ 設定値");
   out.Line("  MAIN_CLASS=" + out.Quoted(s.MainClass) + "  MAIN_CAPTION=" + out.Quoted(s.MainCaption));
   out.Line("  MENU_CLASS=" + out.Quoted(s.MenuClass) + "  MENU_CAPTION=" + out.Quoted(s.MenuCaption));
@@ -97,6 +97,9 @@ void SettingsSection(Writer& out, const LinkSettings& s) {
            "  TEL_POS=" + PointText(s.TelPos) + "  FIND_BUTTON_POS=" + PointText(s.FindButtonPos));
   out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d  VERIFY=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep,
                   s.Verify ? 1 : 0));
+  out.Line("  [NUMBER] REMOVE=" + out.Quoted(number.Remove) + "  PREFIX_FROM=" + out.Quoted(number.PrefixFrom) +
+           "  PREFIX_TO=" + out.Quoted(number.PrefixTo) +
+           (number == NumberSettings{} ? "  (電話番号は受け取ったとおりに入力します)" : ""));
   out.Line();
 }
 
@@ -342,7 +345,7 @@ std::string FormatReport(const ReportHeader& header, const LinkSettings& setting
   Writer out(toUtf8);
   out.Lines(FormatHeader(header));
   out.Line();
-  SettingsSection(out, settings);
+  SettingsSection(out, settings, header.Number);
   LookupSection(out, settings, inspection);
   TreeSection(out, inspection);
   PointSection(out, settings, inspection);

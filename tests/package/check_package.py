@@ -192,6 +192,22 @@ class ReleasePackage(unittest.TestCase):
             names = {r["strings"].get("ProductName") for r in resources.values()}
             self.assertEqual(len(names), 1, "the two programs name different products: %s" % names)
 
+    def test_msi_has_the_project_version_and_each_program_its_own(self):
+        # Windows Installer replaces a program on upgrade by the File table's
+        # version (wixl leaves it empty); Wine replaces it anyway, so only this
+        # shows a regression.
+        msi = self.zip_path[:-len(".zip")] + ".msi"
+        self.assertTrue(os.path.isfile(msi), self.run_result.stderr)
+
+        def table(name):
+            out = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True, check=True)
+            return [line.split("\t") for line in out.stdout.splitlines()[3:]]
+
+        self.assertIn(["ProductVersion", VERSION], table("Property"))
+        versions = {row[2]: (row[4], row[5]) for row in table("File") if row[2] in PROGRAMS}
+        expected = ".".join(map(str, version_tuple(VERSION)))
+        self.assertEqual(versions, {p: (expected, "1041") for p in PROGRAMS})
+
 
 if __name__ == "__main__":
     SOURCE, BUILD, VERSION, WORK = sys.argv[1:5]

@@ -90,6 +90,8 @@ TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
   SettingsReport report;
   LoadSettingsFile(m_path, &report);
   EXPECT_EQ(LoadLogSettingsFile(m_path, &report), LogSettings{});
+  // [NUMBER] is there as an example to switch on, commented out.
+  EXPECT_EQ(LoadNumberSettingsFile(m_path), NumberSettings{});
   ASSERT_EQ(report.Keys.size(), 20u);
   for (const SettingsKeyStatus& key : report.Keys) {
     EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
