@@ -16,8 +16,7 @@ namespace {
 // The file lives at the top of the source tree; this test sits two folders
 // below it. Ninja hands the compiler absolute paths, so __FILE__ is one.
 std::string SampleIniPath() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-          "TavrinoLink.sample.ini")
+  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "TavrinoLink.sample.ini")
       .string();
 }
 
@@ -41,8 +40,7 @@ TEST_F(SampleIni, TextsAreTheDemoApplicationsClassesAndCaptions) {
     std::string expected;
   };
   const Case cases[] = {
-      {"MAIN_CAPTION", m_settings.MainCaption,
-       "\x83\x5E\x83\x94\x83\x8A\x83\x6D"},
+      {"MAIN_CAPTION", m_settings.MainCaption, "\x83\x5E\x83\x94\x83\x8A\x83\x6D"},
       {"MAIN_CLASS", m_settings.MainClass, "TfrmTavrinoMain"},
       {"MENU_CAPTION", m_settings.MenuCaption, "\x83\x81\x83\x43\x83\x93\x83\x81\x83\x6A\x83\x85\x81\x5B"},
       {"MENU_CLASS", m_settings.MenuClass, "TfrmMainMenu"},
