@@ -135,6 +135,7 @@ int Run(const std::vector<std::string>& args) {
   header.LinkExe = linkExe.State;
   header.LinkExeVersion = linkExe.Text;
   header.SettingsPathUtf8 = settingsPath;
+  header.Number = LoadNumberSettingsFile(settingsPath);
   header.SettingsFileFound = FileExists(settingsPath);
 
   // Read-only queries only: this program has no way to send input.

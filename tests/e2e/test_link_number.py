@@ -126,5 +126,18 @@ class NumberFromTelephony(LinkTestCase):
         self.assertEqual(sorted(os.listdir(folder)), sorted([name + ".exe", name + ".ini", name + ".log"]))
 
 
+    def test_a_folder_outside_the_code_page_still_gives_its_settings_and_log(self):
+        # "é" has no Shift-JIS form: an 8-bit path could not name this folder.
+        folder = tempfile.mkdtemp(prefix="tavrino-caf\u00e9-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copy2(self.bed.exe("TavrinoLink.exe"), os.path.join(folder, "TavrinoLink.exe"))
+        write_settings(folder, LOG_FILE="TavrinoLink.log")
+        demo = self.start_demo()
+        process = self.bed.start(os.path.join(folder, "TavrinoLink.exe"), ["0312345678"], cwd=folder)
+        self.assertEqual(process.wait(timeout=60), 0)
+        self.assertEqual(demo.wait_event("open", window="record")["id"], "C001")
+        self.assertIn("Outcome: linked", read_log(os.path.join(folder, "TavrinoLink.log")))
+
+
 if __name__ == "__main__":
     unittest.main()
