@@ -55,11 +55,11 @@ TEST(MessageOf, NamesTheNumberAsReceivedAndTheStep) {
             "電話番号「03<09>12<7F>」は入力できない文字を含むか、長すぎます。電話システムの設定を確認してください。");
   EXPECT_EQ(
       MessageOf(LinkOutcome::Failed(LinkFailure::PointOffTavrino, "0312", LinkStep::SearchButton), Identity),
-      "検索ボタンの位置にタヴリノが表示されていないため、押さずに止めました。電話番号 0312 の顧客は手で検索してください。");
+      "検索ボタンの位置にタヴリノが表示されていないため、クリックせずに中止しました。電話番号 0312 の顧客は手動で検索してください。");
   // The number goes through the conversion from the system's code page.
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::TurnTimedOut, "0312"),
                       [](const std::string& text) { return "[" + text + "]"; }),
-            "前の連携が終わらないため、連携を中止しました。電話番号 [0312] の顧客は手で検索してください。");
+            "前の連携が終わらないため、連携を中止しました。電話番号 [0312] の顧客は手動で検索してください。");
   // The original messages name nothing and stay as they are.
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::NotVisible, "0312"), Identity), kMessageNotVisible);
   EXPECT_EQ(MessageOf(LinkOutcome::HaltedAt(LinkStep::TelField), Identity), "");
@@ -288,8 +288,10 @@ TEST(RunLink, APressGoesWhereThePointerIsOntoAnyWindowOfTavrinosOwn) {
       {"read back where it was put", {0, 0}, 0, {}, true},
       {"read back two pixels off (display scaling)", {2, -2}, 0, {}, true},
       {"read back three pixels off", {3, 0}, 0, {}, false},
-      {"a tool window of Tavrino's own over the field", {0, 0}, 4242, {190, 210}, true},
-      {"another program's window over the field", {0, 0}, 77, {190, 210}, false},
+      // Below the search screen, on Tavrino's main window (a window of its own
+      // over a point inside the search screen is the covered-window check's).
+      {"a tool window of Tavrino's own over the clear button's point", {0, 0}, 4242, {150, 800}, true},
+      {"another program's window over the clear button's point", {0, 0}, 77, {150, 800}, false},
       // The pointer reads a pixel off, onto another program's window beside the point.
       {"another program's window under the pointer, not the point", {1, 1}, 77, {191, 211}, false},
   };
@@ -297,8 +299,9 @@ TEST(RunLink, APressGoesWhereThePointerIsOntoAnyWindowOfTavrinosOwn) {
     SCOPED_TRACE(c.name);
     FakeTavrino t;
     t.windows.CursorReadsOffBy = c.readsOffBy;
+    t.settings.ClearButtonPos = {20, 660};
     if (c.frontProcess != 0) {
-      const auto front = t.windows.Add(kNoWindow, "TFloating", "", {180, 200, 220, 220});
+      const auto front = t.windows.Add(kNoWindow, "TFloating", "", {140, 790, 160, 810});
       t.windows.Get(front).ProcessId = c.frontProcess;
       t.windows.InFront[{c.frontAt.X, c.frontAt.Y}] = front;
     }
