@@ -7,8 +7,12 @@ button is sent behind the menu, never pressed.
 Every fault is one of the demo's options (demo/README.md).
 """
 
+import os
+import shutil
+import tempfile
 import unittest
 
+from test_link_log import read_blocks, windows_path
 from winebed.demo_app import MAIN_CLASS
 from winebed.link_helpers import VK_RETURN, LinkTestCase, filled, presses, typed
 
@@ -43,6 +47,29 @@ class FieldCheck(LinkTestCase):
                 self.assertEqual(presses(demo), injected(*RETYPED_SEQUENCE))
                 self.assertEqual(typed(demo), NUMBER * 2)
                 self.assertEqual([e["state"] for e in demo.events("topmost")], ["off", "on", "off"])
+
+    def test_the_log_says_what_the_check_found_and_never_the_fields_text(self):
+        folder = tempfile.mkdtemp(prefix="tavrino-log-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        log = os.path.join(folder, "TavrinoLink.log")
+        cases = [
+            ((), {}, "  note: telephone field: matched"),
+            (("--lose-char", "3"), {}, "  note: telephone field: retyped and matched"),
+            (("--tel-max-length", "8"), {}, "  note: telephone field: differed again; search button not pressed"),
+            ((), {"VERIFY": 0}, "  note: telephone field: not verified (VERIFY=0)"),
+        ]
+        for options, settings, note in cases:
+            with self.case(options=options, settings=settings):
+                self.start_demo(*options)
+                link = self.start_link(NUMBER, LOG_FILE=windows_path(log), **settings)
+                if "differed" in note:
+                    link.wait_error_box()
+                    self.bed.probe("key", VK_RETURN)
+                self.assertEqual(link.wait(), 0)
+                block = read_blocks(log)[-1]
+                self.assertIn(note, block)
+                # What the field held (a part of the number) never shows.
+                self.assertNotIn(NUMBER[:8], "\n".join(block))
 
     def test_a_field_too_short_for_the_number_is_never_searched(self):
         demo = self.start_demo("--tel-max-length", "8")
