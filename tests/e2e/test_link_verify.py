@@ -9,7 +9,9 @@ Every fault is one of the demo's options (demo/README.md).
 
 import os
 import shutil
+import subprocess
 import tempfile
+import time
 import unittest
 
 from test_link_log import read_blocks, windows_path
@@ -19,6 +21,8 @@ from winebed.link_helpers import VK_RETURN, LinkTestCase, filled, presses, typed
 NUMBER = "0312345678"
 FULL_SEQUENCE = ["btnOpenSearch", "btnClear", "edtTel", "btnSearch"]
 RETYPED_SEQUENCE = ["btnOpenSearch", "btnClear", "edtTel", "btnClear", "edtTel", "btnSearch"]
+MSG_AGENT_INPUT = ("連携中にキーボードかマウスが操作されたため、連携を中止しました。"
+                   "電話番号 {番号} の顧客は手動で検索してください。")
 MSG_FIELD_MISMATCH = ("電話番号欄に番号を正しく入力できなかったため、検索ボタンをクリックせずに中止しました。"
                       "電話番号 {番号} の顧客は手動で検索してください。")
 # The menu button of the demo's main menu on the screen (the main window at
@@ -112,6 +116,25 @@ class PressTarget(LinkTestCase):
         # The menu was brought in front of the record, then pressed.
         self.assertEqual(presses(demo), injected(*FULL_SEQUENCE))
         self.assertEqual(demo.events("command", target="btnOpenSearch")[0]["target"], "btnOpenSearch")
+
+
+class AgentInput(LinkTestCase):
+    def test_a_key_pressed_while_the_number_is_typed_stops_the_link_before_the_search(self):
+        demo = self.start_demo()
+        link = self.start_link(NUMBER)
+        # A real key of the X display, not an injected one: Shift, so that
+        # nothing reaches the telephone field and only the watch on the
+        # agent's input can see it. Pressed once the link has typed a few
+        # characters, well after its own last press.
+        demo.wait_event("char", timeout=30)
+        time.sleep(0.25)
+        subprocess.run(["xdotool", "key", "shift"], env=self.bed.env, check=True, timeout=20)
+        box = link.wait_error_box()
+        self.assertEqual(box["texts"], [filled(MSG_AGENT_INPUT, NUMBER)])
+        self.assertEqual(demo.events("search"), [], "searched")
+        self.assertFalse(demo.window(MAIN_CLASS)["topmost"], "still pinned under the message")
+        self.bed.probe("key", VK_RETURN)
+        self.assertEqual(link.wait(timeout=20), 0)
 
 
 if __name__ == "__main__":
