@@ -16,7 +16,23 @@ void LinkWindowLogic::OnActivate() { Dispatch(true); }
 
 // A launch that waited for a click nobody knew to make would link long after
 // the caller was gone, or never show its prompt.
-void LinkWindowLogic::OnNotActivatedInTime() { Dispatch(false); }
+void LinkWindowLogic::OnNotActivatedInTime() { DispatchOnceStill(); }
+
+void LinkWindowLogic::OnStillInputTimer() { DispatchOnceStill(); }
+
+// The prompt, and a launch without a number, touch nothing of Tavrino's: they
+// go on at once.
+void LinkWindowLogic::DispatchOnceStill() {
+  if (m_activated || m_endRequested) return;
+  if (m_settings.AutoLink && !m_telNo.empty()) {
+    const auto idle = m_runner.InputIdleMilliseconds();
+    if (idle && *idle < kStillInputMs) {
+      m_prompt.StartStillInputTimer(kStillInputMs - *idle);
+      return;
+    }
+  }
+  Dispatch(false);
+}
 
 void LinkWindowLogic::OnOtherLinkEnded() {
   BringWaitingPromptForward();

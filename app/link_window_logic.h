@@ -29,6 +29,12 @@ inline constexpr std::uint32_t kTurnWaitLimitMs = 60000;
 // would have made it. Long enough for an ordinary activation to arrive first.
 inline constexpr std::uint32_t kActivationGraceMs = 300;
 
+// A launch in automatic mode that was not activated was started in the
+// background, perhaps while the agent types or clicks in Tavrino: it links
+// only once the keyboard and mouse have been still this long, so that no key
+// of the agent's lands between its presses. An activation starts it at once.
+inline constexpr std::uint32_t kStillInputMs = 1000;
+
 // Tavrino handles a link's last press, the search, only after that link has
 // ended, and the record it opens may bring Tavrino up again, over a prompt
 // that came forward at the news. The prompt hears the news once more after the
@@ -64,6 +70,8 @@ class LinkPromptView {
   // Calls OnOtherLinkEndedAgain once after `milliseconds`; a later call starts
   // the wait afresh.
   virtual void StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) = 0;
+  // Calls OnStillInputTimer once after `milliseconds`.
+  virtual void StartStillInputTimer(std::uint32_t milliseconds) = 0;
   // Shows the failure's message in the error box; returns when it is closed.
   virtual void ShowFailure(const LinkOutcome& outcome) = 0;
   // Asks the event loop to end: the program ends as soon as control returns
@@ -88,6 +96,9 @@ class LinkRunner {
   virtual bool AnotherLinkHoldsTurn() = 0;
   // Runs the link; returns how it ended. May throw.
   virtual LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
+  // How long the keyboard and mouse have been still, anyone's; nullopt when
+  // the system cannot tell.
+  virtual std::optional<std::uint32_t> InputIdleMilliseconds() = 0;
 };
 
 // The countdown of the prompt for a WAIT_SEC value: nullopt means the prompt
@@ -113,6 +124,8 @@ class LinkWindowLogic {
   void OnActivate();
   // The window was shown but not activated within kActivationGraceMs.
   void OnNotActivatedInTime();
+  // The wait for a still keyboard and mouse asked to look again.
+  void OnStillInputTimer();
   // Another launch's link ended.
   void OnOtherLinkEnded();
   // The second look, kOtherLinkEndedAgainMs after the news.
@@ -137,6 +150,9 @@ class LinkWindowLogic {
   PromptEnd Prompt() const { return m_promptEnd; }
 
  private:
+  // The stand-in for an activation: in automatic mode once the keyboard and
+  // mouse are still.
+  void DispatchOnceStill();
   // What the first activation, or its stand-in, does.
   void Dispatch(bool activated);
   void RequestEnd();

@@ -53,8 +53,12 @@ std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, con
                                    std::int32_t stopStep) {
   const Point at = press.At;
   pacer.WaitUntilDue(kMakeReadyAheadUs);
+  const bool halts = stopStep == static_cast<std::int32_t>(press.Step);
+  if (press.BeforeMove && !halts) {
+    if (const auto refusal = press.BeforeMove()) return LinkOutcome::Failed(*refusal, {}, press.Step);
+  }
   windows.SetCursorPos(at.X, at.Y);
-  if (stopStep == static_cast<std::int32_t>(press.Step)) {
+  if (halts) {
     // The link ends where it would have pressed, not sooner.
     pacer.WaitUntilDue();
     return LinkOutcome::HaltedAt(press.Step);

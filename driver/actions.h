@@ -63,13 +63,19 @@ inline constexpr std::int64_t kMakeReadyAheadUs = 5'000;
 // Why a press at this point must not be made now; nullopt when it may.
 using PressCheck = std::function<std::optional<LinkFailure>(Point at)>;
 
+// Why the link must stop before it moves the pointer for a press; nullopt
+// when it may go on.
+using MoveCheck = std::function<std::optional<LinkFailure>()>;
+
 // One press of the link: where, which step it is, the pause Tavrino gets
-// after it, and what must hold just before it (nothing when empty).
+// after it, what must hold before the pointer moves for it and just before
+// the press (nothing when empty).
 struct Press {
   Point At;
   LinkStep Step = LinkStep::None;
   std::uint32_t PauseAfterMs = 0;
   PressCheck Check;
+  MoveCheck BeforeMove;
 };
 
 // Once the pause before it is `kMakeReadyAheadUs` from its end, moves the

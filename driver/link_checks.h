@@ -50,4 +50,28 @@ std::optional<LinkFailure> InputWouldBeDropped(WindowQueries& windows, WindowHan
 // the menu or search window are allowed. nullopt when the press may be made.
 std::optional<LinkFailure> CheckPress(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source, Point at);
 
+// True when `window` is `ancestor` or lies anywhere below it.
+bool IsSelfOrDescendant(WindowQueries& windows, WindowHandle window, WindowHandle ancestor);
+
+// A window of Tavrino's own (its main window's tree, or another window of its
+// process) that lies over `source` at `at`, when `at` is inside `frame`, the
+// source's frame as the press was computed from it; kNoWindow when the press
+// lands on the source or one of its controls, when the point lies outside the
+// frame (any window of Tavrino's then takes the press, as it always did), or
+// when what lies there is another program's (CheckPress refuses that).
+WindowHandle CoveringOwnWindow(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source,
+                               const WindowRect& frame, Point at);
+
+// Window classes that hold typed text and hand it over on request: edit
+// boxes of every toolkit (Edit, TEdit, TMaskEdit, RichEdit..., the text boxes
+// of Visual Basic and Windows Forms) and memos. Letter case is ignored. Any
+// other class (a button, a label, a drawn control) is not read: its text is
+// not what was typed.
+bool HoldsTypedText(const std::string& className);
+
+// The field the link can read back at the telephone point: the window there,
+// when it is a control of the search window (not the search window itself)
+// whose class holds typed text; kNoWindow otherwise.
+WindowHandle TelFieldAt(WindowQueries& windows, WindowHandle searchWindow, Point tel);
+
 }  // namespace tavrino

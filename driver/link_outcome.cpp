@@ -26,6 +26,9 @@ const char* MessageOf(LinkFailure failure) {
     case LinkFailure::TurnTimedOut: return kMessageTurnTimedOut;
     case LinkFailure::TurnRefused: return kMessageTurnRefused;
     case LinkFailure::LinkProblem: return kMessageLinkProblem;
+    case LinkFailure::FieldMismatch: return kMessageFieldMismatch;
+    case LinkFailure::CoveredByTavrino: return kMessageCoveredByTavrino;
+    case LinkFailure::AgentInput: return kMessageAgentInput;
   }
   return "";
 }

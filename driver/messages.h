@@ -34,6 +34,12 @@ inline constexpr char kMessageHigherIntegrity[] =
     "タヴリノが管理者として実行されているため、入力が届きません。電話システムとタヴリノを同じ権限で起動し、電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageInputDesktop[] =
     "画面がロックされているため、入力できません。ロックを解除してから、電話番号 {番号} の顧客を手動で検索してください。";
+inline constexpr char kMessageFieldMismatch[] =
+    "電話番号欄に番号を正しく入力できなかったため、検索ボタンをクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageCoveredByTavrino[] =
+    "{ボタン}の上にタヴリノの別の画面が重なっているため、クリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageAgentInput[] =
+    "連携中にキーボードかマウスが操作されたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnTimedOut[] =
     "前の連携が終わらないため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageLinkProblem[] =

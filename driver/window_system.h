@@ -10,6 +10,7 @@
 // implementation makes one call (or one small group of calls) per method and
 // decides nothing, and the unit tests use a scripted fake.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -144,6 +145,23 @@ class WindowSystem : public virtual WindowQueries, public Clock {
   // handled it, false when it did not within `timeoutMs` (the character may
   // still arrive later) or the window is gone.
   virtual bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) = 0;
+
+  // The text of a field of Tavrino's own, asked for with a bounded
+  // cross-process call and at most `maxBytes` bytes of it (8-bit, as typed);
+  // nullopt when the window does not answer within `timeoutMs`. Only the link
+  // reads a field, and only to compare it with what it typed: the inspector,
+  // which has no WindowSystem, never sees a caller's data.
+  virtual std::optional<std::string> ReadText(WindowHandle window, std::size_t maxBytes, std::uint32_t timeoutMs) = 0;
+  // Asks Tavrino's MDI area to bring `child` to its front, as a click on its
+  // title would; false when the area did not answer within `timeoutMs`.
+  virtual bool BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) = 0;
+  // The tick count (ms, wraps) of the last keyboard or mouse input on the
+  // desktop, anyone's; nullopt when it cannot be read.
+  virtual std::optional<std::uint32_t> LastInputTick() = 0;
+  // The tick count now, in the same unit.
+  virtual std::uint32_t TickCount() = 0;
+  // True while a key or a mouse button is held down.
+  virtual bool AnyKeyOrButtonDown() = 0;
 
   // Suspends the thread; window events are not processed.
   virtual void Sleep(std::uint32_t milliseconds) = 0;

@@ -95,7 +95,8 @@ void SettingsSection(Writer& out, const LinkSettings& s, const NumberSettings& n
   out.Line("  FIND_CLASS=" + out.Quoted(s.FindClass) + "  FIND_CAPTION=" + out.Quoted(s.FindCaption));
   out.Line("  MENU_BUTTON_POS=" + PointText(s.MenuButtonPos) + "  CLEAR_BUTTON_POS=" + PointText(s.ClearButtonPos) +
            "  TEL_POS=" + PointText(s.TelPos) + "  FIND_BUTTON_POS=" + PointText(s.FindButtonPos));
-  out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep));
+  out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d  VERIFY=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep,
+                  s.Verify ? 1 : 0));
   out.Line("  [NUMBER] REMOVE=" + out.Quoted(number.Remove) + "  PREFIX_FROM=" + out.Quoted(number.PrefixFrom) +
            "  PREFIX_TO=" + out.Quoted(number.PrefixTo) +
            (number == NumberSettings{} ? "  (電話番号は受け取ったとおりに入力します)" : ""));
@@ -182,7 +183,23 @@ void TreeSection(Writer& out, const Inspection& in) {
   }
 }
 
-void PointSection(Writer& out, const Inspection& in) {
+// Whether the link can read the telephone field back before the search press.
+void FieldCheckLine(Writer& out, const LinkSettings& s, const ClickPointCheck& p) {
+  if (!s.Verify) {
+    out.Line("    確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。");
+  } else if (p.Verdict == PointVerdict::Hit && p.InTarget.Handle != p.Expected.Handle &&
+             HoldsTypedText(p.InTarget.ClassName)) {
+    out.Line("    確認  文字を入力する欄 (クラス " + out.Quoted(p.InTarget.ClassName) +
+             ") なので、検索ボタンの前に電話番号欄の内容を確かめます。");
+  } else {
+    const std::string what = p.InTarget.Handle == kNoWindow
+                                 ? std::string("部品がない")
+                                 : "クラス " + out.Quoted(p.InTarget.ClassName) + " は文字を入力する欄ではない";
+    out.Line("    確認  " + what + "ため、電話番号欄の内容を確かめずに検索します (診断ログに not verified)。");
+  }
+}
+
+void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   if (in.Points.empty()) return;
   out.Line();
   out.Line("■ クリック位置 (画面座標 = ウィンドウの外枠の左上 + 設定のオフセット)");
@@ -209,6 +226,7 @@ void PointSection(Writer& out, const Inspection& in) {
         out.Line("    NG  どの画面の上にもありません。");
         break;
     }
+    if (p.Id == ClickPointId::TelField) FieldCheckLine(out, s, p);
     if (p.CoveredBy && !p.CoverIsTopMost) {
       out.Line("    情報  今は別のウィンドウ " + out.Window(*p.CoveredBy) +
                " が手前にあります。TavrinoLink はタヴリノを最前面にしてからクリックします。");
@@ -330,7 +348,7 @@ std::string FormatReport(const ReportHeader& header, const LinkSettings& setting
   SettingsSection(out, settings, header.Number);
   LookupSection(out, settings, inspection);
   TreeSection(out, inspection);
-  PointSection(out, inspection);
+  PointSection(out, settings, inspection);
   PreflightSection(out, inspection);
   ResultSection(out, inspection);
   return out.Text();

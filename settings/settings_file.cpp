@@ -134,6 +134,7 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   s.ClearButtonPos = keys.PointOf("CLEAR_BUTTON_POS_X", "CLEAR_BUTTON_POS_Y");
   s.FindButtonPos = keys.PointOf("FIND_BUTTON_POS_X", "FIND_BUTTON_POS_Y");
   s.StopStep = keys.Integer(kCheck, "STOP_STEP", 0);
+  s.Verify = keys.Integer(kCheck, "VERIFY", 1) != 0;
   return s;
 }
 

@@ -295,6 +295,42 @@ bool Win32WindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, st
   return ::GetLastError() != ERROR_TIMEOUT && ::IsWindow(ToHwnd(window));
 }
 
+// The A message: the system hands another process's text over in the code
+// page, as the number was typed. SMTO_ABORTIFHUNG: a Tavrino that stopped
+// answering is not waited for.
+std::optional<std::string> Win32WindowSystem::ReadText(WindowHandle window, std::size_t maxBytes,
+                                                       std::uint32_t timeoutMs) {
+  std::vector<char> buffer(maxBytes + 1, '\0');
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutA(ToHwnd(window), WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                             SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &length)) {
+    return std::nullopt;
+  }
+  return std::string(buffer.data(), std::min<std::size_t>(length, maxBytes));
+}
+
+bool Win32WindowSystem::BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(ToHwnd(mdiClient), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(ToHwnd(child)), 0,
+                               SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
+}
+
+std::optional<std::uint32_t> Win32WindowSystem::LastInputTick() {
+  LASTINPUTINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetLastInputInfo(&info)) return std::nullopt;
+  return info.dwTime;
+}
+
+std::uint32_t Win32WindowSystem::TickCount() { return ::GetTickCount(); }
+
+bool Win32WindowSystem::AnyKeyOrButtonDown() {
+  for (int key = 0x01; key <= 0xFE; ++key) {
+    if (::GetAsyncKeyState(key) < 0) return true;
+  }
+  return false;
+}
+
 // Raised here rather than when the link starts: the first sleep of a link comes
 // in the pause after its first press (or in a wait for Tavrino), where the cost
 // of raising the timer (loading winmm, about 10 ms under Wine) is taken out of

@@ -74,6 +74,11 @@ class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
   void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
   bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) override;
+  std::optional<std::string> ReadText(WindowHandle window, std::size_t maxBytes, std::uint32_t timeoutMs) override;
+  bool BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) override;
+  std::optional<std::uint32_t> LastInputTick() override;
+  std::uint32_t TickCount() override;
+  bool AnyKeyOrButtonDown() override;
   // The first sleep raises the finer system timer the link's pauses need;
   // it stays raised until ReleaseFineTimer.
   void Sleep(std::uint32_t milliseconds) override;

@@ -119,6 +119,7 @@ class DemoApp:
 # Where a keyword that is not a [COMMON] key goes: (section, key in the file).
 KEY_PLACES = {
     "STOP_STEP": ("CHECK", "STOP_STEP"),
+    "VERIFY": ("CHECK", "VERIFY"),
     "LOG_FILE": ("LOG", "FILE"),
     "LOG_FULL_NUMBER": ("LOG", "FULL_NUMBER"),
     "NUMBER_REMOVE": ("NUMBER", "REMOVE"),

@@ -31,6 +31,7 @@ class FakeView : public LinkPromptView, public LinkRunner {
   bool anotherHoldsTurn = false;
   bool opaqueThrows = false;
   bool countdownThrows = false;
+  std::optional<std::uint32_t> idle;  // how long the keyboard and mouse have been still
   std::vector<std::string> calls;
 
   // The launch these fields describe.
@@ -61,6 +62,10 @@ class FakeView : public LinkPromptView, public LinkRunner {
   void StopCountdown() override { calls.push_back("StopCountdown"); }
   void ShowPromptWithoutActivation() override { calls.push_back("ShowPromptWithoutActivation"); }
   void BringPromptForward() override { calls.push_back("BringPromptForward"); }
+  void StartStillInputTimer(std::uint32_t milliseconds) override {
+    calls.push_back("StartStillInputTimer " + std::to_string(milliseconds));
+  }
+  std::optional<std::uint32_t> InputIdleMilliseconds() override { return idle; }
   void StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) override {
     calls.push_back("StartOtherLinkEndedAgainTimer " + std::to_string(milliseconds));
   }
@@ -386,6 +391,48 @@ TEST_F(LinkWindowLogicTest, NotActivatedInTimeActsAsActivationWouldHave) {
     EXPECT_EQ(v.calls,
               (Calls{"SetTelNoText 0312345678", "MakeOpaque", "ShowPromptWithoutActivation", "StartCountdown 30000"}));
   }
+}
+
+TEST_F(LinkWindowLogicTest, WithoutActivationAutomaticModeWaitsForAStillKeyboardAndMouse) {
+  struct Case {
+    const char* name;
+    bool autoLink;
+    std::vector<std::optional<std::uint32_t>> idleAtEachLook;
+    Calls expected;
+  };
+  const std::vector<Case> cases = {
+      {"still for a second already", true, {1000}, {"SetTelNoText 0312345678", "HidePromptControls"}},
+      {"the system cannot tell", true, {std::nullopt}, {"SetTelNoText 0312345678", "HidePromptControls"}},
+      {"busy, then still",
+       true,
+       {200, 950, 1000},
+       {"StartStillInputTimer 800", "StartStillInputTimer 50", "SetTelNoText 0312345678", "HidePromptControls"}},
+      // The prompt touches nothing of Tavrino's: it is shown at once.
+      {"confirmation mode", false, {0}, {"SetTelNoText 0312345678", "MakeOpaque", "ShowPromptWithoutActivation"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeView v;
+    v.settings.AutoLink = c.autoLink;
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
+    v.idle = c.idleAtEachLook[0];
+    l.OnNotActivatedInTime();
+    for (std::size_t i = 1; i < c.idleAtEachLook.size(); ++i) {
+      v.idle = c.idleAtEachLook[i];
+      l.OnStillInputTimer();
+    }
+    const Calls head(v.calls.begin(), v.calls.begin() + std::min(v.calls.size(), c.expected.size()));
+    EXPECT_EQ(head, c.expected);
+  }
+}
+
+TEST_F(LinkWindowLogicTest, AnActivationWhileWaitingForStillInputLinksAtOnce) {
+  view.idle = 100;
+  Logic().OnNotActivatedInTime();
+  EXPECT_EQ(view.calls, (Calls{"StartStillInputTimer 900"}));
+  Logic().OnActivate();
+  Logic().OnStillInputTimer();  // the timer that was running starts nothing more
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "RunLink 0312345678"), 1);
 }
 
 TEST_F(LinkWindowLogicTest, APromptWaitingForItsAnswerComesForwardWhenAnotherLinkEnds) {

@@ -44,7 +44,7 @@ TEST(RunLink, FullLinkWithMainMenu) {
       "WaitForOwnerInputIdle(1, 10000)",
       "IsWindowVisible(1) = true",
       R"(FindChildWindow(2, "TfrmMenu", "Main Menu") = 3)",
-      "GetWindowRect(3) = {110, 120, 610, 520}",
+      "GetWindowRect(3) = {110, 120, 160, 170}",
       "SetCursorPos(130, 150)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 130, 150)",

@@ -207,6 +207,27 @@ TEST(LoadSettings, BadNumbersGiveTheDefaults) {
   EXPECT_EQ(LoadSettings(reader), Defaults());
 }
 
+// Only 0 turns the field check off: a value that is not a number keeps it on.
+TEST(LoadSettings, VerifyIsOnUnlessZero) {
+  const struct {
+    const char* file;
+    bool verify;
+  } cases[] = {
+      {"", true},
+      {"[CHECK]\nVERIFY=0\n", false},
+      {"[CHECK]\nVERIFY=$0\n", false},
+      {"[CHECK]\nVERIFY=1\n", true},
+      {"[CHECK]\nVERIFY=2\n", true},
+      {"[CHECK]\nVERIFY=off\n", true},
+      {"[COMMON]\nVERIFY=0\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    EXPECT_EQ(LoadSettings(reader).Verify, c.verify);
+  }
+}
+
 TEST(LoadSettings, StopStepIsReadOnlyFromCheck) {
   IniTextReader misplaced("[COMMON]\nSTOP_STEP=2\n");
   EXPECT_EQ(LoadSettings(misplaced).StopStep, 0);
@@ -286,10 +307,10 @@ TEST(LoadSettings, ReportNamesEveryKeyOnceInItsSectionAndMatchesTheValuesUsed) {
   IniTextReader reader("[COMMON]\nWAIT_SEC=abc\nTEL_POS_X=12\nMAIN_CLASS=T\n[CHECK]\nSTOP_STEP=3\n");
   SettingsReport report;
   const LinkSettings settings = LoadSettings(reader, &report);
-  ASSERT_EQ(report.Keys.size(), 17u);
+  ASSERT_EQ(report.Keys.size(), 18u);
   std::vector<std::string> names;
   for (const SettingsKeyStatus& key : report.Keys) {
-    EXPECT_EQ(key.Section, key.Key == "STOP_STEP" ? "CHECK" : "COMMON") << key.Key;
+    EXPECT_EQ(key.Section, key.Key == "STOP_STEP" || key.Key == "VERIFY" ? "CHECK" : "COMMON") << key.Key;
     names.push_back(key.Key);
   }
   std::sort(names.begin(), names.end());

@@ -182,6 +182,7 @@ std::optional<WindowRect> FakeWindowSystem::GetWindowRect(WindowHandle window) {
 void FakeWindowSystem::SetCursorPos(std::int32_t x, std::int32_t y) {
   Record("SetCursorPos(" + std::to_string(x) + ", " + std::to_string(y) + ")");
   m_cursor = {std::clamp(x, Screen.Left, Screen.Right - 1), std::clamp(y, Screen.Top, Screen.Bottom - 1)};
+  LastInput = TickCount();
 }
 
 bool FakeWindowSystem::MouseButtonsSwapped() {
@@ -192,6 +193,10 @@ bool FakeWindowSystem::MouseButtonsSwapped() {
 void FakeWindowSystem::InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) {
   Record(std::string("InjectMouseButton(") + (button == MouseButton::Left ? "Left" : "Right") + ", " +
          (down ? "down" : "up") + ", " + std::to_string(x) + ", " + std::to_string(y) + ")");
+  LastInput = TickCount();
+  if (down && TypedField != kNoWindow && FieldClearedBy != kNoWindow && Contains(FieldClearedBy, x, y)) {
+    Get(TypedField).Caption.clear();
+  }
   if (OnInjectMouseButton) OnInjectMouseButton();
 }
 
@@ -203,6 +208,22 @@ bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std
     Now += std::int64_t{timeoutMs} * 1000;
   }
   Record("SendCharacter(" + std::to_string(window) + ", " + std::to_string(code) + ")" + (taken ? "" : " timed out"));
+  if (taken && TypedField != kNoWindow) {
+    std::string& text = Get(TypedField).Caption;
+    const auto add = [&](char c) {
+      if (FieldMaxBytes == 0 || text.size() < FieldMaxBytes) text += c;
+    };
+    ++m_charactersTaken;
+    if (m_charactersTaken == LoseCharacter) {
+      LoseCharacter = 0;
+    } else {
+      add(static_cast<char>(code));
+    }
+    if (m_charactersTaken == StrayKeyAfter) {
+      StrayKeyAfter = 0;
+      add(StrayKey);
+    }
+  }
   if (taken && OnSendCharacter) OnSendCharacter();
   return taken;
 }
@@ -250,7 +271,32 @@ std::vector<WindowHandle> FakeWindowSystem::Children(WindowHandle parent) {
   for (WindowHandle h = 1; h <= m_windows.size(); ++h) {
     if (m_windows[h - 1].Parent == parent && !m_windows[h - 1].Destroyed) children.push_back(h);
   }
+  std::stable_sort(children.begin(), children.end(),
+                   [&](WindowHandle a, WindowHandle b) { return Get(a).ZOrder < Get(b).ZOrder; });
   return children;
+}
+
+bool FakeWindowSystem::AnyKeyOrButtonDown() {
+  if (HeldDownPolls == 0) return false;
+  if (--HeldDownPolls == 0) LastInput = TickCount();
+  return true;
+}
+
+std::optional<std::string> FakeWindowSystem::ReadText(WindowHandle window, std::size_t maxBytes,
+                                                      std::uint32_t timeoutMs) {
+  const bool answers = Responding && FieldAnswers && !Get(window).Destroyed;
+  Record("ReadText(" + std::to_string(window) + ", " + std::to_string(maxBytes) + ", " + std::to_string(timeoutMs) +
+         ")" + (answers ? "" : " no answer"));
+  if (!answers) return std::nullopt;
+  return Get(window).Caption.substr(0, maxBytes);
+}
+
+bool FakeWindowSystem::BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) {
+  Record("BringToFrontOfMdi(" + std::to_string(mdiClient) + ", " + std::to_string(child) + ", " +
+         std::to_string(timeoutMs) + ")" + (Responding ? "" : " no answer"));
+  if (!Responding) return false;
+  if (Get(child).Parent == mdiClient) Get(child).ZOrder = --m_frontMost;
+  return true;
 }
 
 bool FakeWindowSystem::WindowExists(WindowHandle window) {

@@ -33,6 +33,7 @@ class FakeWindowSystem : public WindowSystem {
     std::optional<LaunchId> PinMark;
     std::optional<WindowRect> Rect = WindowRect{};  // nullopt: the frame cannot be read
     int VisibleFromTest = 0;                        // > 0: turns visible at that visibility test
+    int ZOrder = 0;  // among its siblings, lower is further in front; equal ones in the order added
   };
 
   // Adds a window as the last child of `parent` (kNoWindow: top level); handles count from 1.
@@ -69,6 +70,21 @@ class FakeWindowSystem : public WindowSystem {
   std::function<void()> OnSendCharacter;  // after it was taken: the time Tavrino took to handle it
   // The first call whose record starts with this text throws std::runtime_error.
   std::string ThrowOn;
+
+  // The telephone field: each character the target takes is added to this
+  // window's caption (its text); a press inside FieldClearedBy empties it.
+  WindowHandle TypedField = kNoWindow;
+  WindowHandle FieldClearedBy = kNoWindow;
+  int LoseCharacter = 0;          // > 0: this character (counted over the run) never reaches the field, once
+  std::size_t FieldMaxBytes = 0;  // > 0: the field takes no more
+  int StrayKeyAfter = 0;          // > 0: a stray key reaches the field after this character, once
+  char StrayKey = 'x';
+  bool FieldAnswers = true;  // false: reading the field back gets no answer
+  // The tick of the last input anyone made; the link's own pointer moves and
+  // presses set it, as under Wine.
+  std::optional<std::uint32_t> LastInput = 0;
+  // Polls of "a key or button held" that still find one held.
+  int HeldDownPolls = 0;
 
   WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                const std::optional<std::string>& caption) override;
@@ -110,6 +126,13 @@ class FakeWindowSystem : public WindowSystem {
   void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
   bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) override;
+  std::optional<std::string> ReadText(WindowHandle window, std::size_t maxBytes, std::uint32_t timeoutMs) override;
+  bool BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) override;
+  // Neither of these is recorded: they only read the clock and the input.
+  std::optional<std::uint32_t> LastInputTick() override { return LastInput; }
+  std::uint32_t TickCount() override { return static_cast<std::uint32_t>(Now / 1000); }
+  // Held for HeldDownPolls polls; its release, after the last of them, is input.
+  bool AnyKeyOrButtonDown() override;
   void Sleep(std::uint32_t milliseconds) override;
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
@@ -127,6 +150,8 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<std::string> m_calls;
   std::vector<std::int64_t> m_times;  // Now as each call began
   int m_visibilityTests = 0;
+  int m_charactersTaken = 0;
+  int m_frontMost = 0;
 };
 
 }  // namespace tavrino
