@@ -19,6 +19,9 @@ $TAVRINO_WINDOWS_BUILD_DIR (default build/windows):
     inspector-pick.txt      a whole calibration in pick mode with a settings
                             file whose classes and captions are still empty
 
+Into docs/images, it also puts the two outputs in place of the blocks of the
+guide (docs/ja/admin-guide.md) and of README.md that quote them.
+
 The inspector's console is not photographed: Wine's console draws Japanese
 text in cells twice as wide as Windows' console does, which would show the
 administrator a screen that does not look like theirs. Its texts are the
@@ -37,13 +40,15 @@ from winebed.demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CLASS, MAI
 from winebed.link_helpers import ERROR_CAPTION
 
 MARGIN = 8
+STABLE_FOLDER = "/tmp/TavrinoLink"
 OVERLAY_CLASS = "TavrinoLinkCheckMarkers"
 
 
 def crop(shot, rect, out, margin=MARGIN):
     left, top, right, bottom = rect
     geometry = "%dx%d+%d+%d" % (right - left + 2 * margin, bottom - top + 2 * margin, left - margin, top - margin)
-    subprocess.run(["convert", shot, "-crop", geometry, "+repage", out], check=True)
+    # Without the PNG's time stamps, so a new take of the same picture is the same file.
+    subprocess.run(["convert", shot, "-crop", geometry, "+repage", "-strip", out], check=True)
 
 
 def visible(bed, condition):
@@ -55,9 +60,14 @@ class Pictures:
         self.bed, self.work, self.out_dir = bed, work, out_dir
         self.shot = os.path.join(work, "screen.png")
         # A folder named as an administrator would name it, so the paths in
-        # the outputs read like theirs (Z: is the bed's root).
-        self.folder = os.path.join(work, "TavrinoLink")
-        os.makedirs(self.folder)
+        # the outputs read like theirs (Z: is the bed's root), and the same
+        # at each take unless another take holds it.
+        try:
+            os.mkdir(STABLE_FOLDER)
+            self.folder = STABLE_FOLDER
+        except FileExistsError:
+            self.folder = os.path.join(work, "TavrinoLink")
+            os.makedirs(self.folder)
         for exe in ("TavrinoLink.exe", "TavrinoLinkCheck.exe"):
             shutil.copy(bed.exe(exe), os.path.join(self.folder, exe))
 
@@ -164,15 +174,51 @@ class Pictures:
             demo.close()
 
 
+def replace_block(path, starts, holds, text):
+    """Puts `text` in place of the fenced block of the file at `path` whose
+    first line starts with `starts` and which holds `holds`."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    fences = [i for i, line in enumerate(lines) if line.startswith("```")]
+    blocks = [(a, b) for a, b in zip(fences[::2], fences[1::2])
+              if lines[a] == "```" and lines[a + 1].startswith(starts) and holds in "\n".join(lines[a + 1:b])]
+    if len(blocks) != 1:
+        raise SystemExit("%s: %d blocks start with %r and hold %r" % (path, len(blocks), starts, holds))
+    a, b = blocks[0]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines[:a + 1] + text.split("\n") + lines[b:]))
+
+
+def quote_outputs(out_dir):
+    """The guide and the README quote the outputs: they follow each new take."""
+    def output(name):
+        with open(os.path.join(out_dir, name), encoding="utf-8-sig") as f:
+            return f.read().replace("\r\n", "\n").rstrip("\n")
+    report, pick = output("inspector-report.txt"), output("inspector-pick.txt")
+    guide = os.path.join(REPO, "docs", "ja", "admin-guide.md")
+    replace_block(guide, "TavrinoLinkCheck ", "■ 設定値", report)
+    replace_block(guide, "TavrinoLinkCheck ", "■ 位置の記録", pick)
+    last = pick.rindex("■ 記録 ")
+    replace_block(os.path.join(REPO, "README.md"), "■ 記録 ", "[COMMON]",
+                  pick[last:pick.index("位置の記録を終わります")].rstrip("\n"))
+
+
 def main():
-    out_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "docs", "images"))
+    default_dir = os.path.join(REPO, "docs", "images")
+    out_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else default_dir)
     os.makedirs(out_dir, exist_ok=True)
     with WineBed() as bed, tempfile.TemporaryDirectory() as work:
         pictures = Pictures(bed, work, out_dir)
-        pictures.prompt()
-        pictures.boxes()
-        pictures.overlay_and_report()
-        pictures.pick()
+        try:
+            pictures.prompt()
+            pictures.boxes()
+            pictures.overlay_and_report()
+            pictures.pick()
+        finally:
+            if pictures.folder == STABLE_FOLDER:
+                shutil.rmtree(STABLE_FOLDER, ignore_errors=True)
+    if out_dir == os.path.abspath(default_dir):
+        quote_outputs(out_dir)
     print("wrote the guide's pictures and outputs to", out_dir)
 
 

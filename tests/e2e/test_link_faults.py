@@ -6,7 +6,8 @@ above it, with nothing pressed once it froze, and it is left unpinned once it
 answers again. The pin is the link's own: a Tavrino its user keeps on top
 stays on top, and a link that was ended from outside or crashed while Tavrino
 was pinned leaves no pin behind (the next launch, or the crash itself,
-releases it).
+releases it); a crash also says so in the log, with the number to search by
+hand.
 """
 
 import os
