@@ -45,6 +45,9 @@ The prefix scheme, and why
     own wineserver and desktop, and is removed when the bed closes. The
     template's drive_c is shared read-mostly; programs under test should keep
     their own files in folders of their own (they run from Z:).
+  * WineBed(own_drive=True), for what installs into C: (the MSI's test): the
+    bed's C: drive is its own, the template's folders made anew with links to
+    its files, so an install into Program Files stays in the bed.
   Measured on the 2-core machine: template creation ~15 s once; a bed's
   start and stop ~1.5 s (Xvfb plus the first Wine program's wineserver).
 
