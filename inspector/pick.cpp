@@ -248,15 +248,23 @@ std::string Calibration::Record(const Pick& pick, const ToUtf8Function& toUtf8) 
 }
 
 std::string CommonSection(const LinkSettings& s, const ToUtf8Function& toUtf8) {
-  return "[COMMON]\n"
-         "AUTO_LINK=" +
-         std::string(s.AutoLink ? "1" : "0") + "\n" + "WAIT_SEC=" + Number(s.WaitSec) + "\n" +
-         SettingsLine("MAIN_CAPTION", s.MainCaption, toUtf8) + "\n" + SettingsLine("MAIN_CLASS", s.MainClass, toUtf8) +
-         "\n" + SettingsLine("MENU_CAPTION", s.MenuCaption, toUtf8) + "\n" +
-         SettingsLine("MENU_CLASS", s.MenuClass, toUtf8) + "\n" + PositionLines("MENU_BUTTON_POS", s.MenuButtonPos) +
-         SettingsLine("FIND_CAPTION", s.FindCaption, toUtf8) + "\n" + SettingsLine("FIND_CLASS", s.FindClass, toUtf8) +
-         "\n" + PositionLines("TEL_POS", s.TelPos) + PositionLines("CLEAR_BUTTON_POS", s.ClearButtonPos) +
-         PositionLines("FIND_BUTTON_POS", s.FindButtonPos);
+  std::string text = "[COMMON]\n";
+  const auto line = [&](const char* key, const std::string& ansiValue) {
+    text += SettingsLine(key, ansiValue, toUtf8) + "\n";
+  };
+  text += std::string("AUTO_LINK=") + (s.AutoLink ? "1" : "0") + "\n";
+  text += "WAIT_SEC=" + Number(s.WaitSec) + "\n";
+  line("MAIN_CAPTION", s.MainCaption);
+  line("MAIN_CLASS", s.MainClass);
+  line("MENU_CAPTION", s.MenuCaption);
+  line("MENU_CLASS", s.MenuClass);
+  text += PositionLines("MENU_BUTTON_POS", s.MenuButtonPos);
+  line("FIND_CAPTION", s.FindCaption);
+  line("FIND_CLASS", s.FindClass);
+  text += PositionLines("TEL_POS", s.TelPos);
+  text += PositionLines("CLEAR_BUTTON_POS", s.ClearButtonPos);
+  text += PositionLines("FIND_BUTTON_POS", s.FindButtonPos);
+  return text;
 }
 
 std::string PickIntroText() {

@@ -71,7 +71,11 @@ HANDLE OpenWithItsFolder(const std::wstring& path) {
   const HANDLE file = OpenForAppend(path);
   if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_PATH_NOT_FOUND) return file;
   const std::wstring folder = FolderOf(path);
-  if (folder.empty() || !::CreateDirectoryW(folder.c_str(), nullptr)) return INVALID_HANDLE_VALUE;
+  if (folder.empty()) return INVALID_HANDLE_VALUE;
+  // Another launch ending at the same moment may have just made it.
+  if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    return INVALID_HANDLE_VALUE;
+  }
   return OpenForAppend(path);
 }
 

@@ -125,6 +125,11 @@ class LogFile(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual(blocks_of(self.read(log)), [("x", 0), ("x", 1)])
 
+    def test_launches_ending_together_into_a_missing_folder_each_leave_their_blocks(self):
+        self.log = os.path.join(self.folder, "new", "TavrinoLink.log")
+        self.append_together(writers=3, count=5, size=400, bound=1 << 30)
+        self.assertEqual(sorted(blocks_of(self.read(self.log))), sorted(("w%d" % w, n) for w in range(3) for n in range(5)))
+
     def test_a_path_outside_the_code_page_is_written(self):
         # "é" has no Shift-JIS form, and ソ's second byte is a backslash's.
         log = os.path.join(self.folder, "caf\u00e9 \u30bd", "\u30bd\u30d5\u30c8\u9023\u643a.log")

@@ -207,6 +207,17 @@ class Msi(unittest.TestCase):
         self.assertEqual(self.read_installed("TavrinoLink.ini"), changed)
         self.assertEqual(self.products(), [self.version])
 
+    def test_a_settings_file_put_in_place_before_the_install_is_kept(self):
+        self.uninstall_at_end()
+        os.makedirs(self.program_files)
+        site = self.staged("TavrinoLink.sample.ini").replace(b"WAIT_SEC=30", b"WAIT_SEC=20")
+        site += b"; this site's settings\r\n"
+        with open(self.installed("TavrinoLink.ini"), "wb") as f:
+            f.write(site)
+        self.install(self.msi)
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), site)
+        self.assertEqual(self.read_installed("TavrinoLink.exe"), self.staged("TavrinoLink.exe"))
+
     def test_scheme_is_registered_for_the_machine_with_urlprotocol_and_removed_with_the_product(self):
         self.uninstall_at_end()
         self.install(self.msi, "URLPROTOCOL=1")

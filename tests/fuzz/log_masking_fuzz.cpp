@@ -2,7 +2,8 @@
 // the program does: no line of the block shows more than the last four digits
 // of the command line, and every other line that carries what arrived (the
 // argument, the number to type, the message naming it) shows at most the end
-// of those same four, never other digits of the number.
+// of those same four, never other digits of the number. On the way, the
+// number taken out of the command line holds to its allow-list.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -98,6 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.Argument = LaunchArgument(commandLine, 1);
   const std::optional<std::string> telNo = ExtractTelNo(input.Argument, settings);
   input.TelNo = telNo.value_or("");
+  // What is typed is a telephone number; and without settings, a telephone
+  // number is typed exactly as it arrived.
+  Check(!telNo || IsTelephoneNumberText(*telNo));
+  if (IsTelephoneNumberText(input.Argument)) Check(ExtractTelNo(input.Argument, {}) == input.Argument);
   input.NumberRefused = !input.Argument.empty() && !telNo;
   input.Outcome = input.Argument.empty() ? LinkOutcome::Failed(LinkFailure::NoTelNo)
                   : telNo                ? LinkOutcome::Failed(LinkFailure::NotResponding, *telNo)
