@@ -11,14 +11,14 @@ const std::wstring kTableName = std::wstring(kSessionObjectPrefix) + L"Turns";
 // An object of that name made by someone else with a type of its own, or a
 // descriptor that shuts us out, leaves the handle empty: the line is unusable.
 HANDLE CreateSharedMutex(UserOnlySecurity& security, const std::wstring& name) {
-  if (!security.Attributes()) return nullptr;
-  return CreateMutexW(security.Attributes(), FALSE, name.c_str());
+  return security.Create(
+      [&name](SECURITY_ATTRIBUTES* attributes) { return CreateMutexW(attributes, FALSE, name.c_str()); });
 }
 
 HANDLE CreateSharedMapping(UserOnlySecurity& security, const std::wstring& name) {
-  if (!security.Attributes()) return nullptr;
-  return CreateFileMappingW(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE, 0, sizeof(TurnTable),
-                            name.c_str());
+  return security.Create([&name](SECURITY_ATTRIBUTES* attributes) {
+    return CreateFileMappingW(INVALID_HANDLE_VALUE, attributes, PAGE_READWRITE, 0, sizeof(TurnTable), name.c_str());
+  });
 }
 
 }  // namespace

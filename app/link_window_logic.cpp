@@ -93,8 +93,15 @@ void LinkWindowLogic::Dispatch(bool activated) {
     }
   } catch (...) {
     // A visible prompt still works without its countdown; an invisible one
-    // could never be answered.
-    if (!promptVisible) RequestEnd();
+    // could never be answered: the launch ends, naming the caller it did not open.
+    if (!promptVisible) {
+      m_outcome = LinkOutcome::Failed(LinkFailure::LinkProblem, m_telNo);
+      try {
+        ShowFailure(*m_outcome);
+      } catch (...) {
+      }
+      RequestEnd();
+    }
   }
 }
 

@@ -37,6 +37,8 @@ class Turn {
   TurnResult WaitFor(std::uint32_t limitMs, const std::function<bool()>& giveUp);
   // Hands the turn to the next launch in line and tells the others' prompts.
   void Release();
+  // How much of `limitMs` is left since this launch last asked for its turn.
+  std::uint32_t MillisecondsLeft(std::uint32_t limitMs);
   // LinkRunner::AnotherLinkHoldsTurn.
   bool AnotherHolds() { return m_turns.AnotherHoldsTheTurn(); }
 
@@ -44,6 +46,7 @@ class Turn {
   TurnLine& m_turns;
   Clock& m_clock;
   MessageFilter m_filter;
+  std::int64_t m_requested = 0;
 };
 
 }  // namespace tavrino

@@ -64,6 +64,7 @@ struct Options {
     int hangAtStartMs = 0;  // hung (answers nothing) for so long once ready
     int hangAfterChar = 0;  // hung for hangMs after the search screen's Nth WM_CHAR
     int hangMs = 0;
+    int slowSearchMs = 0;  // each search keeps the window thread busy so long before its result (a slow query)
     int loseChar = 0;           // the search screen's Nth WM_CHAR never reaches the telephone field (once)
     int telMaxLength = 0;       // the telephone field takes at most so many characters
     int strayKeyAfterChar = 0;  // the telephone field gets a stray key after the Nth WM_CHAR (once)
@@ -359,6 +360,14 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                     PostMessageW(window, kMsgCloseSearch, 0, 0);
                 }
             } else if (LOWORD(wParam) == kBtnSearch) {
+                // A slow database query run on the window thread, as many
+                // applications of Tavrino's kind do: nothing is answered
+                // meanwhile, and Windows calls the window hung after 5 s.
+                if (g_options.slowSearchMs > 0) {
+                    Log("query state=on ms=" + std::to_string(g_options.slowSearchMs));
+                    Sleep(static_cast<DWORD>(g_options.slowSearchMs));
+                    Log("query state=off");
+                }
                 Search(window);
             }
             return 0;
@@ -555,7 +564,7 @@ bool ParseOptions()
         {L"--menus", &o.menus}, {L"--menu-grandchildren", &o.menuGrandchildren},
         {L"--busy-ms", &o.busyMs}, {L"--hang-at-start", &o.hangAtStartMs}, {L"--hang-after-char", &o.hangAfterChar},
         {L"--hang-ms", &o.hangMs}, {L"--lose-char", &o.loseChar}, {L"--tel-max-length", &o.telMaxLength},
-        {L"--stray-key-after-char", &o.strayKeyAfterChar},
+        {L"--stray-key-after-char", &o.strayKeyAfterChar}, {L"--slow-search", &o.slowSearchMs},
         {L"--x", &o.x}, {L"--y", &o.y}, {L"--width", &o.width}, {L"--height", &o.height},
     };
     const std::map<std::wstring, bool*> flags = {

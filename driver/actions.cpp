@@ -21,6 +21,22 @@ void WaitMilliseconds(WindowSystem& windows, std::int64_t count) {
   }
 }
 
+bool WaitUntil(WindowSystem& windows, std::int64_t boundMs, const std::function<bool()>& done) {
+  if (done()) return true;
+  const std::int64_t start = windows.MonotonicMicroseconds();
+  const std::int64_t until = start + boundMs * 1000;
+  for (std::int64_t now = start; now < until; now = windows.MonotonicMicroseconds()) {
+    if (now - start < 1000) {
+      windows.Sleep(0);
+    } else {
+      windows.ProcessPendingEvents();
+      windows.Sleep(1);
+    }
+    if (done()) return true;
+  }
+  return false;
+}
+
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window) {
   for (int tests = 1;; ++tests) {
     if (windows.IsWindowVisible(window)) {

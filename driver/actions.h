@@ -24,6 +24,12 @@ inline constexpr std::int64_t kVisibilityPollMs = 10;
 // flowing; a count of 0 or less returns at once without processing events.
 void WaitMilliseconds(WindowSystem& windows, std::int64_t count);
 
+// Asks `done` until it holds, at most `boundMs`: at once, then for the first
+// millisecond after each yield of the time slice (what was asked of another
+// program is mostly done within it), then every millisecond with this
+// program's events flowing. False when the bound passed first.
+bool WaitUntil(WindowSystem& windows, std::int64_t boundMs, const std::function<bool()>& done);
+
 // Tests the window's visibility up to 500 times, 10 ms and one more pass of
 // events between tests; false when it never became visible.
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);

@@ -1,5 +1,6 @@
 #include "driver/link.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "driver/actions.h"
@@ -32,7 +33,8 @@ enum class FieldCheck { Matched, Differed, NotVerified };
 
 }  // namespace
 
-LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace) {
+LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+                    std::uint32_t answerWaitMs) {
   const auto failed = [&](LinkFailure failure, LinkStep step = LinkStep::None) {
     return LinkOutcome::Failed(failure, telNo, step);
   };
@@ -41,6 +43,14 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   const WindowHandle mainWindow = FindMainWindow(windows, settings);
   trace.Lookup("main window", mainWindow);
   if (mainWindow == kNoWindow) return failed(LinkFailure::TavrinoNotRunning);
+  // Before the state is read: a call queued behind a freeze or a slow search
+  // links once Tavrino is back, on the screen Tavrino shows then. A frozen
+  // Tavrino would hold this program inside the pin itself, with Tavrino above
+  // every window and nothing to tell the agent why.
+  TimedWait answerWait(trace, windows, "Tavrino answering");
+  const bool answering = WaitForAnswer(windows, mainWindow, answerWaitMs);
+  answerWait.Stop();
+  if (!answering) return failed(LinkFailure::NotResponding);
   const WindowHandle mdiClient = FindMdiClient(windows, mainWindow);
   trace.Lookup("MDI client", mdiClient);
   if (mdiClient == kNoWindow) return failed(LinkFailure::NoMdiClient);
@@ -48,21 +58,32 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   trace.Count("menu windows", menuCount);
   if (!IsKnownMenuCount(menuCount)) return failed(LinkFailure::UnknownMenuState);
   if (const auto dropped = InputWouldBeDropped(windows, mainWindow)) return failed(*dropped);
-  // A frozen Tavrino would hold this program inside the pin itself, with
-  // Tavrino above every window and nothing to tell the agent why.
-  if (!windows.IsResponding(mainWindow, kRespondingTimeoutMs)) return failed(LinkFailure::NotResponding);
 
+  const std::int64_t deadline = windows.MonotonicMicroseconds() + std::int64_t{kLinkDeadlineMs} * 1000;
   // Released on every way out, so that each message is shown over an
   // unpinned Tavrino the user can get past.
   TopMostPin pin(windows, mainWindow);
+  if (!pin.WaitUntilHandled(kPinConfirmMs)) {
+    trace.Note("pin not handled within " + std::to_string(kPinConfirmMs) + " ms");
+    pin.TargetStoppedAnswering();
+    return failed(LinkFailure::NotResponding);
+  }
 
   windows.SetForegroundWindow(mainWindow);
   if (windows.IsMinimized(mainWindow) || windows.IsMaximized(mainWindow)) {
-    windows.ShowWindow(mainWindow, ShowCommand::ShowMaximized);
     TimedWait settle(trace, windows, "settle after maximize");
-    WaitMilliseconds(windows, kMaximizeSettleMs);
+    windows.ShowWindowAsync(mainWindow, ShowCommand::ShowMaximized);
+    // The settle counts from the moment Tavrino has done it; a Tavrino that
+    // has not by the end of a settle's length is left to the checks before
+    // each press.
+    if (WaitUntil(windows, kMaximizeSettleMs, [&] { return windows.IsMaximized(mainWindow); })) {
+      WaitMilliseconds(windows, kMaximizeSettleMs);
+    } else {
+      trace.Note("main window not maximized within " + std::to_string(kMaximizeSettleMs) + " ms");
+    }
   } else {
-    windows.ShowWindow(mainWindow, ShowCommand::Restore);
+    // Seen done by the idle and visibility waits that follow.
+    windows.ShowWindowAsync(mainWindow, ShowCommand::Restore);
   }
   {
     TimedWait idle(trace, windows, "Tavrino idle for input");
@@ -73,6 +94,12 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   visibleWait.Stop();
   if (!visible) return failed(LinkFailure::NotVisible);
 
+  // Nothing is pressed or typed past the link's deadline.
+  const auto pastDeadline = [&](std::int64_t aheadUs) {
+    if (windows.MonotonicMicroseconds() + aheadUs <= deadline) return false;
+    trace.Note("deadline of " + std::to_string(kLinkDeadlineMs) + " ms passed");
+    return true;
+  };
   // Before each press: a frozen Tavrino queues injected clicks and replays
   // them when it wakes, long after they mean anything.
   const auto answers = [&] {
@@ -107,13 +134,21 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
     return LinkFailure::CoveredByTavrino;
   };
 
+  // What a press set off is what the checks before the next one must see: on
+  // a loaded machine Tavrino may not yet have handled a press when the pause
+  // after it ends (a search screen that closes itself, a menu that opens it).
+  const auto pressHandled = [&] { windows.WaitForOwnerInputIdle(mainWindow, kPressHandledTimeoutMs); };
   // `answered`: Tavrino answered during the last milliseconds of the pause
-  // before the press already.
+  // before the press already, after it had handled the press before.
   const auto checkedAgainst = [&](WindowHandle source, const WindowRect& frame, bool answered = false) -> PressCheck {
     return [&, source, frame, answered](Point at) -> std::optional<LinkFailure> {
       // The pointer has just been put on the point.
       watch.Own();
-      if (!answered && !answers()) return LinkFailure::NotResponding;
+      if (pastDeadline(kMakeReadyAheadUs)) return LinkFailure::NotResponding;
+      if (!answered) {
+        pressHandled();
+        if (!answers()) return LinkFailure::NotResponding;
+      }
       if (const auto refusal = CheckPress(windows, mainWindow, source, at)) return refusal;
       return uncovered(source, frame, at);
     };
@@ -152,6 +187,7 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
     // asks nothing.
     TimedWait opening(trace, windows, "pause after the menu button press");
     pacer.WaitUntilDue(kMakeReadyAheadUs);
+    pressHandled();
     if (settings.StopStep != static_cast<std::int32_t>(LinkStep::ClearButton)) {
       if (!answers()) return failed(LinkFailure::NotResponding, LinkStep::ClearButton);
       answeredForClear = true;
@@ -191,9 +227,12 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
         trace.Note("keyboard or mouse input by someone else before character " + std::to_string(i + 1));
         return failed(LinkFailure::AgentInput);
       }
-      if (!windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(telNo[i]), kRespondingTimeoutMs)) {
-        trace.Note("character " + std::to_string(i + 1) + " not taken within " + std::to_string(kRespondingTimeoutMs) +
-                   " ms");
+      if (pastDeadline(0)) return failed(LinkFailure::NotResponding);
+      // A character not taken by the deadline is not waited for beyond it.
+      const std::int64_t leftMs = (deadline - windows.MonotonicMicroseconds()) / 1000;
+      const auto timeoutMs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(leftMs, 1, kRespondingTimeoutMs));
+      if (!windows.SendCharacter(searchWindow, static_cast<std::uint8_t>(telNo[i]), timeoutMs)) {
+        trace.Note("character " + std::to_string(i + 1) + " not taken within " + std::to_string(timeoutMs) + " ms");
         pin.TargetStoppedAnswering();
         return failed(LinkFailure::StoppedResponding);
       }

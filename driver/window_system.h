@@ -110,8 +110,12 @@ class WindowQueries {
   // False when the desktop that receives input is not ours (a locked screen,
   // the secure desktop, a disconnected session); nullopt when it cannot be told.
   virtual std::optional<bool> InputDesktopIsOurs() = 0;
-  // True when the window's thread handles a message within `timeoutMs`.
+  // True when the window's thread handles a message within `timeoutMs`; false
+  // at once for a window Windows already calls hung (no answer for 5 s).
   virtual bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) = 0;
+  // True when the window's thread handles a message within `timeoutMs`, waited
+  // for in full even when Windows already calls the window hung.
+  virtual bool AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) = 0;
   // How many characters the window's text holds, asked without reading the
   // text itself (a field may hold a caller's number); 0 when it cannot be
   // told, and a hung window's answer is not waited for.
@@ -120,11 +124,10 @@ class WindowQueries {
 
 class WindowSystem : public virtual WindowQueries, public Clock {
  public:
-  // Puts the window into the top-most band or takes it out; no move, no size,
-  // owner's z-order left alone. Returns when the window's program has done it.
-  virtual void SetWindowTopMost(WindowHandle window, bool topMost) = 0;
-  // The same without waiting for the window's program: a hung one does it once
-  // it wakes, and this program goes on at once.
+  // Asks for the window to enter the top-most band (at its top, even when it
+  // is in the band already) or to leave it; no move, no size, owner's z-order
+  // left alone. Returns at once: the window's program does it when it next
+  // handles its messages, a hung one once it wakes (IsTopMost tells when).
   virtual void SetWindowTopMostAsync(WindowHandle window, bool topMost) = 0;
   // Leaves a mark on the window that outlives this process: the pin on it is
   // this launch's, `maker`. Removed with ClearPinMark.
@@ -133,7 +136,8 @@ class WindowSystem : public virtual WindowQueries, public Clock {
   // This launch: our process id and its start.
   virtual LaunchId OwnLaunch() = 0;
   virtual void SetForegroundWindow(WindowHandle window) = 0;
-  virtual void ShowWindow(WindowHandle window, ShowCommand command) = 0;
+  // Asks for the show state; returns at once, as SetWindowTopMostAsync does.
+  virtual void ShowWindowAsync(WindowHandle window, ShowCommand command) = 0;
   // Waits until the process owning `window` waits for input with none
   // pending, or `timeoutMs` passed; the outcome is not reported.
   virtual void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) = 0;

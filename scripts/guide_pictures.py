@@ -40,13 +40,15 @@ from winebed.demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CLASS, MAI
 from winebed.link_helpers import ERROR_CAPTION
 
 MARGIN = 8
+STABLE_FOLDER = "/tmp/TavrinoLink"
 OVERLAY_CLASS = "TavrinoLinkCheckMarkers"
 
 
 def crop(shot, rect, out, margin=MARGIN):
     left, top, right, bottom = rect
     geometry = "%dx%d+%d+%d" % (right - left + 2 * margin, bottom - top + 2 * margin, left - margin, top - margin)
-    subprocess.run(["convert", shot, "-crop", geometry, "+repage", out], check=True)
+    # Without the PNG's time stamps, so a new take of the same picture is the same file.
+    subprocess.run(["convert", shot, "-crop", geometry, "+repage", "-strip", out], check=True)
 
 
 def visible(bed, condition):
@@ -58,9 +60,14 @@ class Pictures:
         self.bed, self.work, self.out_dir = bed, work, out_dir
         self.shot = os.path.join(work, "screen.png")
         # A folder named as an administrator would name it, so the paths in
-        # the outputs read like theirs (Z: is the bed's root).
-        self.folder = os.path.join(work, "TavrinoLink")
-        os.makedirs(self.folder)
+        # the outputs read like theirs (Z: is the bed's root), and the same
+        # at each take unless another take holds it.
+        try:
+            os.mkdir(STABLE_FOLDER)
+            self.folder = STABLE_FOLDER
+        except FileExistsError:
+            self.folder = os.path.join(work, "TavrinoLink")
+            os.makedirs(self.folder)
         for exe in ("TavrinoLink.exe", "TavrinoLinkCheck.exe"):
             shutil.copy(bed.exe(exe), os.path.join(self.folder, exe))
 
@@ -202,10 +209,14 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     with WineBed() as bed, tempfile.TemporaryDirectory() as work:
         pictures = Pictures(bed, work, out_dir)
-        pictures.prompt()
-        pictures.boxes()
-        pictures.overlay_and_report()
-        pictures.pick()
+        try:
+            pictures.prompt()
+            pictures.boxes()
+            pictures.overlay_and_report()
+            pictures.pick()
+        finally:
+            if pictures.folder == STABLE_FOLDER:
+                shutil.rmtree(STABLE_FOLDER, ignore_errors=True)
     if out_dir == os.path.abspath(default_dir):
         quote_outputs(out_dir)
     print("wrote the guide's pictures and outputs to", out_dir)

@@ -531,12 +531,13 @@ TEST_F(LinkWindowLogicTest, ATurnThatThrowsIsGivenUpBeforeTheMessage) {
 
 TEST_F(LinkWindowLogicTest, FailedConfirmationSetUp) {
   {
-    SCOPED_TRACE("prompt could not be made visible: nobody could answer it");
+    SCOPED_TRACE("prompt could not be made visible: nobody could answer it, and the number is named");
     FakeView v;
     v.settings.AutoLink = false;
     v.opaqueThrows = true;
     LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
+    EXPECT_EQ(v.calls, (Calls{"SetTelNoText 0312345678", kShowLinkProblem, "EndProgram"}));
     EXPECT_TRUE(l.EndRequested());
   }
   {

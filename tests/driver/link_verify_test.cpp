@@ -129,8 +129,9 @@ TEST(FieldCheck, AFieldStillWrongStopsBeforeTheSearchAndNamesTheNumber) {
             "電話番号欄に番号を正しく入力できなかったため、検索ボタンをクリックせずに中止しました。"
             "電話番号 0312345678 の顧客は手動で検索してください。");
   // Unpinned last, with the pointer never put on the search button.
-  EXPECT_EQ(t.windows.CallsWithout({"MonotonicMicroseconds", "Sleep", "ClearPinMark", "IsResponding"}).back(),
-            "SetWindowTopMost(1, false)");
+  EXPECT_EQ(
+      t.windows.CallsWithout({"MonotonicMicroseconds", "Sleep", "ClearPinMark", "IsResponding", "IsTopMost"}).back(),
+      "SetWindowTopMostAsync(1, false)");
   EXPECT_EQ(t.windows.Count("SetCursorPos(210, 230)"), 0);
 }
 

@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 from winebed.demo_app import MAIN_CLASS, SAMPLE_CUSTOMERS
-from winebed.link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_NOT_RESPONDING, MSG_STOPPED_RESPONDING, VK_RETURN,
+from winebed.link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_STOPPED_RESPONDING, VK_RETURN,
                           LinkTestCase, log_clock_usec, naming, pin_mark, pin_mark_start)
 
 from test_link_log import read_blocks, windows_path
@@ -25,7 +25,6 @@ NUMBER = "0312345678"
 RECORD_ID = SAMPLE_CUSTOMERS[NUMBER][0]
 # Longer than the 5 s the link waits for an answer, short of slowing the module.
 HANG_MS = "8000"
-FROZEN_AT_START = ["--hang-at-start", HANG_MS]
 FROZEN_WHILE_TYPING = ["--hang-after-char", "3", "--hang-ms", HANG_MS]
 # The link waits 5 s for an answer; the rest is Wine, the box and the poll.
 MESSAGE_BOUND_S = 12
@@ -64,9 +63,10 @@ class LinkFaults(LinkTestCase):
         self.assertEqual(pin_mark(self.bed, demo.main), 0)
 
     def test_a_frozen_tavrino_is_told_within_the_bound_with_nothing_pressed_after_and_is_left_unpinned(self):
+        # A Tavrino already frozen when the call comes is waited for instead
+        # (test_link_busy).
         cases = [
             # (demo options, message, presses and characters before the freeze, pinned by then)
-            (FROZEN_AT_START, MSG_NOT_RESPONDING, [], "", False),
             (FROZEN_WHILE_TYPING, MSG_STOPPED_RESPONDING, ["btnOpenSearch", "btnClear", "edtTel"], NUMBER[:3], True),
         ]
         for options, message, pressed, typed, pinned in cases:

@@ -7,14 +7,22 @@ button is sent behind the menu, never pressed.
 Every fault is one of the demo's options (demo/README.md).
 """
 
+import os
+import shutil
+import subprocess
+import tempfile
+import time
 import unittest
 
+from test_link_log import read_blocks, windows_path
 from winebed.demo_app import MAIN_CLASS
 from winebed.link_helpers import VK_RETURN, LinkTestCase, filled, presses, typed
 
 NUMBER = "0312345678"
 FULL_SEQUENCE = ["btnOpenSearch", "btnClear", "edtTel", "btnSearch"]
 RETYPED_SEQUENCE = ["btnOpenSearch", "btnClear", "edtTel", "btnClear", "edtTel", "btnSearch"]
+MSG_AGENT_INPUT = ("連携中にキーボードかマウスが操作されたため、連携を中止しました。"
+                   "電話番号 {番号} の顧客は手動で検索してください。")
 MSG_FIELD_MISMATCH = ("電話番号欄に番号を正しく入力できなかったため、検索ボタンをクリックせずに中止しました。"
                       "電話番号 {番号} の顧客は手動で検索してください。")
 # The menu button of the demo's main menu on the screen (the main window at
@@ -43,6 +51,29 @@ class FieldCheck(LinkTestCase):
                 self.assertEqual(presses(demo), injected(*RETYPED_SEQUENCE))
                 self.assertEqual(typed(demo), NUMBER * 2)
                 self.assertEqual([e["state"] for e in demo.events("topmost")], ["off", "on", "off"])
+
+    def test_the_log_says_what_the_check_found_and_never_the_fields_text(self):
+        folder = tempfile.mkdtemp(prefix="tavrino-log-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        log = os.path.join(folder, "TavrinoLink.log")
+        cases = [
+            ((), {}, "  note: telephone field: matched"),
+            (("--lose-char", "3"), {}, "  note: telephone field: retyped and matched"),
+            (("--tel-max-length", "8"), {}, "  note: telephone field: differed again; search button not pressed"),
+            ((), {"VERIFY": 0}, "  note: telephone field: not verified (VERIFY=0)"),
+        ]
+        for options, settings, note in cases:
+            with self.case(options=options, settings=settings):
+                self.start_demo(*options)
+                link = self.start_link(NUMBER, LOG_FILE=windows_path(log), **settings)
+                if "differed" in note:
+                    link.wait_error_box()
+                    self.bed.probe("key", VK_RETURN)
+                self.assertEqual(link.wait(), 0)
+                block = read_blocks(log)[-1]
+                self.assertIn(note, block)
+                # What the field held (a part of the number) never shows.
+                self.assertNotIn(NUMBER[:8], "\n".join(block))
 
     def test_a_field_too_short_for_the_number_is_never_searched(self):
         demo = self.start_demo("--tel-max-length", "8")
@@ -85,6 +116,25 @@ class PressTarget(LinkTestCase):
         # The menu was brought in front of the record, then pressed.
         self.assertEqual(presses(demo), injected(*FULL_SEQUENCE))
         self.assertEqual(demo.events("command", target="btnOpenSearch")[0]["target"], "btnOpenSearch")
+
+
+class AgentInput(LinkTestCase):
+    def test_a_key_pressed_while_the_number_is_typed_stops_the_link_before_the_search(self):
+        demo = self.start_demo()
+        link = self.start_link(NUMBER)
+        # A real key of the X display, not an injected one: Shift, so that
+        # nothing reaches the telephone field and only the watch on the
+        # agent's input can see it. Pressed once the link has typed a few
+        # characters, well after its own last press.
+        demo.wait_event("char", timeout=30)
+        time.sleep(0.25)
+        subprocess.run(["xdotool", "key", "shift"], env=self.bed.env, check=True, timeout=20)
+        box = link.wait_error_box()
+        self.assertEqual(box["texts"], [filled(MSG_AGENT_INPUT, NUMBER)])
+        self.assertEqual(demo.events("search"), [], "searched")
+        self.assertFalse(demo.window(MAIN_CLASS)["topmost"], "still pinned under the message")
+        self.bed.probe("key", VK_RETURN)
+        self.assertEqual(link.wait(timeout=20), 0)
 
 
 if __name__ == "__main__":

@@ -48,7 +48,8 @@ struct FakeTavrino {
     return moves.empty() ? "" : moves.back();
   }
   std::vector<std::string> CallsAfterLastCursor() const {
-    const auto calls = windows.CallsWithout({"IsResponding", "ClearPinMark", "MonotonicMicroseconds", "Sleep"});
+    const auto calls =
+        windows.CallsWithout({"IsResponding", "ClearPinMark", "MonotonicMicroseconds", "Sleep", "IsTopMost"});
     auto it = calls.end();
     while (it != calls.begin() && !(it - 1)->starts_with("SetCursorPos")) {
       --it;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace tavrino {
 
@@ -78,6 +79,7 @@ std::vector<std::pair<std::string, std::int64_t>> FakeWindowSystem::Timeline(
 void FakeWindowSystem::Record(std::string call) {
   m_calls.push_back(std::move(call));
   m_times.push_back(Now);
+  if (OnCall) OnCall(m_calls.back());
   if (!ThrowOn.empty() && m_calls.back().starts_with(ThrowOn)) {
     ThrowOn.clear();
     throw std::runtime_error("scripted failure: " + m_calls.back());
@@ -121,9 +123,22 @@ std::string FakeWindowSystem::ClassName(WindowHandle window) {
   return name;
 }
 
-void FakeWindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
-  Record("SetWindowTopMost(" + std::to_string(window) + ", " + YesNo(topMost) + ")");
-  Get(window).TopMost = topMost;
+void FakeWindowSystem::WakeIfDue() {
+  if (!Responding && AnswersAgainAt && Now >= *AnswersAgainAt) {
+    Responding = true;
+    AnswersAgainAt.reset();
+  }
+  if (!Responding) return;
+  for (auto& effect : std::exchange(m_pending, {})) effect();
+}
+
+void FakeWindowSystem::WhenAnswering(std::function<void()> effect) {
+  WakeIfDue();
+  if (Responding) {
+    effect();
+  } else {
+    m_pending.push_back(std::move(effect));
+  }
 }
 
 void FakeWindowSystem::SetForegroundWindow(WindowHandle window) {
@@ -131,12 +146,14 @@ void FakeWindowSystem::SetForegroundWindow(WindowHandle window) {
 }
 
 bool FakeWindowSystem::IsMinimized(WindowHandle window) {
+  WakeIfDue();
   const bool result = Get(window).Minimized;
   Record("IsMinimized(" + std::to_string(window) + ") = " + YesNo(result));
   return result;
 }
 
 bool FakeWindowSystem::IsMaximized(WindowHandle window) {
+  WakeIfDue();
   const bool result = Get(window).Maximized;
   Record("IsMaximized(" + std::to_string(window) + ") = " + YesNo(result));
   return result;
@@ -144,11 +161,13 @@ bool FakeWindowSystem::IsMaximized(WindowHandle window) {
 
 // Visibility is left to the script: a target that hides itself again is what
 // the visibility wait is for.
-void FakeWindowSystem::ShowWindow(WindowHandle window, ShowCommand command) {
+void FakeWindowSystem::ShowWindowAsync(WindowHandle window, ShowCommand command) {
   const bool maximize = command == ShowCommand::ShowMaximized;
-  Record("ShowWindow(" + std::to_string(window) + ", " + (maximize ? "ShowMaximized" : "Restore") + ")");
-  Get(window).Minimized = false;
-  Get(window).Maximized = maximize;
+  Record("ShowWindowAsync(" + std::to_string(window) + ", " + (maximize ? "ShowMaximized" : "Restore") + ")");
+  WhenAnswering([this, window, maximize] {
+    Get(window).Minimized = false;
+    Get(window).Maximized = maximize;
+  });
 }
 
 bool FakeWindowSystem::IsWindowVisible(WindowHandle window) {
@@ -201,6 +220,7 @@ void FakeWindowSystem::InjectMouseButton(MouseButton button, bool down, std::int
 }
 
 bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) {
+  WakeIfDue();
   const bool taken = Responding && CharactersBeforeHang != 0;
   if (CharactersBeforeHang > 0) --CharactersBeforeHang;
   if (!taken) {
@@ -236,7 +256,7 @@ std::optional<LaunchId> FakeWindowSystem::PinMarkOf(WindowHandle window) {
 
 void FakeWindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) {
   Record("SetWindowTopMostAsync(" + std::to_string(window) + ", " + YesNo(topMost) + ")");
-  Get(window).TopMost = topMost;
+  WhenAnswering([this, window, topMost] { Get(window).TopMost = topMost && !Get(window).KeptOutOfTopMost; });
 }
 
 void FakeWindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
@@ -252,6 +272,7 @@ void FakeWindowSystem::ClearPinMark(WindowHandle window) {
 void FakeWindowSystem::Sleep(std::uint32_t milliseconds) {
   Record("Sleep(" + std::to_string(milliseconds) + ")");
   Now += milliseconds == 0 ? YieldTakes : std::int64_t{milliseconds} * 1000;
+  WakeIfDue();
 }
 
 void FakeWindowSystem::ProcessPendingEvents() {
@@ -312,6 +333,7 @@ bool FakeWindowSystem::IsWindowEnabled(WindowHandle window) {
 }
 
 bool FakeWindowSystem::IsTopMost(WindowHandle window) {
+  WakeIfDue();
   const bool topMost = Get(window).TopMost;
   Record("IsTopMost(" + std::to_string(window) + ") = " + YesNo(topMost));
   return topMost;
@@ -363,13 +385,29 @@ bool FakeWindowSystem::IsOnAnyScreen(std::int32_t x, std::int32_t y) {
 }
 
 std::optional<Point> FakeWindowSystem::CursorPos() {
-  Record("CursorPos() = " + std::to_string(m_cursor.X) + ", " + std::to_string(m_cursor.Y));
-  return m_cursor;
+  const Point read{m_cursor.X + CursorReadsOffBy.X, m_cursor.Y + CursorReadsOffBy.Y};
+  Record("CursorPos() = " + std::to_string(read.X) + ", " + std::to_string(read.Y));
+  return read;
 }
 
 bool FakeWindowSystem::IsResponding(WindowHandle window, std::uint32_t timeoutMs) {
+  WakeIfDue();
   Record("IsResponding(" + std::to_string(window) + ", " + std::to_string(timeoutMs) + ") = " + YesNo(Responding));
   return Responding;
+}
+
+// A Tavrino due to wake within the time-out answers as it wakes; otherwise the
+// whole time-out passes.
+bool FakeWindowSystem::AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) {
+  WakeIfDue();
+  const std::int64_t timeoutUs = std::int64_t{timeoutMs} * 1000;
+  const bool answers = Responding || (AnswersAgainAt && *AnswersAgainAt <= Now + timeoutUs);
+  Record("AnswersWithin(" + std::to_string(window) + ", " + std::to_string(timeoutMs) + ") = " + YesNo(answers));
+  if (!Responding) {
+    Now = answers ? std::max(Now, *AnswersAgainAt) : Now + timeoutUs;
+    WakeIfDue();
+  }
+  return answers;
 }
 
 std::uint32_t FakeWindowSystem::TextLength(WindowHandle window) {

@@ -26,6 +26,7 @@ class FakeWindowSystem : public WindowSystem {
     bool Minimized = false;
     bool Maximized = false;
     bool TopMost = false;
+    bool KeptOutOfTopMost = false;  // asked into the top-most band, it stays out (Wine, with a box up)
     bool Enabled = true;
     bool Destroyed = false;
     std::uint32_t ProcessId = 4242;
@@ -52,6 +53,8 @@ class FakeWindowSystem : public WindowSystem {
 
   // Scripting.
   bool ButtonsSwapped = false;
+  // Added to the pointer's position as it is read back (display scaling).
+  Point CursorReadsOffBy{};
   WindowRect Screen{0, 0, 1280, 1024};
   // Windows of other programs in front of a point: what WindowAtPoint gives.
   std::map<std::pair<std::int32_t, std::int32_t>, WindowHandle> InFront;
@@ -59,6 +62,10 @@ class FakeWindowSystem : public WindowSystem {
   std::optional<IntegrityLevel> OwnIntegrityLevel = 0x2000;
   std::optional<bool> InputDesktopOurs = true;
   bool Responding = true;
+  // While Responding is false: when Tavrino answers again (Now, µs). Until
+  // then what was asked of it without waiting (the pin, the show state) waits
+  // too, and is done as it wakes.
+  std::optional<std::int64_t> AnswersAgainAt;
   // Characters the target takes before it stops answering (and Responding
   // turns false); -1: it never stops.
   int CharactersBeforeHang = -1;
@@ -70,6 +77,8 @@ class FakeWindowSystem : public WindowSystem {
   std::function<void()> OnSendCharacter;  // after it was taken: the time Tavrino took to handle it
   // The first call whose record starts with this text throws std::runtime_error.
   std::string ThrowOn;
+  // Told of every call as it is recorded, before the call acts.
+  std::function<void(const std::string& call)> OnCall;
 
   // The telephone field: each character the target takes is added to this
   // window's caption (its text); a press inside FieldClearedBy empties it.
@@ -114,14 +123,14 @@ class FakeWindowSystem : public WindowSystem {
   std::optional<IntegrityLevel> OwnIntegrity() override { return OwnIntegrityLevel; }
   std::optional<bool> InputDesktopIsOurs() override { return InputDesktopOurs; }
   bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
+  bool AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) override;
 
-  void SetWindowTopMost(WindowHandle window, bool topMost) override;
   void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
   void SetPinMark(WindowHandle window, const LaunchId& maker) override;
   void ClearPinMark(WindowHandle window) override;
   LaunchId OwnLaunch() override { return Own; }
   void SetForegroundWindow(WindowHandle window) override;
-  void ShowWindow(WindowHandle window, ShowCommand command) override;
+  void ShowWindowAsync(WindowHandle window, ShowCommand command) override;
   void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
   void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
@@ -141,6 +150,11 @@ class FakeWindowSystem : public WindowSystem {
 
  private:
   void Record(std::string call);
+  // Tavrino wakes when AnswersAgainAt has come, and does what was asked of it
+  // while it slept.
+  void WakeIfDue();
+  // Done now by a Tavrino that answers, else once it wakes.
+  void WhenAnswering(std::function<void()> effect);
   void CollectBelow(WindowHandle parent, std::vector<WindowHandle>& found);
   bool Contains(WindowHandle window, std::int32_t x, std::int32_t y);
 
@@ -150,6 +164,7 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<std::string> m_calls;
   std::vector<std::int64_t> m_times;  // Now as each call began
   int m_visibilityTests = 0;
+  std::vector<std::function<void()>> m_pending;
   int m_charactersTaken = 0;
   int m_frontMost = 0;
 };
