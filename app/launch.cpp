@@ -2,11 +2,20 @@
 
 #include <windows.h>
 
-#include <string_view>
+#include <optional>
+#include <string>
 
+#include "driver/telephone_number.h"
 #include "log/command_line.h"
+#include "win32/text.h"
 
 namespace tavrino {
+namespace {
+
+// The longest path Windows has, in UTF-16 units with the terminator.
+constexpr DWORD kLongestPath = 32768;
+
+}  // namespace
 
 Launch GatherLaunch(Clock& clock) {
   Launch launch;
@@ -15,17 +24,25 @@ Launch GatherLaunch(Clock& clock) {
   GetLocalTime(&now);
   launch.StartTime = {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
   launch.CommandLine = GetCommandLineA();
-  launch.TelNo = LaunchArgument(launch.CommandLine, 1);
+  launch.Argument = LaunchArgument(launch.CommandLine, 1);
 
-  // Room for 260 characters and the terminator. A longer path comes back cut
-  // (the length fills the buffer): that is no path at all, and the settings
-  // are the defaults, as for a missing file.
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH + 1);
-  if (length == 0 || length > MAX_PATH) return launch;
-  launch.SettingsPath = SettingsFilePath(std::string_view(path, length));
-  launch.Settings = LoadSettingsFile(launch.SettingsPath, &launch.Keys);
-  launch.Log = LoadLogSettingsFile(launch.SettingsPath, &launch.Keys);
+  // In UTF-16, so that a folder or a copy's name outside the code page, or
+  // one whose Shift-JIS bytes hold a "\" (ソ is 0x83 0x5C), still finds its
+  // settings file. A path longer than the buffer is no path at all, and the
+  // settings are then the defaults, as for a missing file.
+  std::wstring path(kLongestPath, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), kLongestPath);
+  if (length > 0 && length < kLongestPath) {
+    path.resize(length);
+    launch.SettingsPath = SettingsFilePath(WideToUtf8(path));
+    launch.Settings = LoadSettingsFile(launch.SettingsPath, &launch.Keys);
+    launch.Log = LoadLogSettingsFile(launch.SettingsPath, &launch.Keys);
+    launch.Number = LoadNumberSettingsFile(launch.SettingsPath, &launch.Keys);
+  }
+
+  const std::optional<std::string> telNo = ExtractTelNo(launch.Argument, launch.Number);
+  launch.TelNo = telNo.value_or(std::string());
+  launch.NumberRefused = !launch.Argument.empty() && !telNo;
   return launch;
 }
 

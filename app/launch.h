@@ -17,13 +17,20 @@ namespace tavrino {
 struct Launch {
   // As received (GetCommandLineA), 8-bit.
   std::string CommandLine;
-  // Launch argument 1, 8-bit; "" when there is none.
+  // Launch argument 1 as it arrived, 8-bit; "" when there is none.
+  std::string Argument;
+  // The number made of it by the [NUMBER] rules, the one shown and typed,
+  // 8-bit; "" when there is no argument or it was refused.
   std::string TelNo;
-  // The settings file beside the program; "" when the program's own path
-  // could not be read, and the settings are then the defaults.
+  // Argument 1 is no telephone number (a path, "Anonymous"): refused before
+  // the prompt, the turn or Tavrino.
+  bool NumberRefused = false;
+  // The settings file beside the program, UTF-8; "" when the program's own
+  // path could not be read, and the settings are then the defaults.
   std::string SettingsPath;
   LinkSettings Settings;
   LogSettings Log;
+  NumberSettings Number;
   // Every key read, for the log.
   SettingsReport Keys;
   LocalTime StartTime;

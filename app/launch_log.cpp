@@ -12,7 +12,9 @@ LaunchLog::LaunchLog(const Launch& launch)
   m_input.Start = launch.StartTime;
   m_input.Version = TAVRINO_VERSION_TEXT;
   m_input.CommandLine = launch.CommandLine;
+  m_input.Argument = launch.Argument;
   m_input.TelNo = launch.TelNo;
+  m_input.NumberRefused = launch.NumberRefused;
   m_input.FullNumber = launch.Log.FullNumber;
   m_input.SettingsPath = launch.SettingsPath;
   m_input.Settings = launch.Keys;
@@ -35,7 +37,8 @@ void LaunchLog::Write(std::int64_t nowMicroseconds) noexcept {
   try {
     m_input.Trace = m_trace.Events();
     m_input.ElapsedMs = (nowMicroseconds - m_startMicroseconds) / 1000;
-    const std::string path = PathBesideSettings(ExpandEnvironment(m_file), m_input.SettingsPath);
+    // UTF-8 from here on: a user name outside the code page still expands.
+    const std::string path = PathBesideSettings(ExpandEnvironment(AnsiToUtf8(m_file)), m_input.SettingsPath);
     AppendLogBlock(path, FormatLogBlock(m_input, [](const std::string& text) { return AnsiToUtf8(text); }));
   } catch (...) {
     // The log never fails a launch.

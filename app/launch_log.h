@@ -28,13 +28,15 @@ class LaunchLog {
   // How the prompt and the link ended, taken from the link window's logic
   // before the window goes.
   void NoteEnd(const LinkWindowLogic& logic);
+  // What ended the program itself, in a few words.
+  void NoteFault(std::string fault) { m_input.Fault = std::move(fault); }
   // Appends the block, `nowMicroseconds` on the launch's clock giving the time
   // taken. Never throws and never fails the launch; does nothing without a log.
   void Write(std::int64_t nowMicroseconds) noexcept;
 
  private:
   bool m_wanted;
-  std::string m_file;  // as the settings give it, environment variables unexpanded
+  std::string m_file;  // as the settings give it, 8-bit, environment variables unexpanded
   std::int64_t m_startMicroseconds;
   LogBlockInput m_input;
   LinkTrace m_trace{false};

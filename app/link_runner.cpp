@@ -1,5 +1,7 @@
 #include "app/link_runner.h"
 
+#include <algorithm>
+
 #include "driver/link.h"
 
 namespace tavrino {
@@ -11,7 +13,9 @@ LinkOutcome Win32LinkRunner::RunLink(const LinkSettings& settings, const std::st
     Win32WindowSystem& windows;
     ~FineTimerRelease() { windows.ReleaseFineTimer(); }
   } release{m_windows};
-  return tavrino::RunLink(m_windows, settings, telNo, m_log.NewTrace());
+  // The wait for a Tavrino that does not answer counts within the turn's time.
+  const std::uint32_t answerWaitMs = std::min(kAnswerWaitLimitMs, m_turn.MillisecondsLeft(kTurnWaitLimitMs));
+  return tavrino::RunLink(m_windows, settings, telNo, m_log.NewTrace(), answerWaitMs);
 }
 
 }  // namespace tavrino

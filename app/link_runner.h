@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/launch_log.h"
@@ -25,7 +26,13 @@ class Win32LinkRunner final : public LinkRunner {
     return m_turn.WaitFor(limitMs, giveUp);
   }
   void ReleaseTurn() override { m_turn.Release(); }
+  bool AnotherLinkHoldsTurn() override { return m_turn.AnotherHolds(); }
   LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) override;
+  std::optional<std::uint32_t> InputIdleMilliseconds() override {
+    const auto last = m_windows.LastInputTick();
+    if (!last) return std::nullopt;
+    return m_windows.TickCount() - *last;
+  }
 
  private:
   Turn& m_turn;

@@ -12,6 +12,7 @@ namespace {
 constexpr UINT_PTR kCountdownTimer = 1;
 constexpr UINT_PTR kActivationGraceTimer = 2;
 constexpr UINT_PTR kOtherLinkEndedAgainTimer = 3;
+constexpr UINT_PTR kStillInputTimer = 4;
 // The first activation is acted on from the event loop, not inside
 // WM_ACTIVATE: the link moves the foreground and may show the error box,
 // neither of which belongs in the middle of an activation.
@@ -159,6 +160,7 @@ void TfrmTavrinoLink::OnActivate(WPARAM wParam) {
 
 void TfrmTavrinoLink::OnActivated() {
   KillTimer(m_hwnd, kActivationGraceTimer);
+  KillTimer(m_hwnd, kStillInputTimer);
   m_logic.OnActivate();
 }
 
@@ -177,6 +179,10 @@ void TfrmTavrinoLink::OnTimer(WPARAM wParam) {
   if (wParam == kOtherLinkEndedAgainTimer) {
     KillTimer(m_hwnd, kOtherLinkEndedAgainTimer);
     m_logic.OnOtherLinkEndedAgain();
+  }
+  if (wParam == kStillInputTimer) {
+    KillTimer(m_hwnd, kStillInputTimer);
+    m_logic.OnStillInputTimer();
   }
   if (wParam == kActivationGraceTimer) {
     KillTimer(m_hwnd, kActivationGraceTimer);
@@ -271,6 +277,10 @@ void TfrmTavrinoLink::BringPromptForward() {
   SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
   SetWindowPos(m_hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
   m_application.FlashTaskbarEntry();
+}
+
+void TfrmTavrinoLink::StartStillInputTimer(std::uint32_t milliseconds) {
+  SetTimer(m_hwnd, kStillInputTimer, milliseconds, nullptr);
 }
 
 void TfrmTavrinoLink::StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) {

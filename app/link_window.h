@@ -63,6 +63,7 @@ class TfrmTavrinoLink final : private LinkPromptView {
   void ShowPromptWithoutActivation() override;
   void BringPromptForward() override;
   void StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) override;
+  void StartStillInputTimer(std::uint32_t milliseconds) override;
   void ShowFailure(const LinkOutcome& outcome) override;
   void EndProgram() override;
 

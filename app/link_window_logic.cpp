@@ -16,7 +16,23 @@ void LinkWindowLogic::OnActivate() { Dispatch(true); }
 
 // A launch that waited for a click nobody knew to make would link long after
 // the caller was gone, or never show its prompt.
-void LinkWindowLogic::OnNotActivatedInTime() { Dispatch(false); }
+void LinkWindowLogic::OnNotActivatedInTime() { DispatchOnceStill(); }
+
+void LinkWindowLogic::OnStillInputTimer() { DispatchOnceStill(); }
+
+// The prompt, and a launch without a number, touch nothing of Tavrino's: they
+// go on at once.
+void LinkWindowLogic::DispatchOnceStill() {
+  if (m_activated || m_endRequested) return;
+  if (m_settings.AutoLink && !m_telNo.empty()) {
+    const auto idle = m_runner.InputIdleMilliseconds();
+    if (idle && *idle < kStillInputMs) {
+      m_prompt.StartStillInputTimer(kStillInputMs - *idle);
+      return;
+    }
+  }
+  Dispatch(false);
+}
 
 void LinkWindowLogic::OnOtherLinkEnded() {
   BringWaitingPromptForward();
@@ -25,8 +41,12 @@ void LinkWindowLogic::OnOtherLinkEnded() {
 
 void LinkWindowLogic::OnOtherLinkEndedAgain() { BringWaitingPromptForward(); }
 
+// Never while another link holds the turn: the prompt would come up over the
+// point of that link's next press. Its end brings the news again.
 void LinkWindowLogic::BringWaitingPromptForward() {
-  if (m_promptWaiting && !m_linkRunning && !m_endRequested) m_prompt.BringPromptForward();
+  if (!m_promptWaiting || m_linkRunning || m_endRequested) return;
+  if (m_runner.AnotherLinkHoldsTurn()) return;
+  m_prompt.BringPromptForward();
 }
 
 void LinkWindowLogic::Dispatch(bool activated) {
@@ -37,7 +57,10 @@ void LinkWindowLogic::Dispatch(bool activated) {
 
   m_prompt.SetTelNoText(m_telNo);
   if (m_telNo.empty()) {
-    m_outcome = LinkOutcome::Failed(LinkFailure::NoTelNo);
+    // No number, or what arrived is no telephone number: said before the
+    // prompt, the turn or Tavrino, which typing it would only mislead.
+    m_outcome = m_refused ? LinkOutcome::Failed(LinkFailure::NumberRefused, *m_refused)
+                          : LinkOutcome::Failed(LinkFailure::NoTelNo);
     ShowFailure(*m_outcome);
     // The window is still transparent here: left open, nobody could see or
     // close it.
@@ -50,7 +73,7 @@ void LinkWindowLogic::Dispatch(bool activated) {
       m_prompt.HidePromptControls();
       RunLinkOnce();
     } catch (...) {
-      // Dropped without a message, like a failing link.
+      // Only the controls' hiding can throw here; the link ran or was never started.
     }
     // Automatic mode ends whatever the link did: a transparent window that
     // stayed behind after a failure would never close.
@@ -70,8 +93,15 @@ void LinkWindowLogic::Dispatch(bool activated) {
     }
   } catch (...) {
     // A visible prompt still works without its countdown; an invisible one
-    // could never be answered.
-    if (!promptVisible) RequestEnd();
+    // could never be answered: the launch ends, naming the caller it did not open.
+    if (!promptVisible) {
+      m_outcome = LinkOutcome::Failed(LinkFailure::LinkProblem, m_telNo);
+      try {
+        ShowFailure(*m_outcome);
+      } catch (...) {
+      }
+      RequestEnd();
+    }
   }
 }
 
@@ -87,8 +117,15 @@ void LinkWindowLogic::OnYes() {
   if (RunLinkOnce() || m_endRequested) {
     RequestEnd();
   } else {
-    // A link that threw leaves the prompt open for another try.
+    // A link that threw leaves the prompt open for another try, closing by
+    // itself again as it did before Yes: else, unanswered, it would stay for good.
     m_promptWaiting = true;
+    if (const auto milliseconds = CountdownMilliseconds(m_settings.WaitSec)) {
+      try {
+        m_prompt.StartCountdown(*milliseconds);
+      } catch (...) {
+      }
+    }
   }
 }
 
@@ -150,16 +187,25 @@ bool LinkWindowLogic::RunLinkOnce() {
         break;
     }
   } catch (...) {
+    // The turn may be half taken or half given: given up whole (leaving twice
+    // is harmless), so that the next caller never waits for a launch that is
+    // only showing a message.
+    try {
+      m_runner.ReleaseTurn();
+    } catch (...) {
+    }
   }
   m_linkRunning = false;
-  m_outcome = outcome;
+  // A link that threw ends like any failed one: the pin went with the
+  // unwinding, the turn is released, and the agent is told which caller to
+  // search for by hand.
   m_linkThrew = !outcome;
-  if (!outcome) return false;
+  m_outcome = outcome ? *outcome : LinkOutcome::Failed(LinkFailure::LinkProblem, m_telNo);
   try {
-    ShowFailure(*outcome);
+    ShowFailure(*m_outcome);
   } catch (...) {
   }
-  return true;
+  return !m_linkThrew;
 }
 
 }  // namespace tavrino

@@ -12,6 +12,7 @@
 #include "app/launch.h"
 #include "driver/link.h"
 #include "driver/link_outcome.h"
+#include "driver/telephone_number.h"
 #include "log/diagnostic_log.h"
 #include "settings/link_settings.h"
 
@@ -27,6 +28,12 @@ inline constexpr std::uint32_t kTurnWaitLimitMs = 60000;
 // background, or started it minimised): the launch goes on as activation
 // would have made it. Long enough for an ordinary activation to arrive first.
 inline constexpr std::uint32_t kActivationGraceMs = 300;
+
+// A launch in automatic mode that was not activated was started in the
+// background, perhaps while the agent types or clicks in Tavrino: it links
+// only once the keyboard and mouse have been still this long, so that no key
+// of the agent's lands between its presses. An activation starts it at once.
+inline constexpr std::uint32_t kStillInputMs = 1000;
 
 // Tavrino handles a link's last press, the search, only after that link has
 // ended, and the record it opens may bring Tavrino up again, over a prompt
@@ -63,6 +70,8 @@ class LinkPromptView {
   // Calls OnOtherLinkEndedAgain once after `milliseconds`; a later call starts
   // the wait afresh.
   virtual void StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) = 0;
+  // Calls OnStillInputTimer once after `milliseconds`.
+  virtual void StartStillInputTimer(std::uint32_t milliseconds) = 0;
   // Shows the failure's message in the error box; returns when it is closed.
   virtual void ShowFailure(const LinkOutcome& outcome) = 0;
   // Asks the event loop to end: the program ends as soon as control returns
@@ -82,8 +91,14 @@ class LinkRunner {
   virtual TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) = 0;
   // Hands the turn to the next launch in line and tells the others' prompts.
   virtual void ReleaseTurn() = 0;
+  // True when another launch's link holds the turn, or is about to take it;
+  // also when that cannot be told.
+  virtual bool AnotherLinkHoldsTurn() = 0;
   // Runs the link; returns how it ended. May throw.
   virtual LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
+  // How long the keyboard and mouse have been still, anyone's; nullopt when
+  // the system cannot tell.
+  virtual std::optional<std::uint32_t> InputIdleMilliseconds() = 0;
 };
 
 // The countdown of the prompt for a WAIT_SEC value: nullopt means the prompt
@@ -97,7 +112,11 @@ class LinkWindowLogic {
  public:
   // The number and the settings are the launch's, read before any window.
   LinkWindowLogic(LinkPromptView& prompt, LinkRunner& runner, const Launch& launch)
-      : m_prompt(prompt), m_runner(runner), m_telNo(launch.TelNo), m_settings(launch.Settings) {}
+      : m_prompt(prompt),
+        m_runner(runner),
+        m_telNo(launch.TelNo),
+        m_refused(launch.NumberRefused ? std::optional(RefusedNumberShown(launch.Argument)) : std::nullopt),
+        m_settings(launch.Settings) {}
   LinkWindowLogic(const LinkWindowLogic&) = delete;
   LinkWindowLogic& operator=(const LinkWindowLogic&) = delete;
 
@@ -105,6 +124,8 @@ class LinkWindowLogic {
   void OnActivate();
   // The window was shown but not activated within kActivationGraceMs.
   void OnNotActivatedInTime();
+  // The wait for a still keyboard and mouse asked to look again.
+  void OnStillInputTimer();
   // Another launch's link ended.
   void OnOtherLinkEnded();
   // The second look, kOtherLinkEndedAgainMs after the news.
@@ -129,11 +150,14 @@ class LinkWindowLogic {
   PromptEnd Prompt() const { return m_promptEnd; }
 
  private:
+  // The stand-in for an activation: in automatic mode once the keyboard and
+  // mouse are still.
+  void DispatchOnceStill();
   // What the first activation, or its stand-in, does.
   void Dispatch(bool activated);
   void RequestEnd();
-  // Runs the link once and shows its failure, swallowing what it throws;
-  // false when it threw.
+  // Runs the link once and shows its failure; what it throws ends it as a
+  // failure of its own, with the general message. False when it threw.
   bool RunLinkOnce();
   // Dropped once the program is ending, so that a box raised after a close
   // request does not wait for the user.
@@ -147,6 +171,8 @@ class LinkWindowLogic {
   LinkPromptView& m_prompt;
   LinkRunner& m_runner;
   const std::string m_telNo;
+  // What the refusal message quotes of an argument that is no telephone number.
+  const std::optional<std::string> m_refused;
   const LinkSettings m_settings;
   bool m_activated = false;
   bool m_promptWaiting = false;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "app/application_window.h"
+#include "app/last_words.h"
 #include "app/launch.h"
 #include "app/launch_log.h"
 #include "app/link_runner.h"
@@ -35,10 +36,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // pin and its mark on Tavrino. Released first thing, before this launch's
     // own lookups and whatever its settings or its number, under the line's
     // lock, and only when the launch that made it has certainly ended.
-    turns.WithLock([&windows](const LivenessFunction& liveness) { ReleaseStalePins(windows, liveness); });
+    turns.Line().WithLock([&windows](const LivenessFunction& liveness) { ReleaseStalePins(windows, liveness); });
     crashGuard.Install();
 
-    Turn turn(turns, clock, TranslateDialogKeys);
+    Turn turn(turns.Line(), clock, TranslateDialogKeys);
+    LastWords lastWords(crashGuard, turn, launch, log, clock);
     Win32LinkRunner runner(turn, windows, log);
     ApplicationWindow application;
     TfrmTavrinoLink form(application, runner, launch, log);
@@ -46,9 +48,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       ShowWindow(application.Handle(), SW_SHOWNA);
       form.Show();
       RunMessageLoop(TranslateDialogKeys);
+    } else {
+      TellLinkProblem(launch, log, "the link window could not be made");
     }
     log.NoteEnd(form.Logic());
   } catch (...) {
+    // By here the unwinding released the pin, and this launch no longer
+    // counts as alive in the line.
+    try {
+      TellLinkProblem(launch, log, "an unexpected error outside the link");
+    } catch (...) {
+    }
   }
   // Last of all, once the windows are gone, Tavrino is unpinned and the turn
   // is released: a slow log file (a stalled network path) delays only this

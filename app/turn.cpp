@@ -1,5 +1,7 @@
 #include "app/turn.h"
 
+#include <algorithm>
+
 #include "app/link_window.h"
 
 namespace tavrino {
@@ -10,7 +12,7 @@ UINT LinkEndedMessage() {
 }
 
 TurnResult Turn::WaitFor(std::uint32_t limitMs, const std::function<bool()>& giveUp) {
-  const std::int64_t requested = m_clock.MonotonicMicroseconds();
+  const std::int64_t requested = m_requested = m_clock.MonotonicMicroseconds();
   for (;;) {
     const TurnPoll poll = m_turns.Poll();
     if (poll == TurnPoll::Ours) return TurnResult::Granted;
@@ -27,6 +29,11 @@ TurnResult Turn::WaitFor(std::uint32_t limitMs, const std::function<bool()>& giv
     MsgWaitForMultipleObjectsEx(0, nullptr, kTurnPollMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     PumpPendingMessages(m_filter);
   }
+}
+
+std::uint32_t Turn::MillisecondsLeft(std::uint32_t limitMs) {
+  const std::int64_t spentMs = (m_clock.MonotonicMicroseconds() - m_requested) / 1000;
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(std::int64_t{limitMs} - spentMs, 0, limitMs));
 }
 
 void Turn::Release() {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/link_turns.h"
 #include "app/link_window_logic.h"
+#include "app/turn_line.h"
 #include "driver/clock.h"
 #include "win32/message_loop.h"
 
@@ -26,7 +26,7 @@ UINT LinkEndedMessage();
 class Turn {
  public:
   // `filter` is the event loop's, so the prompt's keys act while the link waits.
-  Turn(LinkTurns& turns, Clock& clock, MessageFilter filter)
+  Turn(TurnLine& turns, Clock& clock, MessageFilter filter)
       : m_turns(turns), m_clock(clock), m_filter(std::move(filter)) {}
   Turn(const Turn&) = delete;
   Turn& operator=(const Turn&) = delete;
@@ -37,11 +37,16 @@ class Turn {
   TurnResult WaitFor(std::uint32_t limitMs, const std::function<bool()>& giveUp);
   // Hands the turn to the next launch in line and tells the others' prompts.
   void Release();
+  // How much of `limitMs` is left since this launch last asked for its turn.
+  std::uint32_t MillisecondsLeft(std::uint32_t limitMs);
+  // LinkRunner::AnotherLinkHoldsTurn.
+  bool AnotherHolds() { return m_turns.AnotherHoldsTheTurn(); }
 
  private:
-  LinkTurns& m_turns;
+  TurnLine& m_turns;
   Clock& m_clock;
   MessageFilter m_filter;
+  std::int64_t m_requested = 0;
 };
 
 }  // namespace tavrino

@@ -70,7 +70,7 @@ void SealTable(TurnTable& table) {
 
 JoinResult TurnQueue::Join(const TurnEntry& self) {
   if (Contains(self)) return JoinResult::Joined;
-  DropDead();
+  if (m_table.Count == kMaxTurnEntries) DropDead();
   if (m_table.Count == kMaxTurnEntries) return JoinResult::Full;
   m_table.Entries[m_table.Count++] = self;
   return JoinResult::Joined;
@@ -94,8 +94,12 @@ bool TurnQueue::IsFirst(const TurnEntry& self) {
   return holder && *holder == self;
 }
 
+// Only the front is asked about, one entry at a time until a live one: with
+// many launches waiting, each asks once per look instead of once per entry.
+// The dead further back are dropped as they reach the front, or when the line
+// is full.
 std::optional<TurnEntry> TurnQueue::Holder() {
-  DropDead();
+  while (m_table.Count > 0 && m_isAlive(m_table.Entries[0]) == Liveness::Dead) RemoveAt(0);
   if (m_table.Count == 0) return std::nullopt;
   return m_table.Entries[0];
 }

@@ -58,8 +58,8 @@ class TurnQueue {
   void Leave(const TurnEntry& self);
   bool Contains(const TurnEntry& self) const;
   // True when `self` is the first live entry: its turn has come. Entries of
-  // launches that died are dropped first, so that they block nobody and the
-  // others keep their order.
+  // launches that died are dropped from the front first, so that they block
+  // nobody and the others keep their order.
   bool IsFirst(const TurnEntry& self);
   // The live launch that holds the turn, or is about to take it.
   std::optional<TurnEntry> Holder();

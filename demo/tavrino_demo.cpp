@@ -64,6 +64,12 @@ struct Options {
     int hangAtStartMs = 0;  // hung (answers nothing) for so long once ready
     int hangAfterChar = 0;  // hung for hangMs after the search screen's Nth WM_CHAR
     int hangMs = 0;
+    int slowSearchMs = 0;  // each search keeps the window thread busy so long before its result (a slow query)
+    int loseChar = 0;           // the search screen's Nth WM_CHAR never reaches the telephone field (once)
+    int telMaxLength = 0;       // the telephone field takes at most so many characters
+    int strayKeyAfterChar = 0;  // the telephone field gets a stray key after the Nth WM_CHAR (once)
+    std::wstring strayKey = L"x";
+    std::wstring recordOver;    // "X,Y": a customer record left open over this screen point at start
     bool topMost = false;  // the main window starts in the top-most band
     bool closeSearchAfterClear = false;
     bool modalBox = false;  // a message box of its own over the main window at start
@@ -204,11 +210,16 @@ void OpenSearch()
     Log("open window=search hwnd=" + HandleHex(g_search) + " reused=0");
 }
 
-void OpenRecord(const Customer& customer)
+// `at`: the record's rectangle in the MDI client; by default each record
+// cascades from kRecordRect.
+void OpenRecord(const Customer& customer, const RECT* at = nullptr)
 {
     RECT r = kRecordRect;
     const int shift = 20 * (g_recordCount++ % 5);
     OffsetRect(&r, shift, shift);
+    if (at) {
+        r = *at;
+    }
     const std::wstring caption = L"顧客情報 - " + std::wstring(customer.name);
     HWND record = CreateMdiChild(g_options.recordClass, caption, r, "record");
     if (!record) {
@@ -289,6 +300,9 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CREATE:
         AddControl(window, L"STATIC", L"電話番号", 0, 20, 24, 90, 20, 0, "lblTel");
         AddControl(window, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 20, 240, 26, kEdtTel, "edtTel");
+        if (g_options.telMaxLength > 0) {
+            SendDlgItemMessageW(window, kEdtTel, EM_SETLIMITTEXT, g_options.telMaxLength, 0);
+        }
         AddControl(window, L"STATIC", L"氏名", 0, 20, 62, 90, 20, 0, "lblName");
         AddControl(window, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 58, 240, 26, kEdtName, "edtName");
         AddControl(window, L"BUTTON", L"クリア(&C)", BS_PUSHBUTTON | WS_TABSTOP, 20, 110, 110, 36, kBtnClear,
@@ -310,8 +324,21 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             hex += buf;
         }
         Log("char code=" + Hex(wParam, 4) + " cp932=" + (hex.empty() ? "-" : hex) + " target=search");
-        SendMessageW(GetDlgItem(window, kEdtTel), WM_CHAR, wParam, lParam);
-        if (++g_charCount == g_options.hangAfterChar) {
+        ++g_charCount;
+        if (g_charCount == g_options.loseChar) {
+            // A keystroke the form never passed on: Tavrino busy, the
+            // character lost on the way.
+            Log("lost code=" + Hex(wParam, 4));
+        } else {
+            SendMessageW(GetDlgItem(window, kEdtTel), WM_CHAR, wParam, lParam);
+        }
+        if (g_charCount == g_options.strayKeyAfterChar && !g_options.strayKey.empty()) {
+            // The agent still typing in Tavrino as the call arrives.
+            const wchar_t stray = g_options.strayKey[0];
+            SendMessageW(GetDlgItem(window, kEdtTel), WM_CHAR, stray, 0);
+            Log("stray code=" + Hex(stray, 4));
+        }
+        if (g_charCount == g_options.hangAfterChar) {
             // The sender gets its answer for this character first, so the
             // hang is met by the next message, not by this one.
             if (InSendMessage()) {
@@ -333,6 +360,14 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                     PostMessageW(window, kMsgCloseSearch, 0, 0);
                 }
             } else if (LOWORD(wParam) == kBtnSearch) {
+                // A slow database query run on the window thread, as many
+                // applications of Tavrino's kind do: nothing is answered
+                // meanwhile, and Windows calls the window hung after 5 s.
+                if (g_options.slowSearchMs > 0) {
+                    Log("query state=on ms=" + std::to_string(g_options.slowSearchMs));
+                    Sleep(static_cast<DWORD>(g_options.slowSearchMs));
+                    Log("query state=off");
+                }
                 Search(window);
             }
             return 0;
@@ -522,12 +557,15 @@ bool ParseOptions()
         {L"--log", &o.logPath}, {L"--main-class", &o.mainClass}, {L"--main-caption", &o.mainCaption},
         {L"--menu-class", &o.menuClass}, {L"--menu-caption", &o.menuCaption},
         {L"--search-class", &o.searchClass}, {L"--search-caption", &o.searchCaption},
-        {L"--record-class", &o.recordClass}, {L"--panel-class", &o.panelClass}, {L"--show", &o.show},
+        {L"--record-class", &o.recordClass}, {L"--panel-class", &o.panelClass},
+        {L"--stray-key", &o.strayKey}, {L"--record-over", &o.recordOver}, {L"--show", &o.show},
     };
     const std::map<std::wstring, int*> numbers = {
         {L"--menus", &o.menus}, {L"--menu-grandchildren", &o.menuGrandchildren},
         {L"--busy-ms", &o.busyMs}, {L"--hang-at-start", &o.hangAtStartMs}, {L"--hang-after-char", &o.hangAfterChar},
-        {L"--hang-ms", &o.hangMs}, {L"--x", &o.x}, {L"--y", &o.y}, {L"--width", &o.width}, {L"--height", &o.height},
+        {L"--hang-ms", &o.hangMs}, {L"--lose-char", &o.loseChar}, {L"--tel-max-length", &o.telMaxLength},
+        {L"--stray-key-after-char", &o.strayKeyAfterChar}, {L"--slow-search", &o.slowSearchMs},
+        {L"--x", &o.x}, {L"--y", &o.y}, {L"--width", &o.width}, {L"--height", &o.height},
     };
     const std::map<std::wstring, bool*> flags = {
         {L"--open-search", &o.openSearch}, {L"--no-mdi-client", &o.noMdiClient},
@@ -648,6 +686,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         ShowWindow(g_main, SW_SHOWNORMAL);
     }
     UpdateWindow(g_main);
+    int overX = 0, overY = 0;
+    if (g_mdiClient && swscanf(g_options.recordOver.c_str(), L"%d,%d", &overX, &overY) == 2) {
+        // The last call's record, left open in front of everything else, its
+        // client area over the given screen point.
+        POINT at{overX, overY};
+        ScreenToClient(g_mdiClient, &at);
+        RECT r = kRecordRect;
+        OffsetRect(&r, at.x - 100 - r.left, at.y - 60 - r.top);
+        OpenRecord(tavrino::demo::SampleCustomers()[1], &r);
+    }
     ReportState(g_main);
     Log("ready pid=" + std::to_string(GetCurrentProcessId()) + " main=" + HandleHex(g_main) +
         " mdiclient=" + HandleHex(g_mdiClient) + " menus=" + std::to_string(g_mdiClient ? g_options.menus : 0) +

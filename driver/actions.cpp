@@ -21,6 +21,22 @@ void WaitMilliseconds(WindowSystem& windows, std::int64_t count) {
   }
 }
 
+bool WaitUntil(WindowSystem& windows, std::int64_t boundMs, const std::function<bool()>& done) {
+  if (done()) return true;
+  const std::int64_t start = windows.MonotonicMicroseconds();
+  const std::int64_t until = start + boundMs * 1000;
+  for (std::int64_t now = start; now < until; now = windows.MonotonicMicroseconds()) {
+    if (now - start < 1000) {
+      windows.Sleep(0);
+    } else {
+      windows.ProcessPendingEvents();
+      windows.Sleep(1);
+    }
+    if (done()) return true;
+  }
+  return false;
+}
+
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window) {
   for (int tests = 1;; ++tests) {
     if (windows.IsWindowVisible(window)) {
@@ -53,8 +69,12 @@ std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, con
                                    std::int32_t stopStep) {
   const Point at = press.At;
   pacer.WaitUntilDue(kMakeReadyAheadUs);
+  const bool halts = stopStep == static_cast<std::int32_t>(press.Step);
+  if (press.BeforeMove && !halts) {
+    if (const auto refusal = press.BeforeMove()) return LinkOutcome::Failed(*refusal, {}, press.Step);
+  }
   windows.SetCursorPos(at.X, at.Y);
-  if (stopStep == static_cast<std::int32_t>(press.Step)) {
+  if (halts) {
     // The link ends where it would have pressed, not sooner.
     pacer.WaitUntilDue();
     return LinkOutcome::HaltedAt(press.Step);

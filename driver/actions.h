@@ -24,6 +24,12 @@ inline constexpr std::int64_t kVisibilityPollMs = 10;
 // flowing; a count of 0 or less returns at once without processing events.
 void WaitMilliseconds(WindowSystem& windows, std::int64_t count);
 
+// Asks `done` until it holds, at most `boundMs`: at once, then for the first
+// millisecond after each yield of the time slice (what was asked of another
+// program is mostly done within it), then every millisecond with this
+// program's events flowing. False when the bound passed first.
+bool WaitUntil(WindowSystem& windows, std::int64_t boundMs, const std::function<bool()>& done);
+
 // Tests the window's visibility up to 500 times, 10 ms and one more pass of
 // events between tests; false when it never became visible.
 bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);
@@ -63,13 +69,19 @@ inline constexpr std::int64_t kMakeReadyAheadUs = 5'000;
 // Why a press at this point must not be made now; nullopt when it may.
 using PressCheck = std::function<std::optional<LinkFailure>(Point at)>;
 
+// Why the link must stop before it moves the pointer for a press; nullopt
+// when it may go on.
+using MoveCheck = std::function<std::optional<LinkFailure>()>;
+
 // One press of the link: where, which step it is, the pause Tavrino gets
-// after it, and what must hold just before it (nothing when empty).
+// after it, what must hold before the pointer moves for it and just before
+// the press (nothing when empty).
 struct Press {
   Point At;
   LinkStep Step = LinkStep::None;
   std::uint32_t PauseAfterMs = 0;
   PressCheck Check;
+  MoveCheck BeforeMove;
 };
 
 // Once the pause before it is `kMakeReadyAheadUs` from its end, moves the

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/link_checks.h"
 #include "driver/link_outcome.h"
 #include "driver/link_trace.h"
 #include "driver/window_system.h"
@@ -21,7 +22,10 @@ inline constexpr std::uint32_t kAfterMenuPressMs = 500;
 // open the customer's record for `telNo`. Returns how it ended; the main
 // window is never left pinned, so the caller's message is shown over an
 // unpinned Tavrino. Each lookup, frame, point and wait goes into `trace` as
-// the link meets it (nothing when the trace is not recording).
-LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace);
+// the link meets it (nothing when the trace is not recording). Before it
+// touches anything it waits up to `answerWaitMs` for a Tavrino that does not
+// answer: what is left of the turn's time, at most kAnswerWaitLimitMs.
+LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+                    std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
 
 }  // namespace tavrino

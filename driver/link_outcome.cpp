@@ -25,6 +25,10 @@ const char* MessageOf(LinkFailure failure) {
     case LinkFailure::InputDesktopElsewhere: return kMessageInputDesktop;
     case LinkFailure::TurnTimedOut: return kMessageTurnTimedOut;
     case LinkFailure::TurnRefused: return kMessageTurnRefused;
+    case LinkFailure::LinkProblem: return kMessageLinkProblem;
+    case LinkFailure::FieldMismatch: return kMessageFieldMismatch;
+    case LinkFailure::CoveredByTavrino: return kMessageCoveredByTavrino;
+    case LinkFailure::AgentInput: return kMessageAgentInput;
   }
   return "";
 }
@@ -41,8 +45,11 @@ const char* StepName(LinkStep step) {
 }
 
 bool MessageMustStayOnTop(const LinkOutcome& outcome) {
+  // A link that failed by itself may have left its unpin to a Tavrino that has
+  // not done it yet.
   return outcome.IsFailed() &&
-         (outcome.Failure == LinkFailure::NotResponding || outcome.Failure == LinkFailure::StoppedResponding);
+         (outcome.Failure == LinkFailure::NotResponding || outcome.Failure == LinkFailure::StoppedResponding ||
+          outcome.Failure == LinkFailure::LinkProblem);
 }
 
 std::string VisibleNumber(const std::string& telNo) {

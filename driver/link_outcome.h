@@ -31,6 +31,10 @@ enum class LinkFailure {
   InputDesktopElsewhere,  // the screen is locked or the session is not connected: input goes nowhere
   TurnTimedOut,         // the links before this one did not end in time
   TurnRefused,          // the line of links was full, or could not be joined at all
+  LinkProblem,          // the program itself failed: the link threw, a window could not be made, a fault
+  FieldMismatch,        // the telephone field did not hold the number, typed twice
+  CoveredByTavrino,     // another window of Tavrino's own lies over the press's window there
+  AgentInput,           // the agent typed, clicked or moved the mouse during the link
 };
 
 struct LinkOutcome {

@@ -23,19 +23,27 @@ inline constexpr char kStepPlaceholder[] = "{ボタン}";
 inline constexpr char kMessageNumberRefused[] =
     "電話番号「{番号}」は入力できない文字を含むか、長すぎます。電話システムの設定を確認してください。";
 inline constexpr char kMessageNotResponding[] =
-    "タヴリノが応答していません。電話番号 {番号} の顧客は、タヴリノが応答してから手で検索してください。";
+    "タヴリノが応答していません。電話番号 {番号} の顧客は、タヴリノが応答してから手動で検索してください。";
 inline constexpr char kMessageStoppedResponding[] =
-    "入力の途中でタヴリノが応答しなくなりました。電話番号 {番号} の顧客は、タヴリノが応答してから手で検索してください。";
+    "入力の途中でタヴリノが応答しなくなりました。電話番号 {番号} の顧客は、タヴリノが応答してから手動で検索してください。";
 inline constexpr char kMessagePointOffTavrino[] =
-    "{ボタン}の位置にタヴリノが表示されていないため、押さずに止めました。電話番号 {番号} の顧客は手で検索してください。";
+    "{ボタン}の位置にタヴリノが表示されていないため、クリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageScreenChanged[] =
-    "タヴリノの画面が変わったため、{ボタン}を押さずに止めました。電話番号 {番号} の顧客は手で検索してください。";
+    "タヴリノの画面が変わったため、{ボタン}をクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageHigherIntegrity[] =
-    "タヴリノが管理者として実行されているため、入力が届きません。電話システムとタヴリノを同じ権限で起動し、電話番号 {番号} の顧客は手で検索してください。";
+    "タヴリノが管理者として実行されているため、入力が届きません。電話システムとタヴリノを同じ権限で起動し、電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageInputDesktop[] =
-    "画面がロックされているため、入力できません。ロックを解除してから、電話番号 {番号} の顧客を手で検索してください。";
+    "画面がロックされているため、入力できません。ロックを解除してから、電話番号 {番号} の顧客を手動で検索してください。";
+inline constexpr char kMessageFieldMismatch[] =
+    "電話番号欄に番号を正しく入力できなかったため、検索ボタンをクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageCoveredByTavrino[] =
+    "{ボタン}の上にタヴリノの別の画面が重なっているため、クリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageAgentInput[] =
+    "連携中にキーボードかマウスが操作されたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnTimedOut[] =
-    "前の連携が終わらないため、連携を中止しました。電話番号 {番号} の顧客は手で検索してください。";
+    "前の連携が終わらないため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageLinkProblem[] =
+    "連携中に問題が起きたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnRefused[] =
     "連携の順番待ちに加われないため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 

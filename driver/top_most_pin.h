@@ -8,22 +8,33 @@
 
 namespace tavrino {
 
-// How long the release asks Tavrino whether it answers before it releases the
-// pin in the ordinary, waiting way. A Tavrino that does not answer gets the
-// release without waiting, and does it once it wakes.
-inline constexpr std::uint32_t kUnpinAnswerTimeoutMs = 1000;
+// How long the pin may take to show before the link counts Tavrino as not
+// answering: Tavrino does it as it next handles its messages, within
+// milliseconds when healthy; 5 s is when Windows itself calls a window hung.
+inline constexpr std::uint32_t kPinConfirmMs = 5000;
+// How long the pin is looked for before Tavrino is asked whether it has had
+// the request, and again after it answered: a healthy Tavrino does it within
+// a few milliseconds.
+inline constexpr std::uint32_t kPinSettleMs = 100;
+// How long the release is watched for, so that a message comes over an
+// unpinned Tavrino; one that does not do it by then does it once it wakes.
+inline constexpr std::uint32_t kUnpinConfirmMs = 1000;
 
 // Holds Tavrino's main window in the top-most band for as long as it lives,
-// and releases it on every way out: return, halt, failure or exception.
+// and releases it on every way out: return, halt, failure or exception. Both
+// are asked without waiting for Tavrino (one that starts a long job just then
+// must not hold this program, pinned, with no limit) and watched for.
 //
 // Only a pin this link made is released: a Tavrino its user keeps "always on
-// top" is left so. The window carries a mark naming this launch (process id
-// and start) from just before the pin until just after its release, so that a launch after a link
-// that died half-way can find the pin and release it.
+// top" is raised to the top of the band (another program's top-most window
+// may lie over it) and left so. The window carries a mark naming this launch
+// (process id and start) from just before the pin until just after its
+// release, so that a launch after a link that died half-way can find the pin
+// and release it.
 class TopMostPin {
  public:
-  // Pins at once, unless the window is top-most already. A pin that fails
-  // halfway is released before the failure goes on.
+  // Asks for the pin, or for the raise of a window top-most already. A pin
+  // that fails halfway is released before the failure goes on.
   TopMostPin(WindowSystem& windows, WindowHandle window);
   // Best effort: a failure while unwinding from another one must not end the
   // program.
@@ -31,6 +42,11 @@ class TopMostPin {
   TopMostPin(const TopMostPin&) = delete;
   TopMostPin& operator=(const TopMostPin&) = delete;
 
+  // True once the window is in the top-most band, or once Tavrino has had the
+  // request and keeps its window out of the band (Wine does so while a box of
+  // Tavrino's own is up: the checks before each press see to that); false
+  // when Tavrino did not answer within `boundMs`.
+  bool WaitUntilHandled(std::uint32_t boundMs);
   // The link saw Tavrino stop answering: the release will not wait for it.
   void TargetStoppedAnswering() { m_targetAnswers = false; }
   // Releases the pin now; later calls do nothing.

@@ -10,6 +10,7 @@
 // implementation makes one call (or one small group of calls) per method and
 // decides nothing, and the unit tests use a scripted fake.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -109,8 +110,12 @@ class WindowQueries {
   // False when the desktop that receives input is not ours (a locked screen,
   // the secure desktop, a disconnected session); nullopt when it cannot be told.
   virtual std::optional<bool> InputDesktopIsOurs() = 0;
-  // True when the window's thread handles a message within `timeoutMs`.
+  // True when the window's thread handles a message within `timeoutMs`; false
+  // at once for a window Windows already calls hung (no answer for 5 s).
   virtual bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) = 0;
+  // True when the window's thread handles a message within `timeoutMs`, waited
+  // for in full even when Windows already calls the window hung.
+  virtual bool AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) = 0;
   // How many characters the window's text holds, asked without reading the
   // text itself (a field may hold a caller's number); 0 when it cannot be
   // told, and a hung window's answer is not waited for.
@@ -119,11 +124,10 @@ class WindowQueries {
 
 class WindowSystem : public virtual WindowQueries, public Clock {
  public:
-  // Puts the window into the top-most band or takes it out; no move, no size,
-  // owner's z-order left alone. Returns when the window's program has done it.
-  virtual void SetWindowTopMost(WindowHandle window, bool topMost) = 0;
-  // The same without waiting for the window's program: a hung one does it once
-  // it wakes, and this program goes on at once.
+  // Asks for the window to enter the top-most band (at its top, even when it
+  // is in the band already) or to leave it; no move, no size, owner's z-order
+  // left alone. Returns at once: the window's program does it when it next
+  // handles its messages, a hung one once it wakes (IsTopMost tells when).
   virtual void SetWindowTopMostAsync(WindowHandle window, bool topMost) = 0;
   // Leaves a mark on the window that outlives this process: the pin on it is
   // this launch's, `maker`. Removed with ClearPinMark.
@@ -132,7 +136,8 @@ class WindowSystem : public virtual WindowQueries, public Clock {
   // This launch: our process id and its start.
   virtual LaunchId OwnLaunch() = 0;
   virtual void SetForegroundWindow(WindowHandle window) = 0;
-  virtual void ShowWindow(WindowHandle window, ShowCommand command) = 0;
+  // Asks for the show state; returns at once, as SetWindowTopMostAsync does.
+  virtual void ShowWindowAsync(WindowHandle window, ShowCommand command) = 0;
   // Waits until the process owning `window` waits for input with none
   // pending, or `timeoutMs` passed; the outcome is not reported.
   virtual void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) = 0;
@@ -144,6 +149,23 @@ class WindowSystem : public virtual WindowQueries, public Clock {
   // handled it, false when it did not within `timeoutMs` (the character may
   // still arrive later) or the window is gone.
   virtual bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) = 0;
+
+  // The text of a field of Tavrino's own, asked for with a bounded
+  // cross-process call and at most `maxBytes` bytes of it (8-bit, as typed);
+  // nullopt when the window does not answer within `timeoutMs`. Only the link
+  // reads a field, and only to compare it with what it typed: the inspector,
+  // which has no WindowSystem, never sees a caller's data.
+  virtual std::optional<std::string> ReadText(WindowHandle window, std::size_t maxBytes, std::uint32_t timeoutMs) = 0;
+  // Asks Tavrino's MDI area to bring `child` to its front, as a click on its
+  // title would; false when the area did not answer within `timeoutMs`.
+  virtual bool BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) = 0;
+  // The tick count (ms, wraps) of the last keyboard or mouse input on the
+  // desktop, anyone's; nullopt when it cannot be read.
+  virtual std::optional<std::uint32_t> LastInputTick() = 0;
+  // The tick count now, in the same unit.
+  virtual std::uint32_t TickCount() = 0;
+  // True while a key or a mouse button is held down.
+  virtual bool AnyKeyOrButtonDown() = 0;
 
   // Suspends the thread; window events are not processed.
   virtual void Sleep(std::uint32_t milliseconds) = 0;

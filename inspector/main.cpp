@@ -25,39 +25,43 @@
 namespace tavrino {
 namespace {
 
-// TavrinoLink.ini beside this program: the settings file TavrinoLink itself
-// reads when both exes sit in one folder, found by the same rule.
-std::string DefaultSettingsPath() {
-  char modulePath[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, modulePath, MAX_PATH);
-  std::string path(modulePath, length);
-  const auto slash = path.find_last_of("\\:");
-  const std::string folder = slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
-  return SettingsFilePath(folder + "TavrinoLink.exe");
+// This program's own path in UTF-16; empty when it cannot be read whole: a
+// bare name would find files in the current folder.
+std::wstring ModulePath() {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length < path.size() ? length : 0);
+  return path;
 }
+
+std::wstring ModuleFolder() {
+  const std::wstring path = ModulePath();
+  const auto slash = path.find_last_of(L"\\:");
+  return slash == std::wstring::npos ? std::wstring{} : path.substr(0, slash + 1);
+}
+
+// TavrinoLink.ini beside this program, UTF-8: the settings file TavrinoLink
+// itself reads when both exes sit in one folder, found by the same rule.
+std::string DefaultSettingsPath() { return SettingsFilePath(WideToUtf8(ModuleFolder()) + "TavrinoLink.exe"); }
 
 // TavrinoLink.exe beside this program, in UTF-16: a folder name outside the
-// code page must not hide it. Empty when this program's own path cannot be
-// read whole: a bare name would find a TavrinoLink.exe in the current folder.
+// code page must not hide it.
 std::wstring LinkExePath() {
-  wchar_t modulePath[4096] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, modulePath, 4096);
-  const std::wstring path(modulePath, length < 4096 ? length : 0);
-  const auto slash = path.find_last_of(L"\\:");
-  return slash == std::wstring::npos ? std::wstring{} : path.substr(0, slash + 1) + L"TavrinoLink.exe";
+  const std::wstring folder = ModuleFolder();
+  return folder.empty() ? std::wstring{} : folder + L"TavrinoLink.exe";
 }
 
-// A path from the command line, made absolute: the profile reader looks for
-// a bare name in the Windows folder, not in the current one.
+// A path from the command line, made absolute, UTF-8: the profile reader
+// looks for a bare name in the Windows folder, not in the current one.
 std::string GivenSettingsPath(const std::string& utf8) {
   const std::wstring wide = Utf8ToWide(utf8);
   wchar_t full[4096] = {};
   const DWORD length = GetFullPathNameW(wide.c_str(), 4096, full, nullptr);
-  return WideToAnsi(length > 0 && length < 4096 ? std::wstring(full, length) : wide);
+  return WideToUtf8(length > 0 && length < 4096 ? std::wstring(full, length) : wide);
 }
 
-bool FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+bool FileExists(const std::string& utf8Path) {
+  const DWORD attributes = GetFileAttributesW(Utf8ToWide(utf8Path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -65,8 +69,8 @@ std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
   static const wchar_t* const kLabels[] = {L"", L"1 メニュー", L"2 クリア", L"3 電話番号", L"4 検索"};
   std::vector<OverlayMarker> markers;
   for (const auto& point : inspection.Points) {
-    markers.push_back({kLabels[static_cast<int>(point.Id)], point.Screen.X, point.Screen.Y,
-                       point.Verdict == PointVerdict::Hit});
+    markers.push_back(
+        {kLabels[static_cast<int>(point.Id)], point.Screen.X, point.Screen.Y, point.Verdict == PointVerdict::Hit});
   }
   return markers;
 }
@@ -91,14 +95,14 @@ int RunReport(WindowQueries& windows, const InspectorOptions& options, const Rep
 int ShowLogBlocks(const std::string& settingsPath, int count) {
   const LogSettings log = LoadLogSettingsFile(settingsPath);
   if (log.File.empty()) {
-    WriteText(OutputStream::Error, "設定ファイル " + AnsiToUtf8(settingsPath) +
-                                       " の [LOG] に FILE がないため、診断ログはありません。\n");
+    WriteText(OutputStream::Error,
+              "設定ファイル " + settingsPath + " の [LOG] に FILE がないため、診断ログはありません。\n");
     return kExitNoLog;
   }
-  const std::string path = PathBesideSettings(ExpandEnvironment(log.File), settingsPath);
+  const std::string path = PathBesideSettings(ExpandEnvironment(AnsiToUtf8(log.File)), settingsPath);
   const std::optional<std::string> current = ReadLogFile(path);
   if (!current) {
-    WriteText(OutputStream::Error, "診断ログ " + AnsiToUtf8(path) + " を開けません。\n");
+    WriteText(OutputStream::Error, "診断ログ " + path + " を開けません。\n");
     return kExitNoLog;
   }
   const auto blocks = static_cast<std::size_t>(count);
@@ -106,7 +110,7 @@ int ShowLogBlocks(const std::string& settingsPath, int count) {
   std::string text = LastLogBlocks(older + LastLogBlocks(*current, blocks), blocks);
   // The file's CRLF: the console output adds its own CR to each LF.
   std::erase(text, '\r');
-  WriteText(OutputStream::Out, "診断ログ: " + AnsiToUtf8(path) + "\n\n" + text);
+  WriteText(OutputStream::Out, "診断ログ: " + path + "\n\n" + text);
   return kExitOk;
 }
 
@@ -121,8 +125,8 @@ int Run(const std::vector<std::string>& args) {
     return kExitOk;
   }
 
-  const std::string settingsPath =
-      options->SettingsPath.empty() ? DefaultSettingsPath() : GivenSettingsPath(options->SettingsPath);
+  const std::string settingsPath = options->SettingsPath.empty() ? DefaultSettingsPath()
+                                                                 : GivenSettingsPath(options->SettingsPath);
   const LinkSettings settings = LoadSettingsFile(settingsPath);
 
   ReportHeader header;
@@ -130,7 +134,8 @@ int Run(const std::vector<std::string>& args) {
   const ExeVersion linkExe = ReadExeVersion(LinkExePath());
   header.LinkExe = linkExe.State;
   header.LinkExeVersion = linkExe.Text;
-  header.SettingsPathUtf8 = AnsiToUtf8(settingsPath);
+  header.SettingsPathUtf8 = settingsPath;
+  header.Number = LoadNumberSettingsFile(settingsPath);
   header.SettingsFileFound = FileExists(settingsPath);
 
   // Read-only queries only: this program has no way to send input.

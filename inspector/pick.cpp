@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/locate.h"
+#include "driver/messages.h"
 #include "inspector/report.h"
 #include "inspector/window_text.h"
 
@@ -32,22 +33,36 @@ WindowHandle MdiChildHolding(WindowQueries& windows, WindowHandle window, Window
 
 void AddLine(std::string& text, const std::string& line) { text += line + "\n"; }
 
-void MenuLines(std::string& text, const Pick& pick, const ToUtf8Function& toUtf8) {
-  AddLine(text, "    ; メインメニュー: この位置が検索画面を開くボタンのとき");
-  AddLine(text, "    " + SettingsLine("MENU_CLASS", pick.MdiChild->ClassName, toUtf8));
-  AddLine(text, "    " + SettingsLine("MENU_CAPTION", pick.MdiChild->Caption, toUtf8));
-  AddLine(text, "    MENU_BUTTON_POS_X=" + Number(pick.Offset->X));
-  AddLine(text, "    MENU_BUTTON_POS_Y=" + Number(pick.Offset->Y));
+const char* StepName(ClickPointId id) {
+  switch (id) {
+    case ClickPointId::MenuButton:
+      return kStepMenuButton;
+    case ClickPointId::ClearButton:
+      return kStepClearButton;
+    case ClickPointId::TelField:
+      return kStepTelField;
+    case ClickPointId::SearchButton:
+      return kStepSearchButton;
+  }
+  return "";
 }
 
-void SearchLines(std::string& text, const Pick& pick, const ToUtf8Function& toUtf8) {
-  AddLine(text, "    ; 検索画面: 次の 2 行と、指している部品 (クリアボタン、電話番号欄、検索ボタン) の 2 行");
-  AddLine(text, "    " + SettingsLine("FIND_CLASS", pick.MdiChild->ClassName, toUtf8));
-  AddLine(text, "    " + SettingsLine("FIND_CAPTION", pick.MdiChild->Caption, toUtf8));
-  for (const char* key : {"CLEAR_BUTTON_POS", "TEL_POS", "FIND_BUTTON_POS"}) {
-    AddLine(text, std::string("    ") + key + "_X=" + Number(pick.Offset->X));
-    AddLine(text, std::string("    ") + key + "_Y=" + Number(pick.Offset->Y));
+// "2 クリアボタン": the number is the one the inspector's marks and STOP_STEP use.
+std::string NumberedStep(ClickPointId id) { return std::to_string(static_cast<int>(id)) + " " + StepName(id); }
+
+std::string PositionLines(const char* key, Point p) {
+  return std::string(key) + "_X=" + Number(p.X) + "\n" + key + "_Y=" + Number(p.Y) + "\n";
+}
+
+std::string Indented(const std::string& lines, const char* indent) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    const std::size_t end = lines.find('\n', start);
+    out += indent + lines.substr(start, end - start) + "\n";
+    start = end + 1;
   }
+  return out;
 }
 
 }  // namespace
@@ -105,65 +120,171 @@ std::string FormatPick(const Pick& pick, int number, const ToUtf8Function& toUtf
     AddLine(text, "  ポインターの下にウィンドウがありません。");
     return text;
   }
-  AddLine(text, "  ウィンドウ: " + WindowText(*pick.TopLevel, toUtf8) + "  プロセス " +
-                    Quoted(pick.ProcessName, toUtf8));
+  AddLine(text,
+          "  ウィンドウ: " + WindowText(*pick.TopLevel, toUtf8) + "  プロセス " + Quoted(pick.ProcessName, toUtf8));
   if (!pick.HasMdiArea) {
-    AddLine(text, "    MDI 領域 (クラス \"MDIClient\" の子ウィンドウ) がありません。タヴリノのメインウィンドウではありません。");
+    AddLine(
+        text,
+        "    MDI 領域 (クラス \"MDIClient\" の子ウィンドウ) がありません。タヴリノのメインウィンドウではありません。");
     return text;
   }
   if (pick.IsMain) {
     AddLine(text, "    設定で見つかるメインウィンドウです。");
   } else {
-    AddLine(text, pick.MainFound ? "    設定で見つかるメインウィンドウとは別のウィンドウです。これがタヴリノなら、次の 2 行を写します:"
-                                 : "    設定ではメインウィンドウが見つかりません。これがタヴリノなら、次の 2 行を写します:");
+    AddLine(text,
+            pick.MainFound
+                ? "    設定で見つかるメインウィンドウとは別のウィンドウです。これがタヴリノなら、次の 2 行を写します:"
+                : "    設定ではメインウィンドウが見つかりません。これがタヴリノなら、次の 2 行を写します:");
     AddLine(text, "    " + SettingsLine("MAIN_CLASS", pick.TopLevel->ClassName, toUtf8));
     AddLine(text, "    " + SettingsLine("MAIN_CAPTION", pick.TopLevel->Caption, toUtf8));
   }
   if (!pick.MdiChild) {
-    AddLine(text, "  ポインターは MDI 領域の子ウィンドウの上にありません。メインメニューか検索画面の部品を指してください。");
+    AddLine(text,
+            "  ポインターは MDI 領域の子ウィンドウの上にありません。メインメニューか検索画面の部品を指してください。");
     return text;
   }
   AddLine(text, "  MDI 領域の子ウィンドウ: " + WindowText(*pick.MdiChild, toUtf8));
   if (pick.Control) {
     AddLine(text, "  ポインターの下の部品: " + WindowText(*pick.Control, toUtf8));
   } else {
-    AddLine(text, "  ポインターの下の部品: 子ウィンドウそのもの (ウィンドウを持たない部品でも、位置はポインターから求めます)");
+    AddLine(
+        text,
+        "  ポインターの下の部品: 子ウィンドウそのもの (ウィンドウを持たない部品でも、位置はポインターから求めます)");
   }
   if (!pick.Offset) {
-    AddLine(text, "  子ウィンドウの外枠を読み取れません。もう一度 " + std::string(kPickKeyName) + " キーを押してください。");
+    AddLine(text,
+            "  子ウィンドウの外枠を読み取れません。もう一度 " + std::string(kPickKeyName) + " キーを押してください。");
     return text;
   }
   const Point frame{pick.Screen.X - pick.Offset->X, pick.Screen.Y - pick.Offset->Y};
   AddLine(text, "  オフセット " + Coordinates(*pick.Offset) + " = ポインター " + Coordinates(pick.Screen) +
                     " - 子ウィンドウの外枠の左上 " + Coordinates(frame));
-  switch (pick.Role) {
-    case PickRole::MainMenu:
-      AddLine(text, "  設定で見つかるメインメニューです。設定ファイルに写す行:");
-      MenuLines(text, pick, toUtf8);
+  if (pick.Role == PickRole::MainMenu) AddLine(text, "  設定で見つかるメインメニューです。");
+  if (pick.Role == PickRole::SearchScreen) AddLine(text, "  設定で見つかる検索画面です。");
+  return text;
+}
+
+Calibration::Calibration(const LinkSettings& settings) {
+  m_result.AutoLink = settings.AutoLink;
+  m_result.WaitSec = settings.WaitSec;
+}
+
+std::string Calibration::Prompt() const {
+  const bool onSearchScreen = m_next != ClickPointId::MenuButton;
+  return "  次は「" + NumberedStep(m_next) + "」" +
+         (onSearchScreen ? "(検索画面)" : "(メインメニューの、検索画面を開くボタン)") + " を指して " + kPickKeyName +
+         " キーを押します。\n";
+}
+
+std::string Calibration::Take(const Pick& pick, const ToUtf8Function& toUtf8) {
+  std::string refusal;
+  if (!pick.MdiChild || !pick.Offset) {
+    refusal = "  この記録は「" + NumberedStep(m_next) + "」には使えません。\n";
+  } else if (m_next == ClickPointId::MenuButton) {
+    if (pick.Role == PickRole::SearchScreen) {
+      refusal = "  設定で見つかる検索画面です。まずメインメニューの、検索画面を開くボタンを指してください。\n";
+    }
+  } else if (pick.TopLevel->Handle != m_main) {
+    refusal = "  記録したメインメニューとは別のプログラムのウィンドウです。同じタヴリノの検索画面を指してください。\n";
+  } else if (pick.MdiChild->Handle == m_menu) {
+    refusal = "  記録したメインメニューの上です。メインメニューのボタンで検索画面を開き、検索画面の" +
+              std::string(StepName(m_next)) + "を指してください。\n";
+  } else if (m_next != ClickPointId::ClearButton && pick.MdiChild->Handle != m_search) {
+    refusal = "  クリアボタンを記録した検索画面とは別の子ウィンドウです。同じ検索画面の" +
+              std::string(StepName(m_next)) + "を指してください。\n";
+  }
+  if (!refusal.empty()) return refusal + Prompt();
+  return Record(pick, toUtf8);
+}
+
+std::string Calibration::Record(const Pick& pick, const ToUtf8Function& toUtf8) {
+  const ClickPointId step = m_next;
+  const WindowInfo& child = *pick.MdiChild;
+  const Point offset = *pick.Offset;
+  std::string lines;
+  switch (step) {
+    case ClickPointId::MenuButton:
+      m_main = pick.TopLevel->Handle;
+      m_menu = child.Handle;
+      m_result.MainClass = pick.TopLevel->ClassName;
+      m_result.MainCaption = pick.TopLevel->Caption;
+      m_result.MenuClass = child.ClassName;
+      m_result.MenuCaption = child.Caption;
+      m_result.MenuButtonPos = offset;
+      lines = SettingsLine("MENU_CLASS", child.ClassName, toUtf8) + "\n" +
+              SettingsLine("MENU_CAPTION", child.Caption, toUtf8) + "\n" + PositionLines("MENU_BUTTON_POS", offset);
+      m_next = ClickPointId::ClearButton;
       break;
-    case PickRole::SearchScreen:
-      AddLine(text, "  設定で見つかる検索画面です。設定ファイルに写す行:");
-      SearchLines(text, pick, toUtf8);
+    case ClickPointId::ClearButton:
+      m_search = child.Handle;
+      m_result.FindClass = child.ClassName;
+      m_result.FindCaption = child.Caption;
+      m_result.ClearButtonPos = offset;
+      lines = SettingsLine("FIND_CLASS", child.ClassName, toUtf8) + "\n" +
+              SettingsLine("FIND_CAPTION", child.Caption, toUtf8) + "\n" + PositionLines("CLEAR_BUTTON_POS", offset);
+      m_next = ClickPointId::TelField;
       break;
-    case PickRole::Unknown:
-      AddLine(text, "  設定ファイルに写す行 (この子ウィンドウがメインメニューなら前の組、検索画面なら後の組):");
-      MenuLines(text, pick, toUtf8);
-      SearchLines(text, pick, toUtf8);
+    case ClickPointId::TelField:
+      m_result.TelPos = offset;
+      lines = PositionLines("TEL_POS", offset);
+      m_next = ClickPointId::SearchButton;
+      break;
+    case ClickPointId::SearchButton:
+      m_result.FindButtonPos = offset;
+      lines = PositionLines("FIND_BUTTON_POS", offset);
+      m_next = ClickPointId::MenuButton;
       break;
   }
+  std::string text = "  「" + NumberedStep(step) + "」として記録しました。設定ファイルの行:\n" +
+                     Indented(lines, "    ");
+  if (step != ClickPointId::SearchButton) return text + Prompt();
+  text +=
+      "\n■ [COMMON] セクションの全体 (記録した 4 つの位置から)\n"
+      "  設定ファイルの [COMMON] の見出しから次のセクションの前までを、次の行で置き換えます。\n"
+      "  古い行の下に貼り付けても使われません (同じキーが二度あると最初の行だけが使われます)。\n"
+      "  [CHECK] と [LOG] のセクションはそのまま残します。\n\n" +
+      CommonSection(m_result, toUtf8) + "\n";
+  return text + "  もう一度記録するときは、「" + NumberedStep(ClickPointId::MenuButton) + "」から指します。\n";
+}
+
+std::string CommonSection(const LinkSettings& s, const ToUtf8Function& toUtf8) {
+  std::string text = "[COMMON]\n";
+  const auto line = [&](const char* key, const std::string& ansiValue) {
+    text += SettingsLine(key, ansiValue, toUtf8) + "\n";
+  };
+  text += std::string("AUTO_LINK=") + (s.AutoLink ? "1" : "0") + "\n";
+  text += "WAIT_SEC=" + Number(s.WaitSec) + "\n";
+  line("MAIN_CAPTION", s.MainCaption);
+  line("MAIN_CLASS", s.MainClass);
+  line("MENU_CAPTION", s.MenuCaption);
+  line("MENU_CLASS", s.MenuClass);
+  text += PositionLines("MENU_BUTTON_POS", s.MenuButtonPos);
+  line("FIND_CAPTION", s.FindCaption);
+  line("FIND_CLASS", s.FindClass);
+  text += PositionLines("TEL_POS", s.TelPos);
+  text += PositionLines("CLEAR_BUTTON_POS", s.ClearButtonPos);
+  text += PositionLines("FIND_BUTTON_POS", s.FindButtonPos);
   return text;
 }
 
 std::string PickIntroText() {
-  return std::string("■ 位置の記録\n") +
-         "  タヴリノの部品 (メインメニューの検索画面を開くボタン、クリアボタン、電話番号欄、検索ボタン) に\n"
-         "  マウスポインターを合わせて " + kPickKeyName + " キーを押すと、その位置の設定行を表示します。クリックは要りません。\n" +
-         "  " + kFinishKeyName + " キーで終わります。このプログラムが動いている間、" + kPickKeyName + " と " +
-         kFinishKeyName + " はタヴリノにもほかのプログラムにも届きません。\n\n";
+  return std::string("■ 位置の記録\n") + "  タヴリノの 4 つの部品を、TavrinoLink がクリックする順に 1 つずつ指して " +
+         kPickKeyName +
+         " キーを押します。クリックは要りません。\n"
+         "    1 メインメニューのボタン (メインメニューの、検索画面を開くボタン)\n"
+         "    2 クリアボタン、3 電話番号欄、4 検索ボタン (1 のあと、メインメニューのボタンを押して開いた検索画面の部品)\n"
+         "  記録のたびに、その部品の設定行を表示します。4 つそろうと、設定ファイルの [COMMON] セクションの全体を表示します。\n"
+         "  " +
+         kFinishKeyName + " キーで終わります。このプログラムが動いている間、" + kPickKeyName + " と " + kFinishKeyName +
+         " はタヴリノにもほかのプログラムにも届きません。\n";
 }
 
-std::string PickEndText(int picks) {
-  return "位置の記録を終わります (" + std::to_string(picks) + " 件)。\n";
+std::string PickEndText(int picks, const Calibration& calibration) {
+  std::string text = "位置の記録を終わります (" + std::to_string(picks) + " 件)。\n";
+  if (calibration.InProgress()) {
+    text += "4 つの位置がそろわなかったため、[COMMON] セクションの全体は表示していません。\n";
+  }
+  return text;
 }
 
 }  // namespace tavrino

@@ -21,8 +21,7 @@ class HotKey {
   HotKey(int id, unsigned virtualKey) : m_id(id) {
     // Held down, a key would pick over and over; Windows Vista does not know
     // MOD_NOREPEAT and refuses it, so it is tried without.
-    m_registered = RegisterHotKey(nullptr, id, MOD_NOREPEAT, virtualKey) ||
-                   RegisterHotKey(nullptr, id, 0, virtualKey);
+    m_registered = RegisterHotKey(nullptr, id, MOD_NOREPEAT, virtualKey) || RegisterHotKey(nullptr, id, 0, virtualKey);
   }
   ~HotKey() {
     if (m_registered) UnregisterHotKey(nullptr, m_id);
@@ -47,7 +46,8 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
                                      "そのプログラムを終了してから、もう一度実行してください。\n");
     return kExitKeysTaken;
   }
-  WriteText(OutputStream::Out, PickIntroText());
+  Calibration calibration(settings);
+  WriteText(OutputStream::Out, PickIntroText() + calibration.Prompt() + "\n");
 
   const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
   int picks = 0;
@@ -63,9 +63,10 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
     // are, so the offsets are in the 96-dpi pixels TavrinoLink clicks in.
     const auto cursor = windows.CursorPos();
     if (!cursor) continue;
-    WriteText(OutputStream::Out, FormatPick(PickAt(windows, settings, *cursor), ++picks, toUtf8) + "\n");
+    const Pick pick = PickAt(windows, settings, *cursor);
+    WriteText(OutputStream::Out, FormatPick(pick, ++picks, toUtf8) + calibration.Take(pick, toUtf8) + "\n");
   }
-  WriteText(OutputStream::Out, PickEndText(picks));
+  WriteText(OutputStream::Out, PickEndText(picks, calibration));
   return kExitOk;
 }
 

@@ -49,10 +49,14 @@ class Writer {
 
 const char* PointName(ClickPointId id) {
   switch (id) {
-    case ClickPointId::MenuButton: return "1 メニュー";
-    case ClickPointId::ClearButton: return "2 クリア";
-    case ClickPointId::TelField: return "3 電話番号";
-    case ClickPointId::SearchButton: return "4 検索";
+    case ClickPointId::MenuButton:
+      return "1 メニュー";
+    case ClickPointId::ClearButton:
+      return "2 クリア";
+    case ClickPointId::TelField:
+      return "3 電話番号";
+    case ClickPointId::SearchButton:
+      return "4 検索";
   }
   return "";
 }
@@ -84,19 +88,23 @@ void TopLevelLines(Writer& out, const Inspection& in) {
   }
 }
 
-void SettingsSection(Writer& out, const LinkSettings& s) {
+void SettingsSection(Writer& out, const LinkSettings& s, const NumberSettings& number) {
   out.Line("■ 設定値");
   out.Line("  MAIN_CLASS=" + out.Quoted(s.MainClass) + "  MAIN_CAPTION=" + out.Quoted(s.MainCaption));
   out.Line("  MENU_CLASS=" + out.Quoted(s.MenuClass) + "  MENU_CAPTION=" + out.Quoted(s.MenuCaption));
   out.Line("  FIND_CLASS=" + out.Quoted(s.FindClass) + "  FIND_CAPTION=" + out.Quoted(s.FindCaption));
   out.Line("  MENU_BUTTON_POS=" + PointText(s.MenuButtonPos) + "  CLEAR_BUTTON_POS=" + PointText(s.ClearButtonPos) +
            "  TEL_POS=" + PointText(s.TelPos) + "  FIND_BUTTON_POS=" + PointText(s.FindButtonPos));
-  out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep));
+  out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d  VERIFY=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep,
+                  s.Verify ? 1 : 0));
+  out.Line("  [NUMBER] REMOVE=" + out.Quoted(number.Remove) + "  PREFIX_FROM=" + out.Quoted(number.PrefixFrom) +
+           "  PREFIX_TO=" + out.Quoted(number.PrefixTo) +
+           (number == NumberSettings{} ? "  (電話番号は受け取ったとおりに入力します)" : ""));
   out.Line();
 }
 
 void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
-  out.Line("■ TavrinoLink の検索 (TavrinoLink と同じ順)");
+  out.Line("■ ウィンドウの検出 (TavrinoLink と同じ順)");
 
   out.Line("  [1] メインウィンドウ: クラス " + out.Quoted(s.MainClass) + "、キャプション " + out.Quoted(s.MainCaption) +
            " のトップレベルウィンドウ");
@@ -149,8 +157,10 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   if (in.Search) {
     out.Line("    OK  " + out.WindowWithRect(*in.Search));
   } else if (in.SearchDeferred) {
-    out.Line("    --  検索画面はまだ開いていません。TavrinoLink はメインメニューのボタン (1) を押してから検索画面を探し、");
-    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchScreenMissing) + "」と表示します。");
+    out.Line(
+        "    --  検索画面はまだ開いていません。TavrinoLink はメインメニューのボタン (1) を押してから検索画面を探し、");
+    out.Line(std::string("        そのとき見つからなければ「") + MessageOf(LinkFailure::SearchScreenMissing) +
+             "」と表示します。");
     out.Line("        検索画面を開いてからもう一度実行すると、2〜4 のクリック位置も確かめられます。");
     CandidateLines(out, in.SearchCandidates, "子ウィンドウ");
   } else {
@@ -173,7 +183,23 @@ void TreeSection(Writer& out, const Inspection& in) {
   }
 }
 
-void PointSection(Writer& out, const Inspection& in) {
+// Whether the link can read the telephone field back before the search press.
+void FieldCheckLine(Writer& out, const LinkSettings& s, const ClickPointCheck& p) {
+  if (!s.Verify) {
+    out.Line("    確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。");
+  } else if (p.Verdict == PointVerdict::Hit && p.InTarget.Handle != p.Expected.Handle &&
+             HoldsTypedText(p.InTarget.ClassName)) {
+    out.Line("    確認  文字を入力する欄 (クラス " + out.Quoted(p.InTarget.ClassName) +
+             ") なので、検索ボタンの前に電話番号欄の内容を確かめます。");
+  } else {
+    const std::string what = p.InTarget.Handle == kNoWindow
+                                 ? std::string("部品がない")
+                                 : "クラス " + out.Quoted(p.InTarget.ClassName) + " は文字を入力する欄ではない";
+    out.Line("    確認  " + what + "ため、電話番号欄の内容を確かめずに検索します (診断ログに not verified)。");
+  }
+}
+
+void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   if (in.Points.empty()) return;
   out.Line();
   out.Line("■ クリック位置 (画面座標 = ウィンドウの外枠の左上 + 設定のオフセット)");
@@ -200,6 +226,7 @@ void PointSection(Writer& out, const Inspection& in) {
         out.Line("    NG  どの画面の上にもありません。");
         break;
     }
+    if (p.Id == ClickPointId::TelField) FieldCheckLine(out, s, p);
     if (p.CoveredBy && !p.CoverIsTopMost) {
       out.Line("    情報  今は別のウィンドウ " + out.Window(*p.CoveredBy) +
                " が手前にあります。TavrinoLink はタヴリノを最前面にしてからクリックします。");
@@ -213,7 +240,7 @@ void PointSection(Writer& out, const Inspection& in) {
       const auto& b = in.Points[j];
       if (a.Verdict == PointVerdict::Hit && b.Verdict == PointVerdict::Hit && a.InTarget.Handle == b.InTarget.Handle &&
           a.InTarget.Handle != a.Expected.Handle) {
-        out.Line(std::string("  注意  ") + PointName(a.Id) + " と " + PointName(b.Id) + " が同じコントロール " +
+        out.Line(std::string("  注意  ") + PointName(a.Id) + " と " + PointName(b.Id) + " が同じ部品 " +
                  out.Window(a.InTarget) + " に当たります。");
       }
     }
@@ -231,13 +258,15 @@ void PreflightSection(Writer& out, const Inspection& in) {
     any = true;
   };
   if (IntegrityDropsInput(c.Target, c.Own)) {
-    line("警告  タヴリノは管理者として実行されています (整合性レベルがこのプログラムより高い)。"
-         "TavrinoLink のクリックと入力はタヴリノに届きません。");
+    line(
+        "警告  タヴリノは管理者として実行されています (整合性レベルがこのプログラムより高い)。"
+        "TavrinoLink のクリックと入力はタヴリノに届きません。");
   } else if (!c.Target) {
     line("警告  タヴリノのプロセスを開けないため、管理者として実行されているかどうか確かめられません。");
   }
   if (DesktopDropsInput(c.InputDesktopIsOurs)) {
-    line("警告  入力デスクトップを使えません (画面のロック中、または切断されたリモートセッション)。クリックはどこにも届きません。");
+    line(
+        "警告  入力デスクトップを使えません (画面のロック中、または切断されたリモートセッション)。クリックはどこにも届きません。");
   }
   if (!c.TargetResponding) line("警告  タヴリノが応答していません。");
   for (const auto& p : in.Points) {
@@ -248,10 +277,12 @@ void PreflightSection(Writer& out, const Inspection& in) {
   }
   if (c.MainHidden) line("情報  メインウィンドウは表示されていません。TavrinoLink は表示されるまで約 5 秒待ちます。");
   if (c.MainMinimized) {
-    line("情報  メインウィンドウが最小化されています。TavrinoLink は最大化してから続けます。"
-         "クリック位置は最大化した状態でもう一度確かめてください。");
+    line(
+        "情報  メインウィンドウが最小化されています。TavrinoLink は最大化してから続けます。"
+        "クリック位置は最大化した状態でもう一度確かめてください。");
   }
-  if (c.ButtonsSwapped) line("情報  マウスの左右のボタンが入れ替えられています。TavrinoLink は補正して左クリックを送ります。");
+  if (c.ButtonsSwapped)
+    line("情報  マウスの左右のボタンが入れ替えられています。TavrinoLink は補正して左クリックを送ります。");
   if (!any) out.Line("  問題は見つかりませんでした。");
 }
 
@@ -261,7 +292,8 @@ void ResultSection(Writer& out, const Inspection& in) {
   const std::string ending = "(終了コード " + std::to_string(code) + ")";
   switch (code) {
     case kExitOk:
-      out.Line("■ 結果: OK  すべての検索が成功し、すべてのクリック位置が正しいウィンドウに当たります。" + ending);
+      out.Line("■ 結果: OK  すべてのウィンドウの検出が成功し、すべてのクリック位置が正しいウィンドウに当たります。" +
+               ending);
       break;
     case kExitLinkFails:
       out.Line(std::string("■ 結果: NG  TavrinoLink は「") + MessageOf(*in.Failure) + "」と表示して止まります。" +
@@ -286,20 +318,21 @@ std::string WindowText(const WindowInfo& info, const ToUtf8Function& toUtf8) {
 }
 
 std::string FormatHeader(const ReportHeader& header) {
-  std::string text = "TavrinoLinkCheck " + header.Version + "  タヴリノ連携の設定確認\n";
+  std::string text = "TavrinoLinkCheck " + header.Version + "  タヴリノ連携の点検ツール\n";
   switch (header.LinkExe) {
     case LinkExeState::Found:
       text += "TavrinoLink.exe " + header.LinkExeVersion;
       // Two versions on one floor of PCs: the inspector checks what its own
       // version of the link would do.
-      if (header.LinkExeVersion != header.Version) text += "  ※ 点検ツールと版が違います。同じ版をそろえてください。";
+      if (header.LinkExeVersion != header.Version)
+        text += "  ※ 点検ツールとバージョンが違います。同じバージョンをそろえてください。";
       text += "\n";
       break;
     case LinkExeState::Missing:
       text += "TavrinoLink.exe が見つかりません (点検ツールと同じフォルダーに置きます)。\n";
       break;
     case LinkExeState::NoVersion:
-      text += "TavrinoLink.exe の版を読み取れません。\n";
+      text += "TavrinoLink.exe のバージョンを読み取れません。\n";
       break;
   }
   text += "設定ファイル: " + header.SettingsPathUtf8 + "\n";
@@ -312,10 +345,10 @@ std::string FormatReport(const ReportHeader& header, const LinkSettings& setting
   Writer out(toUtf8);
   out.Lines(FormatHeader(header));
   out.Line();
-  SettingsSection(out, settings);
+  SettingsSection(out, settings, header.Number);
   LookupSection(out, settings, inspection);
   TreeSection(out, inspection);
-  PointSection(out, inspection);
+  PointSection(out, settings, inspection);
   PreflightSection(out, inspection);
   ResultSection(out, inspection);
   return out.Text();

@@ -5,6 +5,7 @@
 
 #include "inspector/inspection.h"
 #include "settings/link_settings.h"
+#include "settings/settings_file.h"
 
 namespace tavrino {
 
@@ -21,6 +22,8 @@ struct ReportHeader {
   std::string LinkExeVersion;
   std::string SettingsPathUtf8;
   bool SettingsFileFound = true;
+  // The settings file's [NUMBER] section, shown among the settings.
+  NumberSettings Number;
 };
 
 // The lines that open every report and the pick mode: the two programs'

@@ -1,10 +1,12 @@
 #include "log/diagnostic_log.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <utility>
 
 #include "driver/replace_all.h"
-#include "log/command_line.h"
+#include "driver/telephone_number.h"
 
 namespace tavrino {
 namespace {
@@ -62,18 +64,47 @@ const char* PromptText(PromptEnd end) {
   return "?";
 }
 
-// The masked number where a message names the caller: in the form the
-// messages use (VisibleNumber), and as received in case a text quotes it so.
+// Where a message names what arrived (the number, or the start of what was
+// refused), in the forms the messages use (VisibleNumber) and as received,
+// it is masked as the block masks it.
 std::string MaskedMessage(std::string message, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
-  if (input.FullNumber || input.TelNo.size() <= kNumberBytesShown) return message;
-  const std::string masked = ShowBytes(MaskNumber(input.TelNo));
-  // The longer form first, so that its masking is not cut short by the other.
-  std::string shown = toUtf8(VisibleNumber(input.TelNo));
-  std::string plain = toUtf8(input.TelNo);
-  if (plain.size() > shown.size()) std::swap(plain, shown);
-  ReplaceAll(message, shown, masked);
-  ReplaceAll(message, plain, masked);
+  if (input.FullNumber) return message;
+  std::vector<std::string> named = {input.Argument, input.TelNo, RefusedNumberShown(input.Argument)};
+  if (input.Outcome) named.push_back(input.Outcome->TelNo);
+  std::vector<std::pair<std::string, std::string>> replacements;
+  for (const std::string& text : named) {
+    if (text.empty()) continue;
+    const std::string masked = MaskArrivedText(text, input.CommandLine);
+    replacements.emplace_back(toUtf8(VisibleNumber(text)), toUtf8(VisibleNumber(masked)));
+    replacements.emplace_back(toUtf8(text), toUtf8(masked));
+  }
+  // The longer forms first, so that a shorter one cannot cut their masking short.
+  std::stable_sort(replacements.begin(), replacements.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  for (const auto& [from, to] : replacements) {
+    if (from != to) ReplaceAll(message, from, to);
+  }
   return message;
+}
+
+// Start and length of each digit of `text`.
+std::vector<std::pair<std::size_t, std::size_t>> DigitsOf(std::string_view text) {
+  std::vector<std::pair<std::size_t, std::size_t>> digits;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t bytes = CharacterBytes(text, pos);
+    if (DigitBytesAt(text, pos) == bytes) digits.emplace_back(pos, bytes);
+    pos += bytes;
+  }
+  return digits;
+}
+
+// The digits' values, 0 to 9, full-width ones as their ASCII twins.
+std::string DigitValues(std::string_view text) {
+  std::string values;
+  for (const auto& [pos, bytes] : DigitsOf(text)) {
+    values += bytes == 1 ? text[pos] : static_cast<char>('0' + (static_cast<unsigned char>(text[pos + 1]) - 0x4F));
+  }
+  return values;
 }
 
 class Lines {
@@ -86,7 +117,7 @@ class Lines {
 };
 
 void AddSettings(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
-  lines.Add("Settings file: " + Quoted(toUtf8(input.SettingsPath)));
+  lines.Add("Settings file: " + Quoted(input.SettingsPath));
   for (const SettingsKeyStatus& key : input.Settings.Keys) {
     std::string line = "  [" + key.Section + "] " + key.Key + ": ";
     const std::string number = key.Number ? std::to_string(*key.Number) : std::string("\"\"");
@@ -135,8 +166,10 @@ void AddTrace(Lines& lines, const std::vector<TraceEvent>& trace) {
 }
 
 void AddOutcome(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
-  if (input.LinkThrew) {
-    lines.Add("Outcome: the link stopped on an unexpected error; no message was shown");
+  if (!input.Fault.empty()) {
+    lines.Add("Outcome: the program stopped on a fault (" + ShowControls(input.Fault) + ")");
+  } else if (input.LinkThrew) {
+    lines.Add("Outcome: the link stopped on an unexpected error");
   } else if (!input.Outcome) {
     lines.Add(std::string("Outcome: no link") +
               (input.Prompt == PromptEnd::NotShown ? "" : std::string(" (prompt: ") + PromptText(input.Prompt) + ")"));
@@ -170,10 +203,24 @@ void AddOutcome(Lines& lines, const LogBlockInput& input, const ToUtf8Function& 
 
 }  // namespace
 
-std::string MaskNumber(std::string_view number) {
-  if (number.size() <= kNumberBytesShown) return std::string(number);
-  const std::size_t hidden = number.size() - kNumberBytesShown;
-  return std::string(hidden, '*') + std::string(number.substr(hidden));
+std::string MaskDigits(std::string_view text, std::size_t shown) {
+  std::string masked(text);
+  const auto digits = DigitsOf(text);
+  const std::size_t hidden = digits.size() > shown ? digits.size() - shown : 0;
+  for (std::size_t i = 0; i < hidden; ++i) masked.replace(digits[i].first, digits[i].second, digits[i].second, '*');
+  return masked;
+}
+
+std::string MaskArrivedText(std::string_view text, std::string_view commandLine) {
+  const std::string lineValues = DigitValues(commandLine);
+  const std::string tail = lineValues.substr(lineValues.size() - std::min(lineValues.size(), kNumberDigitsShown));
+  const std::string values = DigitValues(text);
+  std::size_t common = 0;
+  while (common < tail.size() && common < values.size() &&
+         tail[tail.size() - 1 - common] == values[values.size() - 1 - common]) {
+    ++common;
+  }
+  return MaskDigits(text, common);
 }
 
 std::string ShowBytes(std::string_view bytes) {
@@ -203,15 +250,7 @@ std::string ShowControls(std::string_view utf8) {
 }
 
 std::string CommandLineForLog(std::string_view commandLine, bool fullNumber) {
-  std::string masked(commandLine);
-  if (!fullNumber) {
-    const std::vector<std::vector<std::size_t>> arguments = ArgumentPositions(commandLine);
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-      const std::vector<std::size_t>& positions = arguments[i];
-      for (std::size_t k = 0; k + kNumberBytesShown < positions.size(); ++k) masked[positions[k]] = '*';
-    }
-  }
-  return ShowBytes(masked);
+  return ShowBytes(fullNumber ? std::string(commandLine) : MaskDigits(commandLine, kNumberDigitsShown));
 }
 
 std::string FormatLocalTime(const LocalTime& t) {
@@ -225,11 +264,15 @@ std::string FormatLogBlock(const LogBlockInput& input, const ToUtf8Function& toU
   Lines lines;
   lines.Add(kLogBlockStart + ShowControls(input.Version) + " " + FormatLocalTime(input.Start) + " ====");
   lines.Add("Command line: " + CommandLineForLog(input.CommandLine, input.FullNumber));
-  if (input.TelNo.empty()) {
-    lines.Add("Number: none");
-  } else {
-    lines.Add("Number: " + ShowBytes(input.FullNumber ? input.TelNo : MaskNumber(input.TelNo)) + " (" +
-              std::to_string(input.TelNo.size()) + " bytes)");
+  const auto shown = [&](const std::string& text) {
+    return ShowBytes(input.FullNumber ? text : MaskArrivedText(text, input.CommandLine)) + " (" +
+           std::to_string(text.size()) + " bytes)";
+  };
+  lines.Add("Number: " + (input.Argument.empty() ? std::string("none") : shown(input.Argument)));
+  if (input.NumberRefused) {
+    lines.Add("Number to type: none, refused: not a telephone number");
+  } else if (!input.TelNo.empty()) {
+    lines.Add("Number to type: " + shown(input.TelNo));
   }
   AddSettings(lines, input, toUtf8);
   std::string mode = input.AutoLink ? "Mode: automatic" : "Mode: confirmation";

@@ -30,8 +30,9 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The first characters of every block, at the start of a line.
 inline constexpr char kLogBlockStart[] = "==== TavrinoLink ";
 inline constexpr char kLogLineEnd[] = "\r\n";
-// Bytes of the number left readable when it is masked.
-inline constexpr std::size_t kNumberBytesShown = 4;
+// Digits of the number left readable when it is masked: the last four of the
+// command line, enough to match a block to a call.
+inline constexpr std::size_t kNumberDigitsShown = 4;
 
 // The local time as the Win32 layer reads it (GetLocalTime).
 struct LocalTime {
@@ -53,11 +54,16 @@ struct LogBlockInput {
   std::string Version;
   // The command line as received (GetCommandLineA), 8-bit.
   std::string CommandLine;
-  // Argument 1 as the program read it, 8-bit: the number masked everywhere.
+  // Argument 1 as the program read it, 8-bit.
+  std::string Argument;
+  // The number made of it by the [NUMBER] rules, as it is typed, 8-bit; ""
+  // when there is none or it was refused.
   std::string TelNo;
+  // Argument 1 is no telephone number: refused before anything was touched.
+  bool NumberRefused = false;
   // [LOG] FULL_NUMBER=1: the number is written whole.
   bool FullNumber = false;
-  // 8-bit, as the program looked for it.
+  // UTF-8, as the program looked for it.
   std::string SettingsPath;
   // Every key read, the [LOG] ones included, in the order read.
   SettingsReport Settings;
@@ -66,9 +72,12 @@ struct LogBlockInput {
   // The link's steps; empty when no link ran.
   std::vector<TraceEvent> Trace;
   // How the link ended; nullopt when none ran to an end (the prompt was
-  // answered No, or the link threw).
+  // answered No). A link that threw ended as a failure of its own.
   std::optional<LinkOutcome> Outcome;
   bool LinkThrew = false;
+  // What ended the program itself (a crash, std::terminate, abort), in a few
+  // words; "" when it ended of its own accord.
+  std::string Fault;
   // The error box's text exactly as shown, UTF-8; "" when no box was shown.
   std::string MessageShown;
   // From the start of the launch to the moment the block is made; negative
@@ -76,10 +85,11 @@ struct LogBlockInput {
   std::int64_t ElapsedMs = -1;
 };
 
-// The number with every byte but the last four as "*": "0312345678" gives
-// "******5678"; four bytes or fewer are left whole. Bytes, not characters: a
-// full-width digit counts as two, as the log shows it (<82><4F>).
-std::string MaskNumber(std::string_view number);
+// Every digit of `text` (ASCII, or full-width in Shift-JIS) as "*", one a
+// byte, but for its last `shown` digits: ("03-1234-5678", 4) gives
+// "**-****-5678". Everything else stays, so the log shows what arrived
+// without the number in it.
+std::string MaskDigits(std::string_view text, std::size_t shown);
 
 // Every byte that is not printable ASCII, and "<" itself, as <XX> (upper-case
 // hex): the command line shows exactly the bytes the program got.
@@ -90,10 +100,18 @@ std::string ShowBytes(std::string_view bytes);
 // quoted exactly as the error box showed it.
 std::string ShowControls(std::string_view utf8);
 
-// The command line as ShowBytes shows it, with every argument after the
-// program's path masked like the number (each all but its last four bytes),
-// wherever its bytes sit between quote marks; whole when `fullNumber`.
+// The command line as ShowBytes shows it, with every digit masked but the
+// last kNumberDigitsShown of the whole line, whatever its shape (a number in
+// several unquoted pieces, one glued to the program's path, a link); whole
+// when `fullNumber`. The program's path is in the block's settings file line.
 std::string CommandLineForLog(std::string_view commandLine, bool fullNumber);
+
+// A text that came from the command line (the argument, the number made of
+// it, the part a message quotes) as the block shows it: its digits masked but
+// for the last ones it shares with the last kNumberDigitsShown digits of the
+// command line. So the block as a whole shows no digit of what arrived beyond
+// those the command line's line shows.
+std::string MaskArrivedText(std::string_view text, std::string_view commandLine);
 
 std::string FormatLocalTime(const LocalTime& time);
 

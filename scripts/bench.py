@@ -74,7 +74,7 @@ import threading
 import time
 
 from winebed import WINE, WineBed
-from winebed.demo_app import MAIN_CLASS, DemoApp, write_settings
+from winebed.demo_app import FIND_CLASS, MAIN_CLASS, TEL_POS, DemoApp, write_settings
 
 # The pauses the link holds, from one press or typed character to the next:
 # (name, ms the link must hold at least).
@@ -260,9 +260,10 @@ def link_costs(bed, rounds=300):
     """What taking the turn and the link's checks cost, with the product's own
     code, against a running demo (tests/e2e/tools/link_costs.cpp): medians in
     microseconds."""
-    demo = DemoApp(bed)
+    demo = DemoApp(bed, "--open-search")
     try:
-        code, out, err = bed.run(bed.exe("link_costs.exe"), [MAIN_CLASS, str(rounds)], timeout=300)
+        code, out, err = bed.run(bed.exe("link_costs.exe"),
+                                 [MAIN_CLASS, str(rounds), FIND_CLASS, str(TEL_POS[0]), str(TEL_POS[1])], timeout=300)
     finally:
         demo.close()
     if code != 0:
@@ -381,6 +382,11 @@ def main():
           "a link with four presses: %.2f ms"
           % (costs["turn"], costs["stale_pins"], costs["before_pin"], costs["per_press"], costs["answer"],
              costs["link_total"] / 1000))
+    guard = costs["field_check"] + 4 * costs["cover_check"] + (4 + n) * costs["input_check"] + costs["held_keys"]
+    print("the checks against a wrong record (medians of 300, microseconds): the telephone field read back %d (once), "
+          "the window under a press %d (4 presses), the agent's input %d (before each of 4 presses and %d characters), "
+          "a key still held %d (once); a healthy link: %.2f ms, within the pauses"
+          % (costs["field_check"], costs["cover_check"], costs["input_check"], n, costs["held_keys"], guard / 1000))
 
     print()
     start_ratio = print_start(start_rounds, options.start_runs)

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Makes the release package dist/TavrinoLink-<version>-win64.zip: the two
-# programs, the sample settings file, the administrator's guide, a short
-# README.txt, and rehearsal/: the demo customer application with settings
+# programs, the sample settings file, the administrator's guide and the
+# agents' handout as HTML (pandoc), the quick start README.txt, and rehearsal/: the demo customer application with settings
 # that fit it, where an administrator tries both programs on any PC. The version is CMake's project version, read back from the
 # Windows build's cache, so the zip's name always matches the version
 # resources of the programs inside it.
+# Beside it, dist/TavrinoLink-<version>-win64.msi installs the same files per
+# machine (scripts/package_msi.py). With TAVRINO_SIGN_PFX and
+# TAVRINO_SIGN_PASSWORD set, both programs are signed before they are packed,
+# then the MSI (scripts/sign.sh); the last lines out are the MSI's path and
+# the zip's.
 #
 #   scripts/package.sh [--no-build] [--build-dir DIR] [--dist DIR]
 #
 #   --no-build       package what DIR holds; do not set up or build
 #   --build-dir DIR  the Windows build (default build/windows, the preset's)
-#   --dist DIR       where the zip goes (default dist)
+#   --dist DIR       where the zip and the MSI go (default dist)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+# shellcheck source=scripts/sign.sh
+source scripts/sign.sh
 
 build=1
 build_dir="$root/build/windows"
@@ -39,6 +46,8 @@ if ((build)); then
   fi
   cmake --build "$build_dir" -j "$(nproc)"
 fi
+
+signing_announce
 
 cache="$build_dir/CMakeCache.txt"
 if [ ! -f "$cache" ]; then
@@ -78,7 +87,23 @@ cp "$build_dir/TavrinoDemo.exe" "$stage/$name/rehearsal/"
 # Its values are the demo's, so it is also the rehearsal's settings file.
 cp TavrinoLink.sample.ini "$stage/$name/"
 cp TavrinoLink.sample.ini "$stage/$name/rehearsal/TavrinoLink.ini"
-cp docs/ja/*.md "$stage/$name/docs/"
+if ! command -v pandoc >/dev/null; then
+  echo "package: pandoc is missing (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+# The guide and the agents' handout as HTML, which every Windows opens with a
+# double-click; the Markdown in docs/ja stays the source. One file each, its
+# pictures inside, so a copy sent round by mail still shows them. UTF-8 with a
+# byte-order mark and CRLF, as every text file in the package.
+# The handout prints on one page; the guide starts each chapter on a new one.
+html() {
+  pandoc --from gfm --to html5 --standalone --self-contained --resource-path docs/ja \
+    --metadata pagetitle="$(sed -n '1s/^# //p' "$1")" --metadata bodyclass="$3" \
+    --template docs/ja/guide-template.html "$1" |
+    sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' | { printf '\xEF\xBB\xBF'; cat; } >"$2"
+}
+html docs/ja/admin-guide.md "$stage/$name/docs/admin-guide.html" guide
+html docs/ja/agent-handout.md "$stage/$name/docs/agent-handout.html" handout
 # The README files are opened by double-click on a Japanese Windows, where
 # Notepad guesses the encoding: code page 932 with CRLF reads correctly
 # everywhere.
@@ -88,7 +113,23 @@ readme() {
 readme docs/ja/package-readme.txt "$stage/$name/README.txt"
 readme docs/ja/rehearsal-readme.txt "$stage/$name/rehearsal/README.txt"
 
+# Signed before they are packed: the zip and the MSI hold the same signed copies.
+if signing_enabled; then
+  for program in "$stage/$name"/*.exe; do
+    sign_file "$program"
+  done
+fi
+
 mkdir -p "$dist_dir"
+# The MSI is made from the same files as the zip (scripts/package_msi.py).
+msi_path="$dist_dir/$name.msi"
+rm -f "$msi_path"
+python3 scripts/package_msi.py "$stage/$name" "$version" "$msi_path"
+if signing_enabled; then
+  sign_file "$msi_path"
+fi
+echo "$msi_path"
+
 zip_path="$dist_dir/$name.zip"
 rm -f "$zip_path"
 # Fixed timestamps and no extra attributes: the same build gives the same zip.

@@ -14,6 +14,9 @@ packages=(
   cmake ninja-build            # the build
   clang libclang-rt-14-dev     # libFuzzer and the sanitizers
   zip unzip                    # the release package
+  pandoc                       # the guide's HTML in the release package
+  python3 wixl msitools        # the MSI (scripts/package_msi.py), and the tables wixl cannot write
+  osslsigncode openssl         # signing the programs and the MSI, and its test
 )
 
 missing=()

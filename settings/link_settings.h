@@ -27,6 +27,9 @@ struct LinkSettings {
   Point ClearButtonPos;
   Point FindButtonPos;
   std::int32_t StopStep = 0;
+  // [CHECK] VERIFY: the telephone field is read back before the search press
+  // (any value but 0); 0 for a Tavrino whose field reformats what is typed.
+  bool Verify = true;
   friend bool operator==(const LinkSettings&, const LinkSettings&) = default;
 };
 

@@ -7,9 +7,10 @@
 
 namespace tavrino {
 
-// The platform's reader for the profile file at `path`: Windows' own profile
+// The platform's reader for the profile file at `utf8Path` (UTF-8, so that a
+// folder name outside the system's code page is still found): Windows' own profile
 // reader on Windows, IniTextReader elsewhere. Never fails; a missing file
 // reads as empty.
-std::unique_ptr<ProfileReader> OpenProfileFile(const std::string& path);
+std::unique_ptr<ProfileReader> OpenProfileFile(const std::string& utf8Path);
 
 }  // namespace tavrino

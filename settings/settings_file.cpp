@@ -11,6 +11,7 @@ namespace {
 constexpr char kCommon[] = "COMMON";
 constexpr char kCheck[] = "CHECK";
 constexpr char kLog[] = "LOG";
+constexpr char kNumber[] = "NUMBER";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -133,6 +134,7 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   s.ClearButtonPos = keys.PointOf("CLEAR_BUTTON_POS_X", "CLEAR_BUTTON_POS_Y");
   s.FindButtonPos = keys.PointOf("FIND_BUTTON_POS_X", "FIND_BUTTON_POS_Y");
   s.StopStep = keys.Integer(kCheck, "STOP_STEP", 0);
+  s.Verify = keys.Integer(kCheck, "VERIFY", 1) != 0;
   return s;
 }
 
@@ -141,6 +143,15 @@ LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report) {
   LogSettings s;
   s.File = keys.Text(kLog, "FILE");
   s.FullNumber = keys.Integer(kLog, "FULL_NUMBER", 0) == 1;
+  return s;
+}
+
+NumberSettings LoadNumberSettings(ProfileReader& reader, SettingsReport* report) {
+  KeyReader keys(reader, report);
+  NumberSettings s;
+  s.Remove = keys.Text(kNumber, "REMOVE");
+  s.PrefixFrom = keys.Text(kNumber, "PREFIX_FROM");
+  s.PrefixTo = keys.Text(kNumber, "PREFIX_TO");
   return s;
 }
 
@@ -153,6 +164,11 @@ LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report) {
 LogSettings LoadLogSettingsFile(const std::string& path, SettingsReport* report) {
   std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
   return LoadLogSettings(*reader, report);
+}
+
+NumberSettings LoadNumberSettingsFile(const std::string& path, SettingsReport* report) {
+  std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
+  return LoadNumberSettings(*reader, report);
 }
 
 std::string PathBesideSettings(std::string_view path, std::string_view settingsPath) {

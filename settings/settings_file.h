@@ -44,8 +44,22 @@ struct LogSettings {
   friend bool operator==(const LogSettings&, const LogSettings&) = default;
 };
 
+// The [NUMBER] section: how what the telephony software passes becomes the
+// number that is typed. Texts 8-bit, as read; every one empty by default, which
+// types every telephone number as it arrives.
+struct NumberSettings {
+  // REMOVE: each character listed here is removed from the number.
+  std::string Remove;
+  // PREFIX_FROM, PREFIX_TO: a number that starts with PREFIX_FROM starts with
+  // PREFIX_TO instead ("+81" and "0" for Japan's numbers in international form).
+  std::string PrefixFrom;
+  std::string PrefixTo;
+  friend bool operator==(const NumberSettings&, const NumberSettings&) = default;
+};
+
 // The settings file beside the program: the module path with its extension
-// replaced by ".ini".
+// replaced by ".ini". UTF-8 (or any text whose "\\", ":" and "." bytes are
+// only ever those characters, which Shift-JIS is not: ソ ends in 0x5C).
 std::string SettingsFilePath(std::string_view modulePath);
 
 // The strict integer conversion of the settings file; nullopt when the whole
@@ -61,11 +75,15 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report = nullpt
 // that means "whole" only when it is 1.
 LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report = nullptr);
 
-// LoadSettings from a file, with the platform's reader (the Windows profile
-// reader on Windows, the portable one elsewhere). Never fails: problems give
-// the defaults.
+// The [NUMBER] section, three texts.
+NumberSettings LoadNumberSettings(ProfileReader& reader, SettingsReport* report = nullptr);
+
+// LoadSettings from a file at a UTF-8 path, with the platform's reader (the
+// Windows profile reader on Windows, the portable one elsewhere). Never fails:
+// problems give the defaults.
 LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report = nullptr);
 LogSettings LoadLogSettingsFile(const std::string& path, SettingsReport* report = nullptr);
+NumberSettings LoadNumberSettingsFile(const std::string& path, SettingsReport* report = nullptr);
 
 // A path from the settings file made absolute: a relative one is taken from
 // the settings file's folder, as for the settings file itself, rather than

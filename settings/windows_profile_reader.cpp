@@ -13,28 +13,76 @@ namespace {
 // no value read from a file holds a line break, and the reader trims only
 // trailing blanks off a default, so this comes back only for a missing key.
 constexpr char kAbsent[] = "\n<absent>";
+constexpr wchar_t kAbsentWide[] = L"\n<absent>";
+constexpr DWORD kValueBytes = 2048;
+
+std::wstring Widen(UINT codePage, const std::string& text) {
+  if (text.empty()) return {};
+  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Narrow(UINT codePage, const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size =
+      WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+// At most 2047 bytes, as the 8-bit reader gives, never half a character.
+std::string CutToValueLimit(std::string value) {
+  if (value.size() < kValueBytes) return value;
+  std::size_t end = 0;
+  while (end < value.size()) {
+    const std::size_t next = end + (IsDBCSLeadByte(static_cast<BYTE>(value[end])) ? 2 : 1);
+    if (next > kValueBytes - 1) break;
+    end = next;
+  }
+  value.resize(end);
+  return value;
+}
 
 }  // namespace
 
-WindowsProfileReader::WindowsProfileReader(std::string path) : m_path(std::move(path)) {}
+WindowsProfileReader::WindowsProfileReader(const std::string& utf8Path) : m_widePath(Widen(CP_UTF8, utf8Path)) {
+  // The 8-bit reader, exactly as the settings file has always been read, for
+  // every path the system's code page can write; the UTF-16 one only for a
+  // folder whose name lies outside it.
+  const std::string ansi = Narrow(CP_ACP, m_widePath);
+  if (Widen(CP_ACP, ansi) == m_widePath) m_ansiPath = ansi;
+}
+
+std::optional<std::string> WindowsProfileReader::Read(const std::string& section, const std::string& key) {
+  if (m_ansiPath) {
+    // When a double-byte character does not fit, the reader reports 2047 bytes
+    // but leaves the last one unwritten: start from zeros and stop at the first.
+    char buffer[kValueBytes] = {};
+    DWORD length =
+        GetPrivateProfileStringA(section.c_str(), key.c_str(), kAbsent, buffer, sizeof buffer, m_ansiPath->c_str());
+    if (length > sizeof buffer - 1) length = sizeof buffer - 1;
+    std::string value(buffer, strnlen(buffer, length));
+    if (value == kAbsent) return std::nullopt;
+    return value;
+  }
+  wchar_t buffer[kValueBytes] = {};
+  DWORD length = GetPrivateProfileStringW(Widen(CP_ACP, section).c_str(), Widen(CP_ACP, key).c_str(), kAbsentWide,
+                                          buffer, kValueBytes, m_widePath.c_str());
+  if (length > kValueBytes - 1) length = kValueBytes - 1;
+  const std::wstring value(buffer, wcsnlen(buffer, length));
+  if (value == kAbsentWide) return std::nullopt;
+  return CutToValueLimit(Narrow(CP_ACP, value));
+}
 
 std::string WindowsProfileReader::ReadString(const std::string& section, const std::string& key) {
-  // When a double-byte character does not fit, the reader reports 2047 bytes
-  // but leaves the last one unwritten: start from zeros and stop at the first.
-  char buffer[2048] = {};
-  DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer, m_path.c_str());
-  if (length > sizeof buffer - 1) length = sizeof buffer - 1;
-  return std::string(buffer, strnlen(buffer, length));
+  return Read(section, key).value_or(std::string());
 }
 
 std::optional<std::string> WindowsProfileReader::FindString(const std::string& section, const std::string& key) {
-  char buffer[2048] = {};
-  DWORD length =
-      GetPrivateProfileStringA(section.c_str(), key.c_str(), kAbsent, buffer, sizeof buffer, m_path.c_str());
-  if (length > sizeof buffer - 1) length = sizeof buffer - 1;
-  std::string value(buffer, strnlen(buffer, length));
-  if (value == kAbsent) return std::nullopt;
-  return value;
+  return Read(section, key);
 }
 
 }  // namespace tavrino

@@ -8,11 +8,13 @@
 namespace tavrino {
 
 // The settings file through Windows' own profile reader
-// (GetPrivateProfileStringA). Windows only.
+// (GetPrivateProfileStringA; GetPrivateProfileStringW with the values turned
+// into the system's code page when the path cannot be written in that code
+// page). Windows only.
 class WindowsProfileReader final : public ProfileReader {
  public:
-  // `path` should be a full path: Windows looks for a bare name in its own folder.
-  explicit WindowsProfileReader(std::string path);
+  // `utf8Path` should be a full path: Windows looks for a bare name in its own folder.
+  explicit WindowsProfileReader(const std::string& utf8Path);
 
   // "" for a missing file, section or key; at most 2047 bytes.
   std::string ReadString(const std::string& section, const std::string& key) override;
@@ -20,7 +22,11 @@ class WindowsProfileReader final : public ProfileReader {
   std::optional<std::string> FindString(const std::string& section, const std::string& key) override;
 
  private:
-  std::string m_path;
+  std::optional<std::string> Read(const std::string& section, const std::string& key);
+
+  std::wstring m_widePath;
+  // The same path in the system's code page, when it can be written there.
+  std::optional<std::string> m_ansiPath;
 };
 
 }  // namespace tavrino

@@ -25,23 +25,33 @@ inline constexpr std::uint32_t kLogLockTimeoutMs = 1000;
 // One per session: the launches of the user's telephony software.
 inline constexpr wchar_t kLogMutexName[] = L"Local\\TavrinoLink.Log";
 
-// %NAME% replaced by the environment's value (ExpandEnvironmentStringsA); a
-// name the environment lacks stays as written. The text as it is when it
-// cannot be expanded.
-std::string ExpandEnvironment(const std::string& text);
+// Past the bound, a file that cannot be moved aside (the older file held open,
+// no right to rename in its folder) takes blocks only up to this many times
+// the bound: room for some thousands of launches more, and never a full disk.
+inline constexpr std::uint64_t kLogHardCapFactor = 4;
 
-// Appends the block to the file at `path` (8-bit, already expanded), creating
-// the file (not its folder) with a UTF-8 byte order mark. A file that would
-// grow past `sizeBound` is moved to "<path>.1" first. Without the mutex
+// %NAME% replaced by the environment's value (ExpandEnvironmentStringsW), in
+// UTF-8 both ways: a user name outside the code page still expands. A name
+// the environment lacks stays as written; the text as it is when it cannot be
+// expanded.
+std::string ExpandEnvironment(const std::string& utf8);
+
+// Appends the block to the file at `utf8Path` (already expanded), creating
+// the file with a UTF-8 byte order mark, and its folder when only that last
+// folder is missing. Only a file on a disk is written: a device or a pipe
+// under that name is left alone. A file that would grow past `sizeBound` is
+// moved to "<path>.1" first; one that cannot be moved takes blocks up to
+// kLogHardCapFactor times `sizeBound` only. Without the mutex
 // within kLogLockTimeoutMs the block is still appended, in one write to a
 // handle that may only append, so it lands whole after whatever is there;
 // only the move waits for a launch that holds the mutex. Never throws and
 // never reports: a log that cannot be written is no reason for a link to fail.
-void AppendLogBlock(const std::string& path, const std::string& utf8Block,
+void AppendLogBlock(const std::string& utf8Path, const std::string& utf8Block,
                     std::uint64_t sizeBound = kLogSizeBound) noexcept;
 
 // The file's bytes, read without keeping any launch from appending or
-// moving it; nullopt when it cannot be opened. At most the last 8 MB.
-std::optional<std::string> ReadLogFile(const std::string& path);
+// moving it; nullopt when it cannot be opened or is no file on a disk. At
+// most the last 8 MB.
+std::optional<std::string> ReadLogFile(const std::string& utf8Path);
 
 }  // namespace tavrino

@@ -46,20 +46,29 @@ UserOnlySecurity::UserOnlySecurity() {
   const std::wstring sid = CurrentUserSid();
   if (sid.empty()) return;
   const std::wstring dacl = L"D:P(A;;GA;;;" + sid + L")";
-  for (const std::wstring& text : {dacl + L"S:(ML;;NW;;;ME)", dacl}) {
-    // Without the label where the system cannot read one: the user-only access is what matters.
-    if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1, &m_descriptor, nullptr)) {
-      break;
-    }
-    m_descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW((dacl + L"S:(ML;;NW;;;ME)").c_str(), SDDL_REVISION_1,
+                                                              &m_labelled, nullptr)) {
+    m_labelled = nullptr;
   }
-  m_attributes.nLength = sizeof m_attributes;
-  m_attributes.lpSecurityDescriptor = m_descriptor;
-  m_attributes.bInheritHandle = FALSE;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(dacl.c_str(), SDDL_REVISION_1, &m_plain, nullptr)) {
+    m_plain = nullptr;
+  }
 }
 
 UserOnlySecurity::~UserOnlySecurity() {
-  if (m_descriptor) ::LocalFree(m_descriptor);
+  if (m_labelled) ::LocalFree(m_labelled);
+  if (m_plain) ::LocalFree(m_plain);
+}
+
+HANDLE UserOnlySecurity::Create(const std::function<HANDLE(SECURITY_ATTRIBUTES*)>& create) {
+  for (const PSECURITY_DESCRIPTOR descriptor : {m_labelled, m_plain}) {
+    if (!descriptor) continue;
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    // A failure for any other cause (an object of that name that shuts us
+    // out) fails the same way twice.
+    if (HANDLE handle = create(&attributes)) return handle;
+  }
+  return nullptr;
 }
 
 LaunchId CurrentLaunch() {
@@ -74,9 +83,9 @@ LaunchId CurrentLaunch() {
 
 bool LaunchPresence::Announce(UserOnlySecurity& security) {
   if (m_mutex) return true;
-  if (!security.Attributes()) return false;
   const std::wstring name = PresenceName(m_self);
-  HANDLE mutex = ::CreateMutexW(security.Attributes(), TRUE, name.c_str());
+  HANDLE mutex = security.Create(
+      [&name](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, TRUE, name.c_str()); });
   if (!mutex) return false;
   if (::GetLastError() == ERROR_ALREADY_EXISTS) {
     // Made before: by another launch that is testing ours right now (it

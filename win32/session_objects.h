@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "driver/launch_id.h"
@@ -19,7 +20,7 @@ namespace tavrino {
 // since the mouse pointer they all drive is the session's.
 inline constexpr wchar_t kSessionObjectPrefix[] = L"Local\\TavrinoLink.2.";
 
-// The security attributes of every shared object, for as long as it lives.
+// The descriptor of every shared object: full access for this user alone.
 class UserOnlySecurity {
  public:
   UserOnlySecurity();
@@ -27,13 +28,17 @@ class UserOnlySecurity {
   UserOnlySecurity(const UserOnlySecurity&) = delete;
   UserOnlySecurity& operator=(const UserOnlySecurity&) = delete;
 
-  // nullptr when the descriptor could not be made: then nothing is made with
-  // the system's default instead.
-  SECURITY_ATTRIBUTES* Attributes() { return m_descriptor ? &m_attributes : nullptr; }
+  // Makes an object by calling `create` with the descriptor's attributes: with
+  // the medium label first, and without it should that fail (a system that
+  // will not set the label).
+  // nullptr, with nothing made, when the descriptor itself could not be made:
+  // nothing is ever made with the system's default. The last error is
+  // `create`'s (ERROR_ALREADY_EXISTS tells an object that was there).
+  HANDLE Create(const std::function<HANDLE(SECURITY_ATTRIBUTES*)>& create);
 
  private:
-  PSECURITY_DESCRIPTOR m_descriptor = nullptr;
-  SECURITY_ATTRIBUTES m_attributes{};
+  PSECURITY_DESCRIPTOR m_labelled = nullptr;
+  PSECURITY_DESCRIPTOR m_plain = nullptr;
 };
 
 // This process: its id and its creation time.

@@ -211,6 +211,14 @@ bool Win32WindowQueries::IsResponding(WindowHandle window, std::uint32_t timeout
   return ::SendMessageTimeoutW(ToHwnd(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
 }
 
+// Without SMTO_ABORTIFHUNG: once a window has not answered for 5 s, that flag
+// gives up at once, so a Tavrino busy with a long search could never be
+// waited for.
+bool Win32WindowQueries::AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(ToHwnd(window), WM_NULL, 0, 0, SMTO_BLOCK, timeoutMs, &result) != 0;
+}
+
 // The wide message counts characters (UTF-16 units), not the code page's
 // bytes, which would count a Japanese character twice.
 std::uint32_t Win32WindowQueries::TextLength(WindowHandle window) {
@@ -226,14 +234,13 @@ std::uint32_t Win32WindowQueries::TextLength(WindowHandle window) {
 Win32WindowSystem::Win32WindowSystem(CrashGuard* crashGuard, MessageFilter filter)
     : m_crashGuard(crashGuard), m_filter(std::move(filter)) {}
 
-void Win32WindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
-  ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER);
-}
-
+// A plain SetWindowPos on another program's window waits until that program
+// has handled it, without limit: a Tavrino that starts a long job just after
+// it answered would hold the link, pinned, until it wakes. The release does
+// not activate: done late, it would take the foreground from the message box.
 void Win32WindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) {
-  ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  const UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_ASYNCWINDOWPOS | (topMost ? 0 : SWP_NOACTIVATE);
+  ::SetWindowPos(ToHwnd(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, flags);
 }
 
 void Win32WindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
@@ -252,8 +259,8 @@ LaunchId Win32WindowSystem::OwnLaunch() { return CurrentLaunch(); }
 
 void Win32WindowSystem::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
 
-void Win32WindowSystem::ShowWindow(WindowHandle window, ShowCommand command) {
-  ::ShowWindow(ToHwnd(window), command == ShowCommand::ShowMaximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+void Win32WindowSystem::ShowWindowAsync(WindowHandle window, ShowCommand command) {
+  ::ShowWindowAsync(ToHwnd(window), command == ShowCommand::ShowMaximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
 }
 
 // PROCESS_QUERY_INFORMATION, not the limited right: with the limited right
@@ -293,6 +300,42 @@ bool Win32WindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, st
     return true;
   }
   return ::GetLastError() != ERROR_TIMEOUT && ::IsWindow(ToHwnd(window));
+}
+
+// The A message: the system hands another process's text over in the code
+// page, as the number was typed. SMTO_ABORTIFHUNG: a Tavrino that stopped
+// answering is not waited for.
+std::optional<std::string> Win32WindowSystem::ReadText(WindowHandle window, std::size_t maxBytes,
+                                                       std::uint32_t timeoutMs) {
+  std::vector<char> buffer(maxBytes + 1, '\0');
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutA(ToHwnd(window), WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                             SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &length)) {
+    return std::nullopt;
+  }
+  return std::string(buffer.data(), std::min<std::size_t>(length, maxBytes));
+}
+
+bool Win32WindowSystem::BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(ToHwnd(mdiClient), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(ToHwnd(child)), 0,
+                               SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
+}
+
+std::optional<std::uint32_t> Win32WindowSystem::LastInputTick() {
+  LASTINPUTINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetLastInputInfo(&info)) return std::nullopt;
+  return info.dwTime;
+}
+
+std::uint32_t Win32WindowSystem::TickCount() { return ::GetTickCount(); }
+
+bool Win32WindowSystem::AnyKeyOrButtonDown() {
+  for (int key = 0x01; key <= 0xFE; ++key) {
+    if (::GetAsyncKeyState(key) < 0) return true;
+  }
+  return false;
 }
 
 // Raised here rather than when the link starts: the first sleep of a link comes

@@ -53,6 +53,7 @@ class Win32WindowQueries : public virtual WindowQueries {
   std::optional<IntegrityLevel> OwnIntegrity() override;
   std::optional<bool> InputDesktopIsOurs() override;
   bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
+  bool AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) override;
   std::uint32_t TextLength(WindowHandle window) override;
 };
 
@@ -63,17 +64,21 @@ class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
  public:
   Win32WindowSystem(CrashGuard* crashGuard, MessageFilter filter);
 
-  void SetWindowTopMost(WindowHandle window, bool topMost) override;
   void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
   void SetPinMark(WindowHandle window, const LaunchId& maker) override;
   void ClearPinMark(WindowHandle window) override;
   LaunchId OwnLaunch() override;
   void SetForegroundWindow(WindowHandle window) override;
-  void ShowWindow(WindowHandle window, ShowCommand command) override;
+  void ShowWindowAsync(WindowHandle window, ShowCommand command) override;
   void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
   void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
   bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) override;
+  std::optional<std::string> ReadText(WindowHandle window, std::size_t maxBytes, std::uint32_t timeoutMs) override;
+  bool BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) override;
+  std::optional<std::uint32_t> LastInputTick() override;
+  std::uint32_t TickCount() override;
+  bool AnyKeyOrButtonDown() override;
   // The first sleep raises the finer system timer the link's pauses need;
   // it stays raised until ReleaseFineTimer.
   void Sleep(std::uint32_t milliseconds) override;

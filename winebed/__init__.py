@@ -4,7 +4,7 @@ Shared by the end-to-end tests (tests/e2e), the benchmark (scripts/bench.py),
 the demo (demo/run_demo.py) and the screenshots for the docs. The repository's
 root is the Python path of all of them: CTest, scripts/demo.sh and
 scripts/bench.sh set PYTHONPATH to it; by hand, run from the root with
-PYTHONPATH=. (as tests/app/take_screenshots.py says).
+PYTHONPATH=. (as scripts/guide_pictures.py says).
 
     from winebed import WineBed
     from winebed.demo_app import DemoApp          # the demo customer application
@@ -45,6 +45,9 @@ The prefix scheme, and why
     own wineserver and desktop, and is removed when the bed closes. The
     template's drive_c is shared read-mostly; programs under test should keep
     their own files in folders of their own (they run from Z:).
+  * WineBed(own_drive=True), for what installs into C: (the MSI's test): the
+    bed's C: drive is its own, the template's folders made anew with links to
+    its files, so an install into Program Files stays in the bed.
   Measured on the 2-core machine: template creation ~15 s once; a bed's
   start and stop ~1.5 s (Xvfb plus the first Wine program's wineserver).
 
@@ -237,13 +240,23 @@ def _read(path):
         return None
 
 
-def make_bed_prefix(template):
-    """A light prefix of the bed's own: the template's registry, its C: drive."""
+def make_bed_prefix(template, own_drive=False):
+    """A light prefix of the bed's own: the template's registry, its C: drive.
+
+    own_drive: a C: drive of the bed's own instead, for programs that install
+    into it (an MSI): the template's folders made anew, each file in them a
+    symbolic link to the template's (~4 MB, well under a second). What is
+    created or removed stays in the bed; nothing there writes into Windows'
+    own files."""
     path = tempfile.mkdtemp(prefix="tavrino-bed-")
     for name in ("system.reg", "user.reg", "userdef.reg", ".update-timestamp"):
         shutil.copy2(os.path.join(template, name), os.path.join(path, name))
     os.mkdir(os.path.join(path, "dosdevices"))
-    os.symlink(os.path.join(template, "drive_c"), os.path.join(path, "dosdevices", "c:"))
+    drive = os.path.join(template, "drive_c")
+    if own_drive:
+        subprocess.run(["cp", "-rs", drive, os.path.join(path, "drive_c")], check=True)
+        drive = os.path.join(path, "drive_c")
+    os.symlink(drive, os.path.join(path, "dosdevices", "c:"))
     os.symlink("/", os.path.join(path, "dosdevices", "z:"))
     return path
 
@@ -251,11 +264,13 @@ def make_bed_prefix(template):
 class WineBed:
     """A private X display and Wine prefix; a context manager."""
 
-    def __init__(self, build_dir=None, display=None):
+    def __init__(self, build_dir=None, display=None, own_drive=False):
         """display: an X display to use instead of a private Xvfb (the demo
-        uses the user's own); nothing is started or ended on it."""
+        uses the user's own); nothing is started or ended on it.
+        own_drive: a C: drive of the bed's own (see make_bed_prefix)."""
         self.build_dir = build_dir or windows_build_dir()
         self.display = display
+        self.own_drive = own_drive
         self.prefix = None
         self.env = None
         self._xvfb = None
@@ -267,7 +282,7 @@ class WineBed:
             if self.display is None:
                 self._start_xvfb()
             template = ensure_template(self.display)
-            self.prefix = make_bed_prefix(template)
+            self.prefix = make_bed_prefix(template, self.own_drive)
             self.env = base_env(self.prefix, self.display)
             # A persistent server: the bed's programs start in ~0.1 s each.
             subprocess.run([WINESERVER, "-p"], env=self.env, check=True)

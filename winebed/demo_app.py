@@ -35,6 +35,8 @@ SAMPLE_CUSTOMERS = {
     "0312345678": ("C001", "山田　太郎"),
     "0662345678": ("C002", "佐藤　花子"),
     "09012345678": ("C004", "高橋　美咲"),
+    "0521234567": ("C003", "鈴木　一郎"),
+    "0112223333": ("C005", "田中　健"),
 }
 
 
@@ -119,8 +121,12 @@ class DemoApp:
 # Where a keyword that is not a [COMMON] key goes: (section, key in the file).
 KEY_PLACES = {
     "STOP_STEP": ("CHECK", "STOP_STEP"),
+    "VERIFY": ("CHECK", "VERIFY"),
     "LOG_FILE": ("LOG", "FILE"),
     "LOG_FULL_NUMBER": ("LOG", "FULL_NUMBER"),
+    "NUMBER_REMOVE": ("NUMBER", "REMOVE"),
+    "NUMBER_PREFIX_FROM": ("NUMBER", "PREFIX_FROM"),
+    "NUMBER_PREFIX_TO": ("NUMBER", "PREFIX_TO"),
 }
 
 
@@ -130,7 +136,8 @@ def write_settings(folder, name="TavrinoLink.ini", **overrides):
     Keys are the file's own (MAIN_CLASS=..., STOP_STEP=3); a key that is not
     in the file is added to its section ([CHECK] for STOP_STEP, [COMMON]
     for the others), and LOG_FILE, LOG_FULL_NUMBER become FILE and
-    FULL_NUMBER in a [LOG] section (KEY_PLACES), added when missing."""
+    FULL_NUMBER in a [LOG] section, NUMBER_REMOVE and the like REMOVE and the
+    like in a [NUMBER] section (KEY_PLACES), added when missing."""
     with open(DEMO_INI, encoding="cp932", newline="") as f:
         lines = f.read().split("\r\n")
     places = {keyword: KEY_PLACES.get(keyword, ("COMMON", keyword)) for keyword in overrides}

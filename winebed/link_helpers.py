@@ -41,16 +41,16 @@ MSG_NO_SEARCH = "タヴリノのメインメニューに戻ってください。
 # driver/messages.h: filled(MSG_POINT_OFF_TAVRINO, "0312345678", STEP_SEARCH_BUTTON).
 MSG_NUMBER_REFUSED = ("電話番号「{番号}」は入力できない文字を含むか、長すぎます。"
                       "電話システムの設定を確認してください。")
-MSG_POINT_OFF_TAVRINO = ("{ボタン}の位置にタヴリノが表示されていないため、押さずに止めました。"
-                         "電話番号 {番号} の顧客は手で検索してください。")
-MSG_SCREEN_CHANGED = ("タヴリノの画面が変わったため、{ボタン}を押さずに止めました。"
-                      "電話番号 {番号} の顧客は手で検索してください。")
+MSG_POINT_OFF_TAVRINO = ("{ボタン}の位置にタヴリノが表示されていないため、クリックせずに中止しました。"
+                         "電話番号 {番号} の顧客は手動で検索してください。")
+MSG_SCREEN_CHANGED = ("タヴリノの画面が変わったため、{ボタン}をクリックせずに中止しました。"
+                      "電話番号 {番号} の顧客は手動で検索してください。")
 STEP_MENU_BUTTON, STEP_CLEAR_BUTTON = "メインメニューのボタン", "クリアボタン"
 STEP_TEL_FIELD, STEP_SEARCH_BUTTON = "電話番号欄", "検索ボタン"
 # Messages that name the caller who was not opened: see naming().
-MSG_NOT_RESPONDING = "タヴリノが応答していません。電話番号 {番号} の顧客は、タヴリノが応答してから手で検索してください。"
+MSG_NOT_RESPONDING = "タヴリノが応答していません。電話番号 {番号} の顧客は、タヴリノが応答してから手動で検索してください。"
 MSG_STOPPED_RESPONDING = ("入力の途中でタヴリノが応答しなくなりました。電話番号 {番号} の顧客は、"
-                          "タヴリノが応答してから手で検索してください。")
+                          "タヴリノが応答してから手動で検索してください。")
 
 LINK_WINDOW_CLASS = "TfrmTavrinoLink"
 PNL_TEL_NO_ID = 1003  # the prompt's number panel (made only when the prompt is to be seen)

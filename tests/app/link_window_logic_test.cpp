@@ -21,19 +21,25 @@ namespace {
 class FakeView : public LinkPromptView, public LinkRunner {
  public:
   std::string telNo = "0312345678";
+  // Launch argument 1 when it is no telephone number.
+  std::optional<std::string> refused;
   LinkSettings settings;
   std::function<void()> link;
   LinkOutcome outcome = LinkOutcome::Linked();
   TurnResult turn = TurnResult::Granted;
   std::function<void()> whileWaiting;
+  bool anotherHoldsTurn = false;
   bool opaqueThrows = false;
   bool countdownThrows = false;
+  std::optional<std::uint32_t> idle;  // how long the keyboard and mouse have been still
   std::vector<std::string> calls;
 
   // The launch these fields describe.
   Launch MakeLaunch() const {
     Launch launch;
-    launch.TelNo = telNo;
+    launch.TelNo = refused ? std::string() : telNo;
+    launch.Argument = refused.value_or(telNo);
+    launch.NumberRefused = refused.has_value();
     launch.Settings = settings;
     return launch;
   }
@@ -56,6 +62,10 @@ class FakeView : public LinkPromptView, public LinkRunner {
   void StopCountdown() override { calls.push_back("StopCountdown"); }
   void ShowPromptWithoutActivation() override { calls.push_back("ShowPromptWithoutActivation"); }
   void BringPromptForward() override { calls.push_back("BringPromptForward"); }
+  void StartStillInputTimer(std::uint32_t milliseconds) override {
+    calls.push_back("StartStillInputTimer " + std::to_string(milliseconds));
+  }
+  std::optional<std::uint32_t> InputIdleMilliseconds() override { return idle; }
   void StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) override {
     calls.push_back("StartOtherLinkEndedAgainTimer " + std::to_string(milliseconds));
   }
@@ -65,6 +75,7 @@ class FakeView : public LinkPromptView, public LinkRunner {
     return giveUp() ? TurnResult::GaveUp : turn;
   }
   void ReleaseTurn() override { calls.push_back("ReleaseTurn"); }
+  bool AnotherLinkHoldsTurn() override { return anotherHoldsTurn; }
   void ShowFailure(const LinkOutcome& failure) override {
     calls.push_back("ShowError " + MessageOf(failure, [](const std::string& text) { return text; }));
   }
@@ -115,6 +126,24 @@ TEST_F(LinkWindowLogicTest, NoNumberShowsMessageThenEnds) {
     LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
     EXPECT_EQ(v.calls, (Calls{"SetTelNoText ", std::string("ShowError ") + kMessageNoTelNo, "EndProgram"}));
+  }
+}
+
+// What is no telephone number is said before the prompt and the turn, with the
+// start of what arrived, and nothing else happens.
+TEST_F(LinkWindowLogicTest, ARefusedNumberShowsItsMessageBeforePromptOrTurn) {
+  for (const bool autoLink : {true, false}) {
+    SCOPED_TRACE(autoLink ? "automatic" : "confirmation");
+    FakeView v;
+    v.refused = "Files\\TavrinoLink\\TavrinoLink.exe";
+    v.settings.AutoLink = autoLink;
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
+    l.OnActivate();
+    std::string message = kMessageNumberRefused;
+    message.replace(message.find(kTelNoPlaceholder), std::string(kTelNoPlaceholder).size(),
+                    "Files\\TavrinoLink\\TavrinoLink.ex");
+    EXPECT_EQ(v.calls, (Calls{"SetTelNoText ", "ShowError " + message, "EndProgram"}));
+    EXPECT_EQ(l.Outcome(), LinkOutcome::Failed(LinkFailure::NumberRefused, "Files\\TavrinoLink\\TavrinoLink.ex"));
   }
 }
 
@@ -273,8 +302,13 @@ TEST_F(LinkWindowLogicTest, AutomaticLinkErrorAfterCloseBoxIsDismissed) {
   EXPECT_TRUE(Logic().EndRequested());
 }
 
-TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesLeavesPromptOpen) {
-  Confirmation();
+constexpr char kShowLinkProblem[] =
+    "ShowError 連携中に問題が起きたため、連携を中止しました。電話番号 0312345678 の顧客は手動で検索してください。";
+
+// Told after the turn was handed on, and the prompt stays for another try,
+// closing by itself again as it did before Yes.
+TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesNamesTheNumberAndLeavesPromptOpenWithItsCountdown) {
+  Confirmation(5);
   Start();
   view.calls.clear();
   int links = 0;
@@ -282,7 +316,8 @@ TEST_F(LinkWindowLogicTest, LinkThatThrowsAfterYesLeavesPromptOpen) {
     if (++links == 1) throw std::runtime_error("link");
   };
   Logic().OnYes();
-  EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "ReleaseTurn"}));
+  EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "ReleaseTurn",
+                               kShowLinkProblem, "StartCountdown 5000"}));
   EXPECT_FALSE(Logic().EndRequested());
   EXPECT_FALSE(Logic().LinkRunning());
 
@@ -309,7 +344,7 @@ TEST_F(LinkWindowLogicTest, WaitingForTheTurn) {
     const char* message;
   } refusals[] = {
       {"too long: the number is named, nothing is linked", TurnResult::TimedOut,
-       "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 の顧客は手で検索してください。"},
+       "ShowError 前の連携が終わらないため、連携を中止しました。電話番号 0312345678 の顧客は手動で検索してください。"},
       {"a line that cannot be joined says so at once", TurnResult::Refused,
        "ShowError 連携の順番待ちに加われないため、連携を中止しました。電話番号 0312345678 "
        "の顧客は手動で検索してください。"},
@@ -358,6 +393,48 @@ TEST_F(LinkWindowLogicTest, NotActivatedInTimeActsAsActivationWouldHave) {
   }
 }
 
+TEST_F(LinkWindowLogicTest, WithoutActivationAutomaticModeWaitsForAStillKeyboardAndMouse) {
+  struct Case {
+    const char* name;
+    bool autoLink;
+    std::vector<std::optional<std::uint32_t>> idleAtEachLook;
+    Calls expected;
+  };
+  const std::vector<Case> cases = {
+      {"still for a second already", true, {1000}, {"SetTelNoText 0312345678", "HidePromptControls"}},
+      {"the system cannot tell", true, {std::nullopt}, {"SetTelNoText 0312345678", "HidePromptControls"}},
+      {"busy, then still",
+       true,
+       {200, 950, 1000},
+       {"StartStillInputTimer 800", "StartStillInputTimer 50", "SetTelNoText 0312345678", "HidePromptControls"}},
+      // The prompt touches nothing of Tavrino's: it is shown at once.
+      {"confirmation mode", false, {0}, {"SetTelNoText 0312345678", "MakeOpaque", "ShowPromptWithoutActivation"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeView v;
+    v.settings.AutoLink = c.autoLink;
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
+    v.idle = c.idleAtEachLook[0];
+    l.OnNotActivatedInTime();
+    for (std::size_t i = 1; i < c.idleAtEachLook.size(); ++i) {
+      v.idle = c.idleAtEachLook[i];
+      l.OnStillInputTimer();
+    }
+    const Calls head(v.calls.begin(), v.calls.begin() + std::min(v.calls.size(), c.expected.size()));
+    EXPECT_EQ(head, c.expected);
+  }
+}
+
+TEST_F(LinkWindowLogicTest, AnActivationWhileWaitingForStillInputLinksAtOnce) {
+  view.idle = 100;
+  Logic().OnNotActivatedInTime();
+  EXPECT_EQ(view.calls, (Calls{"StartStillInputTimer 900"}));
+  Logic().OnActivate();
+  Logic().OnStillInputTimer();  // the timer that was running starts nothing more
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "RunLink 0312345678"), 1);
+}
+
 TEST_F(LinkWindowLogicTest, APromptWaitingForItsAnswerComesForwardWhenAnotherLinkEnds) {
   Confirmation();
   Logic().OnOtherLinkEnded();  // not shown yet
@@ -374,6 +451,24 @@ TEST_F(LinkWindowLogicTest, APromptWaitingForItsAnswerComesForwardWhenAnotherLin
   };
   Logic().OnYes();
   EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "BringPromptForward"), 0);
+}
+
+// The next launch in line takes the turn as the news of the last link's end
+// arrives: a prompt coming forward then would cover that link's next press.
+// It comes forward at the end of the last link in line.
+TEST_F(LinkWindowLogicTest, APromptStaysBehindWhileAnotherLinkHoldsTheTurn) {
+  Confirmation();
+  Start();
+  view.calls.clear();
+  view.anotherHoldsTurn = true;
+  Logic().OnOtherLinkEnded();
+  Logic().OnOtherLinkEndedAgain();
+  EXPECT_EQ(view.calls, (Calls{"StartOtherLinkEndedAgainTimer 500"}));
+
+  view.calls.clear();
+  view.anotherHoldsTurn = false;
+  Logic().OnOtherLinkEnded();
+  EXPECT_EQ(view.calls, (Calls{"BringPromptForward", "StartOtherLinkEndedAgainTimer 500"}));
 }
 
 // The record a finished link opens may come up over the prompt after the
@@ -397,19 +492,52 @@ TEST_F(LinkWindowLogicTest, HearsTheNewsAgainAfterThePauseTavrinoIsGivenForAPres
   EXPECT_TRUE(view.calls.empty());
 }
 
-TEST_F(LinkWindowLogicTest, AutomaticModeEndsWhenLinkThrows) {
+TEST_F(LinkWindowLogicTest, AutomaticModeNamesTheNumberAndEndsWhenLinkThrows) {
   view.link = [] { throw std::runtime_error("link"); };
-  EXPECT_EQ(Start().back(), "EndProgram");
+  EXPECT_EQ(Start(), (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "RunLink 0312345678",
+                            "ReleaseTurn", kShowLinkProblem, "EndProgram"}));
+}
+
+// Whatever throws while the turn is taken or given, the turn is given up
+// before the message: the next caller never waits on this launch's box.
+TEST_F(LinkWindowLogicTest, ATurnThatThrowsIsGivenUpBeforeTheMessage) {
+  struct ThrowingTurn : FakeView {
+    bool waitThrows = false;
+    int releases = 0;
+    TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) override {
+      const TurnResult result = FakeView::WaitForTurn(limitMs, giveUp);
+      if (waitThrows) throw std::runtime_error("turn");
+      return result;
+    }
+    void ReleaseTurn() override {
+      FakeView::ReleaseTurn();
+      if (++releases == 1) throw std::runtime_error("release");
+    }
+  };
+  ThrowingTurn v;
+  v.waitThrows = true;
+  LinkWindowLogic l{v, v, v.MakeLaunch()};
+  l.OnActivate();
+  EXPECT_EQ(v.calls, (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "ReleaseTurn",
+                            kShowLinkProblem, "EndProgram"}));
+
+  ThrowingTurn linked;  // the release itself threw once, after a whole link
+  LinkWindowLogic l2{linked, linked, linked.MakeLaunch()};
+  l2.OnActivate();
+  EXPECT_EQ(linked.releases, 2);
+  EXPECT_EQ(l2.Outcome(), LinkOutcome::Linked());
+  EXPECT_FALSE(l2.LinkThrew());
 }
 
 TEST_F(LinkWindowLogicTest, FailedConfirmationSetUp) {
   {
-    SCOPED_TRACE("prompt could not be made visible: nobody could answer it");
+    SCOPED_TRACE("prompt could not be made visible: nobody could answer it, and the number is named");
     FakeView v;
     v.settings.AutoLink = false;
     v.opaqueThrows = true;
     LinkWindowLogic l{v, v, v.MakeLaunch()};
     l.OnActivate();
+    EXPECT_EQ(v.calls, (Calls{"SetTelNoText 0312345678", kShowLinkProblem, "EndProgram"}));
     EXPECT_TRUE(l.EndRequested());
   }
   {
@@ -449,7 +577,8 @@ TEST_F(LinkWindowLogicTest, KeepsHowTheLaunchEndedForTheLog) {
       {"automatic, failed", true, "0312345678",
        [](LinkWindowLogic&, FakeView& v) { v.outcome = LinkOutcome::Failed(LinkFailure::TavrinoNotRunning); }, none,
        LinkOutcome::Kind::Failed, false, PromptEnd::NotShown},
-      {"automatic, the link threw", true, "0312345678", throws, none, std::nullopt, true, PromptEnd::NotShown},
+      {"automatic, the link threw", true, "0312345678", throws, none, LinkOutcome::Kind::Failed, true,
+       PromptEnd::NotShown},
       {"automatic, the turn never came", true, "0312345678",
        [](LinkWindowLogic&, FakeView& v) { v.turn = TurnResult::TimedOut; }, none, LinkOutcome::Kind::Failed, false,
        PromptEnd::NotShown},
@@ -471,7 +600,7 @@ TEST_F(LinkWindowLogicTest, KeepsHowTheLaunchEndedForTheLog) {
          l.OnYes();
          l.OnNo();
        },
-       std::nullopt, true, PromptEnd::Yes},
+       LinkOutcome::Kind::Failed, true, PromptEnd::Yes},
   };
   for (const LaunchEndCase& c : cases) {
     SCOPED_TRACE(c.what);

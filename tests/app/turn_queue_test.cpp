@@ -15,12 +15,14 @@ class TurnQueueTest : public testing::Test {
  protected:
   TurnTable shared{};                          // zero-filled, as a new mapping is
   std::map<std::uint32_t, Liveness> liveness;  // by process id; Alive when not listed
+  int asked = 0;                               // how often a launch's life was asked
   const TurnEntry a{11, 1}, b{22, 2}, c{33, 3};
 
   template <typename Work>
   auto Update(Work work) {
     TurnTable local = ValidatedTable(shared);
     TurnQueue queue(local, [this](const TurnEntry& e) {
+      ++asked;
       const auto found = liveness.find(e.ProcessId);
       return found == liveness.end() ? Liveness::Alive : found->second;
     });
@@ -89,6 +91,20 @@ TEST_F(TurnQueueTest, ALaunchThatCannotBeToldKeepsItsTurn) {
   liveness[a.ProcessId] = Liveness::Unknown;
   EXPECT_EQ(Holder(), a);
   EXPECT_FALSE(IsFirst(b));
+}
+
+// Every waiting launch looks at the line every few milliseconds: a look asks
+// about the front only, not about every launch in the line.
+TEST_F(TurnQueueTest, ALookAsksOnlyAboutTheFrontOfTheLine) {
+  for (std::uint32_t i = 1; i <= 20; ++i) Join(TurnEntry{100 + i, i});
+  asked = 0;
+  EXPECT_FALSE(IsFirst(TurnEntry{120, 20}));
+  EXPECT_EQ(asked, 1);
+  liveness[101] = liveness[102] = Liveness::Dead;
+  asked = 0;
+  EXPECT_EQ(Holder(), (TurnEntry{103, 3}));
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(shared.Count, 18u);
 }
 
 TEST_F(TurnQueueTest, ALaterProcessWithTheSameIdIsAnotherLaunch) {

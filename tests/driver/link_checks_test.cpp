@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,11 +55,11 @@ TEST(MessageOf, NamesTheNumberAsReceivedAndTheStep) {
             "電話番号「03<09>12<7F>」は入力できない文字を含むか、長すぎます。電話システムの設定を確認してください。");
   EXPECT_EQ(
       MessageOf(LinkOutcome::Failed(LinkFailure::PointOffTavrino, "0312", LinkStep::SearchButton), Identity),
-      "検索ボタンの位置にタヴリノが表示されていないため、押さずに止めました。電話番号 0312 の顧客は手で検索してください。");
+      "検索ボタンの位置にタヴリノが表示されていないため、クリックせずに中止しました。電話番号 0312 の顧客は手動で検索してください。");
   // The number goes through the conversion from the system's code page.
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::TurnTimedOut, "0312"),
                       [](const std::string& text) { return "[" + text + "]"; }),
-            "前の連携が終わらないため、連携を中止しました。電話番号 [0312] の顧客は手で検索してください。");
+            "前の連携が終わらないため、連携を中止しました。電話番号 [0312] の顧客は手動で検索してください。");
   // The original messages name nothing and stay as they are.
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::NotVisible, "0312"), Identity), kMessageNotVisible);
   EXPECT_EQ(MessageOf(LinkOutcome::HaltedAt(LinkStep::TelField), Identity), "");
@@ -126,6 +127,7 @@ TEST(RunLink, APressThatWouldNotLandOnTavrinoIsNotMade) {
       {"another program's window over the telephone field",
        [](FakeTavrino& t) {
          const auto clock = t.windows.Add(kNoWindow, "TClock", "Clock", {180, 200, 220, 220});
+         t.windows.Get(clock).ProcessId = 77;
          t.windows.InFront[{190, 210}] = clock;
        },
        LinkFailure::PointOffTavrino, LinkStep::TelField, 2},
@@ -160,7 +162,10 @@ TEST(RunLink, APressThatWouldNotLandOnTavrinoIsNotMade) {
     const LinkOutcome outcome = t.Link("0312");
     EXPECT_EQ(outcome, LinkOutcome::Failed(c.failure, "0312", c.step));
     EXPECT_EQ(t.windows.Count("InjectMouseButton"), 2 * c.pressesMade);
-    EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+    // Released without waiting: a Tavrino that stopped answering does it as it wakes.
+    EXPECT_EQ(t.windows.Count("SetWindowTopMostAsync(1, false)"), 1);
+    t.windows.Responding = true;
+    EXPECT_FALSE(t.windows.IsTopMost(t.mainWindow));
     EXPECT_FALSE(t.windows.Get(t.mainWindow).PinMark);
   }
 }
@@ -168,23 +173,25 @@ TEST(RunLink, APressThatWouldNotLandOnTavrinoIsNotMade) {
 TEST(RunLink, TavrinoIsAskedOnceBeforeEachPressWithinTheLastMillisecondsOfThePause) {
   FakeTavrino t;
   t.Link("03");
-  const auto events = t.windows.Timeline({"IsResponding", "InjectMouseButton(Left, down"});
+  const auto events = t.windows.Timeline({"AnswersWithin", "IsResponding", "InjectMouseButton(Left, down"});
   Calls names;
   for (const auto& [call, at] : events) names.push_back(call.substr(0, call.find('(')));
-  // Before the pin, before each of the four presses, and as the pin is released.
-  const Calls expected = {"IsResponding",      "IsResponding", "InjectMouseButton", "IsResponding",
-                          "InjectMouseButton", "IsResponding", "InjectMouseButton", "IsResponding",
-                          "InjectMouseButton", "IsResponding"};
+  // Before anything is touched (waiting as long as it takes), again once
+  // Tavrino has handled the input before, then before each of the four
+  // presses (not waiting for a Tavrino Windows calls hung).
+  const Calls expected = {"AnswersWithin", "AnswersWithin",     "IsResponding", "InjectMouseButton",
+                          "IsResponding",  "InjectMouseButton", "IsResponding", "InjectMouseButton",
+                          "IsResponding",  "InjectMouseButton"};
   ASSERT_EQ(names, expected);
-  for (const std::size_t asked : {1, 3, 5, 7}) {
-    EXPECT_LE(events[asked + 1].second - events[asked].second, kMakeReadyAheadUs) << "press " << (asked + 1) / 2;
+  for (const std::size_t asked : {2, 4, 6, 8}) {
+    EXPECT_LE(events[asked + 1].second - events[asked].second, kMakeReadyAheadUs) << "press " << asked / 2;
   }
 
   // A link that halts at the clear button asks nothing after the menu press.
   FakeTavrino halted;
   halted.settings.StopStep = 2;
   halted.Link("03");
-  EXPECT_EQ(halted.windows.Count("IsResponding"), 3);
+  EXPECT_EQ(halted.windows.Count("IsResponding"), 1);
 }
 
 TEST(RunLink, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingForIt) {
@@ -196,8 +203,10 @@ TEST(RunLink, TavrinoThatStopsAnsweringWhileTypedIsLeftWithoutWaitingForIt) {
             (Calls{"SendCharacter(4, 48)", "SendCharacter(4, 51)", "SendCharacter(4, 49) timed out"}));
   // Nothing pressed after the freeze, and the pin released without waiting.
   EXPECT_EQ(t.windows.Count("InjectMouseButton"), 6);
-  EXPECT_EQ(t.windows.CallsWithout({"MonotonicMicroseconds", "Sleep"}).end()[-2], "SetWindowTopMostAsync(1, false)");
-  EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, false)"), 0);
+  const auto calls = t.windows.Calls();
+  const auto release = std::find(calls.begin(), calls.end(), "SetWindowTopMostAsync(1, false)");
+  ASSERT_NE(release, calls.end());
+  EXPECT_EQ(Calls(release + 1, calls.end()), Calls{"ClearPinMark(1)"});
   EXPECT_TRUE(MessageMustStayOnTop(outcome));
 }
 
@@ -205,17 +214,20 @@ TEST(RunLink, TheMarkOfThePinLivesExactlyAsLongAsThePin) {
   FakeTavrino t;
   t.Link();
   const Calls pinning = t.windows.CallsStartingWith({"SetPinMark", "ClearPinMark", "SetWindowTopMost"});
-  EXPECT_EQ(pinning, (Calls{"SetPinMark(1, 100)", "SetWindowTopMost(1, true)", "SetWindowTopMost(1, false)",
+  EXPECT_EQ(pinning, (Calls{"SetPinMark(1, 100)", "SetWindowTopMostAsync(1, true)", "SetWindowTopMostAsync(1, false)",
                             "ClearPinMark(1)"}));
 }
 
-TEST(RunLink, ATavrinoKeptOnTopByItsUserStaysOnTop) {
+// Raised over other programs' top-most windows all the same, but neither
+// marked nor released: it stays as its user set it.
+TEST(RunLink, ATavrinoKeptOnTopByItsUserIsRaisedAndStaysOnTop) {
   FakeTavrino t;
   t.windows.Get(t.mainWindow).TopMost = true;
   EXPECT_EQ(t.Link(), LinkOutcome::Linked());
   EXPECT_TRUE(t.windows.Get(t.mainWindow).TopMost);
-  EXPECT_EQ(t.windows.Count("SetWindowTopMost"), 0);
-  EXPECT_EQ(t.windows.Count("SetPinMark"), 0);
+  EXPECT_EQ(t.windows.CallsStartingWith({"SetWindowTopMost", "SetPinMark", "ClearPinMark"}),
+            Calls{"SetWindowTopMostAsync(1, true)"});
+  EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
 }
 
 TEST(ReleaseStalePins, ReleasesOnlyPinsWhoseMakerCertainlyEndedWithoutWaiting) {
@@ -254,6 +266,144 @@ TEST(ReleaseStalePins, ReleasesOnlyPinsWhoseMakerCertainlyEndedWithoutWaiting) {
   }
   EXPECT_TRUE(windows.Get(unmarked).TopMost);
   EXPECT_EQ(windows.Count("SetWindowTopMost("), 0);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// The window a press would reach is asked for where the pointer really is;
+// any window of Tavrino's own process takes the press, another program's
+// never does.
+TEST(RunLink, APressGoesWhereThePointerIsOntoAnyWindowOfTavrinosOwn) {
+  const struct {
+    const char* name;
+    Point readsOffBy;
+    std::uint32_t frontProcess;  // 0: nothing in front of the telephone field
+    Point frontAt;
+    bool linked;
+  } cases[] = {
+      {"read back where it was put", {0, 0}, 0, {}, true},
+      {"read back two pixels off (display scaling)", {2, -2}, 0, {}, true},
+      {"read back three pixels off", {3, 0}, 0, {}, false},
+      // Below the search screen, on Tavrino's main window (a window of its own
+      // over a point inside the search screen is the covered-window check's).
+      {"a tool window of Tavrino's own over the clear button's point", {0, 0}, 4242, {150, 800}, true},
+      {"another program's window over the clear button's point", {0, 0}, 77, {150, 800}, false},
+      // The pointer reads a pixel off, onto another program's window beside the point.
+      {"another program's window under the pointer, not the point", {1, 1}, 77, {191, 211}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    t.windows.CursorReadsOffBy = c.readsOffBy;
+    t.settings.ClearButtonPos = {20, 660};
+    if (c.frontProcess != 0) {
+      const auto front = t.windows.Add(kNoWindow, "TFloating", "", {140, 790, 160, 810});
+      t.windows.Get(front).ProcessId = c.frontProcess;
+      t.windows.InFront[{c.frontAt.X, c.frontAt.Y}] = front;
+    }
+    const LinkOutcome outcome = t.Link("03");
+    if (c.linked) {
+      EXPECT_EQ(outcome, LinkOutcome::Linked());
+      EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
+    } else {
+      ASSERT_TRUE(outcome.IsFailed());
+      EXPECT_EQ(outcome.Failure, LinkFailure::PointOffTavrino);
+      EXPECT_EQ(t.windows.Count("SendCharacter"), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// The link before released its pin without waiting, and Tavrino does it just
+// after it answers: that pin is not taken for the user's setting.
+TEST(RunLink, APinStillBeingReleasedByTheLinkBeforeIsNotTakenForTheUsersSetting) {
+  FakeTavrino t;
+  t.windows.Get(t.mainWindow).TopMost = true;
+  t.windows.OnCall = [&t, done = false](const std::string& call) mutable {
+    if (!done && call == "IsTopMost(1) = true") {
+      done = true;
+      t.windows.Get(t.mainWindow).TopMost = false;
+    }
+  };
+  EXPECT_EQ(t.Link(), LinkOutcome::Linked());
+  EXPECT_EQ(t.windows.CallsStartingWith({"SetWindowTopMost", "SetPinMark", "ClearPinMark"}),
+            (Calls{"SetPinMark(1, 100)", "SetWindowTopMostAsync(1, true)", "SetWindowTopMostAsync(1, false)",
+                   "ClearPinMark(1)"}));
+  EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// On a loaded machine Tavrino may handle a press only after the pause behind
+// it: the checks before the next press see what that press set off.
+TEST(RunLink, ThePressBeforeIsHandledBeforeTheNextPressIsChecked) {
+  FakeTavrino t;
+  bool clearPressed = false;
+  t.windows.OnCall = [&](const std::string& call) {
+    if (call == "InjectMouseButton(Left, up, 170, 190)") clearPressed = true;
+    // The clear button closes the search screen, handled once Tavrino gets to it.
+    if (clearPressed && call.starts_with("WaitForOwnerInputIdle")) t.windows.Get(t.searchWindow).Destroyed = true;
+  };
+  EXPECT_EQ(t.Link("0312"), LinkOutcome::Failed(LinkFailure::ScreenChanged, "0312", LinkStep::TelField));
+  EXPECT_EQ(t.windows.Count("InjectMouseButton"), 4);
+  EXPECT_EQ(t.windows.Count("SendCharacter"), 0);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// Wine keeps a main window whose box is up out of the top-most band: Tavrino
+// has had the pin and answers, so the link goes on to the check before the
+// first press, which sees the box, instead of calling Tavrino frozen.
+TEST(RunLink, APinTavrinoAnswersButDoesNotTakeLeavesTheDecisionToThePressChecks) {
+  FakeTavrino t;
+  t.windows.Get(t.mainWindow).KeptOutOfTopMost = true;
+  t.windows.Get(t.mainWindow).Enabled = false;
+  const std::int64_t start = t.windows.Now;
+  EXPECT_EQ(t.Link("0312"), LinkOutcome::Failed(LinkFailure::ScreenChanged, "0312", LinkStep::MenuButton));
+  EXPECT_EQ(t.windows.Count("InjectMouseButton"), 0);
+  EXPECT_LT(t.windows.Now - start, 1'000'000);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// The search press of the link before is still in Tavrino's queue when the
+// next call asks: Tavrino answers first, then takes the press and searches
+// for 6 s. The call waits that out before it touches anything.
+TEST(RunLink, ASearchPressStillQueuedIsWaitedOutBeforeThePin) {
+  FakeTavrino t;
+  const std::int64_t start = t.windows.Now;
+  t.windows.OnCall = [&t, searched = false](const std::string& call) mutable {
+    if (!searched && call.starts_with("WaitForOwnerInputIdle")) {
+      searched = true;
+      t.windows.Responding = false;
+      t.windows.AnswersAgainAt = t.windows.Now + 6'000'000;
+    }
+  };
+  EXPECT_EQ(t.Link("03"), LinkOutcome::Linked());
+  const auto pin = t.windows.Timeline({"SetPinMark"});
+  ASSERT_EQ(pin.size(), 1u);
+  EXPECT_GE(pin[0].second, start + 6'000'000);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "driver/link_outcome.h"
 #include "driver/messages.h"
+#include "driver/top_most_pin.h"
 #include "tests/support/fake_tavrino.h"
 
 namespace tavrino {
@@ -20,9 +21,11 @@ namespace {
 const std::vector<std::string> kPacing = {"MonotonicMicroseconds", "Sleep"};
 // The pacing, and the reads that check Tavrino before the pin and each press
 // and the mark of the pin: what remains is what Tavrino receives.
-const std::vector<std::string> kPacingAndChecks = {
-    "MonotonicMicroseconds", "Sleep",        "IsResponding",    "IsTopMost",  "CursorPos",
-    "WindowAtPoint",         "WindowExists", "IsWindowEnabled", "SetPinMark", "ClearPinMark"};
+const std::vector<std::string> kPacingAndChecks = {"MonotonicMicroseconds", "Sleep", "IsResponding", "IsTopMost",
+                                                   "CursorPos", "WindowAtPoint", "WindowExists", "IsWindowEnabled",
+                                                   "SetPinMark", "ClearPinMark", "AnswersWithin",
+                                                   // Tavrino has handled the press before.
+                                                   "WaitForOwnerInputIdle(1, 2000)"};
 
 using Calls = std::vector<std::string>;
 
@@ -36,15 +39,15 @@ TEST(RunLink, FullLinkWithMainMenu) {
       "Descendants(2)",
       R"(ClassName(3) = "TfrmMenu")",
       R"(ClassName(4) = "TfrmSearch")",
-      "SetWindowTopMost(1, true)",
+      "SetWindowTopMostAsync(1, true)",
       "SetForegroundWindow(1)",
       "IsMinimized(1) = false",
       "IsMaximized(1) = false",
-      "ShowWindow(1, Restore)",
+      "ShowWindowAsync(1, Restore)",
       "WaitForOwnerInputIdle(1, 10000)",
       "IsWindowVisible(1) = true",
       R"(FindChildWindow(2, "TfrmMenu", "Main Menu") = 3)",
-      "GetWindowRect(3) = {110, 120, 610, 520}",
+      "GetWindowRect(3) = {110, 120, 160, 170}",
       "SetCursorPos(130, 150)",
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 130, 150)",
@@ -65,7 +68,7 @@ TEST(RunLink, FullLinkWithMainMenu) {
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 210, 230)",
       "InjectMouseButton(Left, up, 210, 230)",
-      "SetWindowTopMost(1, false)",
+      "SetWindowTopMostAsync(1, false)",
   };
   EXPECT_EQ(windows.CallsWithout(kPacingAndChecks), expected);
   EXPECT_FALSE(windows.Get(t.mainWindow).TopMost);
@@ -84,11 +87,11 @@ TEST(RunLink, FullLinkWithSearchScreenUpSkipsTheMenu) {
       R"(ClassName(3) = "TfrmMenu")",
       R"(ClassName(4) = "TfrmSearch")",
       R"(ClassName(5) = "TfrmMenu")",
-      "SetWindowTopMost(1, true)",
+      "SetWindowTopMostAsync(1, true)",
       "SetForegroundWindow(1)",
       "IsMinimized(1) = false",
       "IsMaximized(1) = false",
-      "ShowWindow(1, Restore)",
+      "ShowWindowAsync(1, Restore)",
       "WaitForOwnerInputIdle(1, 10000)",
       "IsWindowVisible(1) = true",
       R"(FindChildWindow(2, "TfrmSearch", "Customer Search") = 4)",
@@ -106,7 +109,7 @@ TEST(RunLink, FullLinkWithSearchScreenUpSkipsTheMenu) {
       "MouseButtonsSwapped() = false",
       "InjectMouseButton(Left, down, 210, 230)",
       "InjectMouseButton(Left, up, 210, 230)",
-      "SetWindowTopMost(1, false)",
+      "SetWindowTopMostAsync(1, false)",
   };
   EXPECT_EQ(windows.CallsWithout(kPacingAndChecks), expected);
 }
@@ -166,8 +169,8 @@ TEST(RunLink, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
     EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
     if (c.pinned) {
       // The link ends unpinned, so the message comes over a Tavrino the user can get past.
-      EXPECT_EQ(t.windows.CallsWithout(kPacingAndChecks).back(), "SetWindowTopMost(1, false)");
-      EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, false)"), 1);
+      EXPECT_EQ(t.windows.CallsWithout(kPacingAndChecks).back(), "SetWindowTopMostAsync(1, false)");
+      EXPECT_EQ(t.windows.Count("SetWindowTopMostAsync(1, false)"), 1);
       EXPECT_EQ(t.windows.Count("SendCharacter"), 0);
       EXPECT_EQ(t.windows.Count("InjectMouseButton"), c.buttonEvents);
     } else {
@@ -177,11 +180,11 @@ TEST(RunLink, EachFailureShowsItsMessageAndLeavesTavrinoUnpinned) {
 }
 
 TEST(RunLink, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
-  const std::vector<std::string> throwingCalls = {"SetWindowTopMost(1, true)",
+  const std::vector<std::string> throwingCalls = {"SetWindowTopMostAsync(1, true)",
                                                   "SetForegroundWindow",
                                                   "IsMinimized",
                                                   "ShowWindow",
-                                                  "WaitForOwnerInputIdle",
+                                                  "WaitForOwnerInputIdle(1, 10000)",
                                                   "IsWindowVisible",
                                                   "FindChildWindow(2, \"TfrmMenu\"",
                                                   "GetWindowRect(3)",
@@ -201,7 +204,7 @@ TEST(RunLink, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
     EXPECT_THROW(t.Link(), std::runtime_error);
     EXPECT_TRUE(t.windows.ThrowOn.empty()) << "the call was never made";
     EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
-    EXPECT_EQ(t.windows.CallsWithout(kPacingAndChecks).back(), "SetWindowTopMost(1, false)");
+    EXPECT_EQ(t.windows.CallsWithout(kPacingAndChecks).back(), "SetWindowTopMostAsync(1, false)");
   }
 }
 
@@ -238,7 +241,7 @@ TEST(RunLink, MenuCountDecidesWhetherTheLinkGoesOn) {
     c.arrange(t);
     t.Link();
     EXPECT_EQ(t.outcome.IsFailed(), !c.goesOn);
-    EXPECT_EQ(t.windows.Count("SetWindowTopMost(1, true)"), c.goesOn ? 1 : 0);
+    EXPECT_EQ(t.windows.Count("SetWindowTopMostAsync(1, true)"), c.goesOn ? 1 : 0);
   }
 }
 
@@ -249,9 +252,9 @@ TEST(RunLink, MinimisedOrMaximisedComesBackMaximisedAfterASecond) {
     const char* command;
     int oneMsSleeps;
   };
-  for (const Case c :
-       {Case{true, false, "ShowWindow(1, ShowMaximized)", 1000},
-        Case{false, true, "ShowWindow(1, ShowMaximized)", 1000}, Case{false, false, "ShowWindow(1, Restore)", 0}}) {
+  for (const Case c : {Case{true, false, "ShowWindowAsync(1, ShowMaximized)", 1000},
+                       Case{false, true, "ShowWindowAsync(1, ShowMaximized)", 1000},
+                       Case{false, false, "ShowWindowAsync(1, Restore)", 0}}) {
     SCOPED_TRACE(c.command + std::string(c.minimized ? " from minimised" : c.maximized ? " from maximised" : ""));
     FakeTavrino t;
     t.windows.Get(t.mainWindow).Minimized = c.minimized;
@@ -270,7 +273,7 @@ TEST(RunLink, GivesUpAfterFiveHundredVisibilityTests) {
   t.Link();
   EXPECT_EQ(windows.Count("IsWindowVisible"), 500);
   EXPECT_EQ(windows.Count("Sleep(1)"), 499 * 10);
-  const auto calls = windows.CallsWithout({"IsResponding", "ClearPinMark"});
+  const auto calls = windows.CallsWithout({"IsResponding", "ClearPinMark", "IsTopMost"});
   for (std::size_t i = 0, tests = 0; i < calls.size(); ++i) {
     if (calls[i].starts_with("IsWindowVisible") && tests++ > 0) {
       // Each wait of 10 ms is followed by one more pass of events before the next test.
@@ -279,7 +282,9 @@ TEST(RunLink, GivesUpAfterFiveHundredVisibilityTests) {
       ASSERT_EQ(calls[i - 3], "Sleep(1)") << "before test " << tests;
     }
   }
-  EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"IsWindowVisible(1) = false", "SetWindowTopMost(1, false)"}));
+  const auto changes = windows.CallsWithout(kPacingAndChecks);
+  EXPECT_EQ(Calls(changes.end() - 2, changes.end()),
+            (Calls{"IsWindowVisible(1) = false", "SetWindowTopMostAsync(1, false)"}));
   EXPECT_EQ(t.outcome.Failure, LinkFailure::NotVisible);
 }
 
@@ -328,7 +333,7 @@ TEST(RunLink, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
     EXPECT_EQ(t.windows.Count("SendCharacter"), c.characters);
     if (*c.pointer != '\0') {
       EXPECT_EQ(t.LastCursor(), c.pointer);
-      EXPECT_EQ(t.CallsAfterLastCursor(), Calls{"SetWindowTopMost(1, false)"});
+      EXPECT_EQ(t.CallsAfterLastCursor(), Calls{"SetWindowTopMostAsync(1, false)"});
     } else {
       EXPECT_EQ(t.LastCursor(), "SetCursorPos(210, 230)");
       EXPECT_EQ(t.windows.Count("InjectMouseButton(Left, up, 210, 230)"), 1);
@@ -428,6 +433,137 @@ TEST(RunLink, SwappedButtonsPressTheRightButtonThatActsAsPrimary) {
   EXPECT_EQ(windows.Count("InjectMouseButton(Right"), 8);
   EXPECT_EQ(windows.Count("InjectMouseButton(Left"), 0);
   EXPECT_EQ(windows.CallsStartingWith({"InjectMouseButton"}).front(), "InjectMouseButton(Right, down, 130, 150)");
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+using Calls = std::vector<std::string>;
+constexpr std::int64_t kSecondUs = 1'000'000;
+
+// The calls that change something in Tavrino or give it input.
+const std::vector<std::string> kChanges = {"SetWindowTopMostAsync", "SetPinMark",   "SetForegroundWindow",
+                                           "ShowWindowAsync",       "SetCursorPos", "InjectMouseButton",
+                                           "SendCharacter"};
+
+// Before anything is touched the link waits for a Tavrino that does not
+// answer, however long Windows has called it hung, up to its bound.
+TEST(RunLink, WaitsBeforeThePinForATavrinoThatDoesNotAnswerUpToItsBound) {
+  const struct {
+    const char* name;
+    std::uint32_t answerWaitMs;
+    std::int64_t answersAfterUs;  // < 0: never
+    bool linked;
+    std::int64_t waitedUs;
+  } cases[] = {
+      {"busy 6 s with a slow search", kAnswerWaitLimitMs, 6 * kSecondUs, true, 6 * kSecondUs},
+      {"frozen 7 s, hung for Windows since 5 s", kAnswerWaitLimitMs, 7 * kSecondUs, true, 7 * kSecondUs},
+      {"never answers", kAnswerWaitLimitMs, -1, false, 30 * kSecondUs},
+      {"what is left of the turn is shorter", 4000, 7 * kSecondUs, false, 4 * kSecondUs},
+      {"no time left of the turn: one short ask", 0, 7 * kSecondUs, false, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    auto& windows = t.windows;
+    const std::int64_t start = windows.Now;
+    windows.Responding = false;
+    if (c.answersAfterUs >= 0) windows.AnswersAgainAt = start + c.answersAfterUs;
+    LinkTrace off(false);
+    const LinkOutcome outcome = RunLink(windows, t.settings, "03", off, c.answerWaitMs);
+    EXPECT_EQ(outcome.Result, c.linked ? LinkOutcome::Kind::Linked : LinkOutcome::Kind::Failed);
+    const auto changes = windows.Timeline(kChanges);
+    if (c.linked) {
+      ASSERT_FALSE(changes.empty());
+      EXPECT_EQ(changes.front(), std::make_pair(std::string("SetPinMark(1, 100)"), start + c.waitedUs));
+      EXPECT_EQ(windows.Count("InjectMouseButton"), 8);
+      // This program's own events flowed between the asks.
+      EXPECT_GE(windows.Count("ProcessPendingEvents"), 2);
+    } else {
+      EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::NotResponding, "03"));
+      EXPECT_TRUE(changes.empty());
+      EXPECT_GE(windows.Now - start, c.waitedUs);
+      EXPECT_LT(windows.Now - start, c.waitedUs + kAnswerAskMs * 1000);
+    }
+  }
+}
+
+// Pin, show state and release are asked without waiting for Tavrino and
+// watched for: a Tavrino that starts a long job just after it answered holds
+// the link for the bound, never longer, and nothing is pressed.
+TEST(RunLink, ATavrinoThatStopsAnsweringAtThePinOrTheShowIsNotWaitedForBeyondTheBound) {
+  const struct {
+    const char* hangsAt;
+    bool maximized;
+    std::int64_t heldUs;  // from the hang to the end of the link
+    LinkStep step;
+  } cases[] = {
+      {"SetWindowTopMostAsync(1, true)", false, std::int64_t{kPinSettleMs + kPinConfirmMs} * 1000, LinkStep::None},
+      // The settle after a maximise is kept; the check before the first press
+      // finds Tavrino not answering.
+      {"ShowWindowAsync(1, ShowMaximized)", true, 1000 * 1000, LinkStep::MenuButton},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hangsAt);
+    FakeTavrino t;
+    auto& windows = t.windows;
+    windows.Get(t.mainWindow).Maximized = c.maximized;
+    std::optional<std::int64_t> hungAt;
+    windows.OnCall = [&](const std::string& call) {
+      if (call == c.hangsAt) {
+        windows.Responding = false;
+        hungAt = windows.Now;
+      }
+    };
+    const LinkOutcome outcome = t.Link("03");
+    EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::NotResponding, "03", c.step));
+    ASSERT_TRUE(hungAt);
+    EXPECT_GE(windows.Now - *hungAt, c.heldUs);
+    EXPECT_LT(windows.Now - *hungAt, c.heldUs + 100'000);
+    EXPECT_EQ(windows.Count("InjectMouseButton"), 0);
+    EXPECT_EQ(windows.Count("SendCharacter"), 0);
+    // The release is asked for, and done in its turn once Tavrino wakes.
+    EXPECT_EQ(windows.CallsStartingWith({"SetWindowTopMostAsync"}),
+              (Calls{"SetWindowTopMostAsync(1, true)", "SetWindowTopMostAsync(1, false)"}));
+    windows.Responding = true;
+    EXPECT_FALSE(windows.IsTopMost(t.mainWindow));
+    EXPECT_FALSE(windows.Get(t.mainWindow).PinMark);
+  }
+}
+
+// Past the link's deadline nothing more is pressed or typed.
+TEST(RunLink, NothingIsPressedOrTypedAfterTheLinksDeadline) {
+  const struct {
+    const char* name;
+    std::function<void(FakeTavrino&)> arrange;
+    LinkStep step;
+    int buttonEvents;
+    int characters;
+  } cases[] = {
+      {"a menu press Tavrino takes 30 s to hand over",
+       [](FakeTavrino& t) { t.windows.OnInjectMouseButton = [&t] { t.windows.Now += 15 * kSecondUs; }; },
+       LinkStep::ClearButton, 2, 0},
+      {"characters Tavrino takes 3 s each to handle",
+       [](FakeTavrino& t) { t.windows.OnSendCharacter = [&t] { t.windows.Now += 3 * kSecondUs; }; }, LinkStep::None, 6,
+       10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    const std::int64_t start = t.windows.Now;
+    c.arrange(t);
+    const LinkOutcome outcome = t.Link("031234567890");
+    EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::NotResponding, "031234567890", c.step));
+    EXPECT_EQ(t.windows.Count("InjectMouseButton"), c.buttonEvents);
+    EXPECT_EQ(t.windows.Count("SendCharacter"), c.characters);
+    const auto inputs = t.windows.Timeline({"InjectMouseButton", "SendCharacter"});
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_LE(inputs.back().second, start + std::int64_t{kLinkDeadlineMs} * 1000);
+    EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
+  }
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ class InspectorTest(unittest.TestCase):
         mdi = self.find("MDIClient", "-", main)
         menu = self.find("TfrmMainMenu", "メインメニュー", mdi)
         search = self.find("TfrmCustomerSearch", "顧客検索", mdi)
-        lookups = self.section(report, "TavrinoLink の検索")
+        lookups = self.section(report, "ウィンドウの検出")
         for hwnd in (main, mdi, menu, search):
             self.assertIn("OK  " + hexh(hwnd), lookups)
         self.assertNotIn("NG", lookups)
@@ -205,7 +205,7 @@ class InspectorTest(unittest.TestCase):
         search = self.find("TfrmCustomerSearch", "顧客検索", self.find("MDIClient", "-", self.main))
         edit = self.find("Edit", "-", search)
         self.assertEqual(code, 0, report)
-        self.assertIn("  注意  3 電話番号 と 4 検索 が同じコントロール %s " % hexh(edit), report)
+        self.assertIn("  注意  3 電話番号 と 4 検索 が同じ部品 %s " % hexh(edit), report)
 
     def test_search_screen_not_yet_open_is_left_unchecked(self):
         self.start_demo()
@@ -323,9 +323,9 @@ class InspectorTest(unittest.TestCase):
         cases = [
             ("absent", None, "TavrinoLink.exe が見つかりません (点検ツールと同じフォルダーに置きます)。"),
             ("the real one", self.bed.exe("TavrinoLink.exe"), "TavrinoLink.exe %s" % project_version()),
-            ("a program without a version", self.bed.exe("probe.exe"), "TavrinoLink.exe の版を読み取れません。"),
+            ("a program without a version", self.bed.exe("probe.exe"), "TavrinoLink.exe のバージョンを読み取れません。"),
             ("not a program at all", os.path.join(REPO, "demo", "TavrinoLink.demo.ini"),
-             "TavrinoLink.exe の版を読み取れません。"),
+             "TavrinoLink.exe のバージョンを読み取れません。"),
         ]
         try:
             for name, source, line in cases:

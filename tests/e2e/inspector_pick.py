@@ -1,9 +1,10 @@
 """TavrinoLinkCheck.exe --pick under Wine against the demo application.
 
-The administrator points at a control and presses F8; the inspector prints the
-settings lines for that point: the MDI child's class and caption and the
-pointer's offset from the child's outer frame, which must be the demo's known
-offsets (demo/README.md). F10 ends it. The keys are pressed on the bed's X
+The administrator points at the four controls in the order the link clicks
+them and presses F8 at each; the inspector prints the settings lines of the
+point it asked for: the MDI child's class and caption and the pointer's offset
+from the child's outer frame, which must be the demo's known offsets
+(demo/README.md), and after the fourth the whole [COMMON] section. F10 ends it. The keys are pressed on the bed's X
 display with xdotool, as a keyboard would press them: the X server hands them
 to the demo's window, which has the focus, and Wine turns them into the hot
 keys the inspector holds.
@@ -28,7 +29,7 @@ BARE_SEARCH_SPOT = (420, 240)
 
 def pick_blocks(text):
     """{number: block text} of the picks in an output."""
-    return {int(m.group(1)): m.group(0) for m in re.finditer(r"^■ 記録 (\d+) .*?(?=^■|^位置の記録を終わります|\Z)",
+    return {int(m.group(1)): m.group(0) for m in re.finditer(r"^■ 記録 (\d+) .*?(?=^■ 記録|^位置の記録を終わります|\Z)",
                                                               text, re.S | re.M)}
 
 
@@ -82,51 +83,57 @@ class PickModeTest(unittest.TestCase):
         self.assertEqual(inspector.wait(timeout=30), 0)
         return self.output(out)
 
-    def test_each_pick_prints_the_lines_of_its_point(self):
+    def test_a_calibration_prints_each_points_lines_and_then_the_whole_common_section(self):
+        # A Tavrino nobody has configured yet: the main window's lines come
+        # with the first pick, then each point gives its own pair only.
         unconfigured = {key: "" for key in ("MAIN_CLASS", "MAIN_CAPTION", "MENU_CLASS", "MENU_CAPTION",
                                             "FIND_CLASS", "FIND_CAPTION")}
-        runs = [
-            # (settings overrides, picks of one run: (name, window, offset, patterns the block must
-            # hold, texts it must not))
-            ({}, [
-                ("menu button", "menu", MENU_BUTTON_POS,
-                 ["設定で見つかるメインメニューです。", "MENU_CLASS=%s\n    MENU_CAPTION=%s" % (MENU_CLASS, MENU_CAPTION),
-                  "MENU_BUTTON_POS_X=%d\n    MENU_BUTTON_POS_Y=%d" % MENU_BUTTON_POS,
-                  'ポインターの下の部品: 0x[0-9A-F]{8}  クラス "Button"  キャプション "顧客検索\\(&S\\)"'],
-                 ["FIND_CLASS=", "MAIN_CLASS="]),
-                ("clear button", "search", CLEAR_BUTTON_POS,
-                 ["CLEAR_BUTTON_POS_X=%d\n    CLEAR_BUTTON_POS_Y=%d" % CLEAR_BUTTON_POS], ["MENU_CLASS="]),
-                ("telephone field", "search", TEL_POS,
-                 ["設定で見つかる検索画面です。", "FIND_CLASS=%s\n    FIND_CAPTION=%s" % (FIND_CLASS, FIND_CAPTION),
-                  "TEL_POS_X=%d\n    TEL_POS_Y=%d" % TEL_POS, 'クラス "Edit"  テキスト 0 文字'], ["MENU_CLASS="]),
-                ("search button", "search", FIND_BUTTON_POS,
-                 ["FIND_BUTTON_POS_X=%d\n    FIND_BUTTON_POS_Y=%d" % FIND_BUTTON_POS], []),
-                ("no control under the pointer", "search", BARE_SEARCH_SPOT,
-                 ["ポインターの下の部品: 子ウィンドウそのもの", "TEL_POS_X=%d\n    TEL_POS_Y=%d" % BARE_SEARCH_SPOT], []),
-            ]),
-            # A Tavrino nobody has configured: the main window's lines, and
-            # both roles offered for the child under the pointer.
-            (unconfigured, [
-                ("telephone field, settings empty", "search", TEL_POS,
-                 ["設定ではメインウィンドウが見つかりません。",
-                  "MAIN_CLASS=%s\n    MAIN_CAPTION=%s" % (MAIN_CLASS, MAIN_CAPTION),
-                  "MENU_CLASS=%s\n    MENU_CAPTION=%s\n    MENU_BUTTON_POS_X=%d" % (FIND_CLASS, FIND_CAPTION, TEL_POS[0]),
-                  "FIND_CLASS=%s\n    FIND_CAPTION=%s" % (FIND_CLASS, FIND_CAPTION),
-                  "TEL_POS_X=%d\n    TEL_POS_Y=%d" % TEL_POS], []),
-            ]),
+        inspector, out = self.start_pick(AUTO_LINK=0, WAIT_SEC=20, **unconfigured)
+        picks = [
+            # (name, window, offset, patterns the block must hold, texts it must not)
+            ("menu button", self.menu, MENU_BUTTON_POS,
+             ["設定ではメインウィンドウが見つかりません。", "MAIN_CLASS=%s\n    MAIN_CAPTION=%s" % (MAIN_CLASS, MAIN_CAPTION),
+              'ポインターの下の部品: 0x[0-9A-F]{8}  クラス "Button"  キャプション "顧客検索\\(&S\\)"',
+              "「1 メインメニューのボタン」として記録しました。設定ファイルの行:\n    MENU_CLASS=%s\n    MENU_CAPTION=%s\n"
+              "    MENU_BUTTON_POS_X=%d\n    MENU_BUTTON_POS_Y=%d\n" % ((MENU_CLASS, MENU_CAPTION) + MENU_BUTTON_POS)],
+             ["FIND_CLASS=", "POS_X=%d" % TEL_POS[0]]),
+            ("clear button", self.search, CLEAR_BUTTON_POS,
+             ["FIND_CLASS=%s\n    FIND_CAPTION=%s\n    CLEAR_BUTTON_POS_X=%d\n    CLEAR_BUTTON_POS_Y=%d\n"
+              % ((FIND_CLASS, FIND_CAPTION) + CLEAR_BUTTON_POS)], ["MENU_CLASS=", "TEL_POS_X", "FIND_BUTTON_POS_X"]),
+            ("telephone field", self.search, TEL_POS,
+             ["「3 電話番号欄」として記録しました。設定ファイルの行:\n    TEL_POS_X=%d\n    TEL_POS_Y=%d\n" % TEL_POS,
+              'クラス "Edit"  テキスト 0 文字'], ["CLEAR_BUTTON_POS_X", "FIND_BUTTON_POS_X", "FIND_CLASS="]),
+            ("search button", self.search, FIND_BUTTON_POS,
+             ["    FIND_BUTTON_POS_X=%d\n    FIND_BUTTON_POS_Y=%d\n" % FIND_BUTTON_POS, "■ \\[COMMON\\] セクションの全体"],
+             ["    TEL_POS_X"]),
         ]
-        windows = {"menu": self.menu, "search": self.search}
-        for overrides, picks in runs:
-            inspector, out = self.start_pick(**overrides)
-            blocks = [self.pick(out, number, windows[window], offset)
-                      for number, (_, window, offset, _, _) in enumerate(picks, 1)]
-            self.assertIn("位置の記録を終わります (%d 件)。" % len(picks), self.finish(inspector, out))
-            for block, (name, _, _, shown, not_shown) in zip(blocks, picks):
-                with self.subTest(name):
-                    for pattern in shown:
-                        self.assertRegex(block, pattern)
-                    for text in not_shown:
-                        self.assertNotIn(text, block)
+        blocks = [self.pick(out, number, window, offset)
+                  for number, (_, window, offset, _, _) in enumerate(picks, 1)]
+        self.assertIn("位置の記録を終わります (4 件)。", self.finish(inspector, out))
+        for block, (name, _, _, shown, not_shown) in zip(blocks, picks):
+            with self.subTest(name):
+                for pattern in shown:
+                    self.assertRegex(block, pattern)
+                for text in not_shown:
+                    self.assertNotIn(text, block)
+        section = re.search(r"^\[COMMON\]\n(.*?)\n\n", blocks[-1], re.S | re.M)
+        self.assertIsNotNone(section, blocks[-1])
+        keys = dict(line.split("=", 1) for line in section.group(1).split("\n"))
+        expected = {"AUTO_LINK": "0", "WAIT_SEC": "20", "MAIN_CAPTION": MAIN_CAPTION, "MAIN_CLASS": MAIN_CLASS,
+                    "MENU_CAPTION": MENU_CAPTION, "MENU_CLASS": MENU_CLASS, "FIND_CAPTION": FIND_CAPTION,
+                    "FIND_CLASS": FIND_CLASS}
+        for key, pos in (("MENU_BUTTON_POS", MENU_BUTTON_POS), ("TEL_POS", TEL_POS),
+                         ("CLEAR_BUTTON_POS", CLEAR_BUTTON_POS), ("FIND_BUTTON_POS", FIND_BUTTON_POS)):
+            expected[key + "_X"], expected[key + "_Y"] = str(pos[0]), str(pos[1])
+        self.assertEqual(keys, expected)
+
+    def test_a_spot_without_a_control_gives_the_pointers_offset(self):
+        inspector, out = self.start_pick()
+        self.pick(out, 1, self.menu, MENU_BUTTON_POS)
+        block = self.pick(out, 2, self.search, BARE_SEARCH_SPOT)
+        self.finish(inspector, out)
+        self.assertIn("ポインターの下の部品: 子ウィンドウそのもの", block)
+        self.assertIn("CLEAR_BUTTON_POS_X=%d\n    CLEAR_BUTTON_POS_Y=%d\n" % BARE_SEARCH_SPOT, block)
 
     def test_keys_another_program_holds_stop_the_pick_mode_and_say_so(self):
         inspector, out = self.start_pick()

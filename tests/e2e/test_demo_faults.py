@@ -11,7 +11,8 @@ import shutil
 import tempfile
 import unittest
 
-from winebed.demo_app import CLEAR_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CLASS, TEL_POS, DemoApp
+from winebed.demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CLASS, TEL_POS,
+                              DemoApp)
 from winebed import WineBed
 
 ERROR_TIMEOUT = 1460
@@ -90,6 +91,24 @@ class DemoFaults(unittest.TestCase):
                     self.assertGreaterEqual(events[-1].usec - events[-2].usec, hang_ms * 1000 * 0.95)
                 finally:
                     demo.close()
+
+    def test_a_slow_search_keeps_the_window_thread_busy_then_searches(self):
+        slow_ms = 3000
+        demo = self.start_demo("--open-search", "--slow-search", str(slow_ms))
+        search = self.find(FIND_CLASS, FIND_CAPTION, demo.mdiclient)
+        left, top = self.bed.probe("tree", search)[0]["rect"][:2]
+        self.bed.probe("click", left + FIND_BUTTON_POS[0], top + FIND_BUTTON_POS[1])
+        demo.wait_event("query", state="on")
+        busy = self.bed.probe("responds", demo.main, 1000)[0]
+        self.assertEqual((busy["responds"], busy["error"]), (False, ERROR_TIMEOUT))
+        demo.wait_event("search")
+        self.assertTrue(self.bed.probe("responds", demo.main, 1000)[0]["responds"])
+        names = [e.name for e in demo.events() if e.name in ("query", "search")]
+        self.assertEqual(names, ["query", "query", "search"])
+        on, off = demo.events("query")
+        self.assertEqual((on["state"], on["ms"], off["state"]), ("on", str(slow_ms), "off"))
+        # A bound that is the behaviour: the query lasts its length.
+        self.assertGreaterEqual(off.usec - on.usec, slow_ms * 1000 * 0.95)
 
     def test_main_window_starts_in_the_top_most_band_on_request_and_logs_each_change(self):
         cases = [([], False), (["--topmost"], True)]

@@ -6,20 +6,25 @@ above it, with nothing pressed once it froze, and it is left unpinned once it
 answers again. The pin is the link's own: a Tavrino its user keeps on top
 stays on top, and a link that was ended from outside or crashed while Tavrino
 was pinned leaves no pin behind (the next launch, or the crash itself,
-releases it).
+releases it); a crash also says so in the log, with the number to search by
+hand.
 """
 
+import os
+import shutil
+import tempfile
 import unittest
 
 from winebed.demo_app import MAIN_CLASS, SAMPLE_CUSTOMERS
-from winebed.link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_NOT_RESPONDING, MSG_STOPPED_RESPONDING, VK_RETURN,
+from winebed.link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_STOPPED_RESPONDING, VK_RETURN,
                           LinkTestCase, log_clock_usec, naming, pin_mark, pin_mark_start)
+
+from test_link_log import read_blocks, windows_path
 
 NUMBER = "0312345678"
 RECORD_ID = SAMPLE_CUSTOMERS[NUMBER][0]
 # Longer than the 5 s the link waits for an answer, short of slowing the module.
 HANG_MS = "8000"
-FROZEN_AT_START = ["--hang-at-start", HANG_MS]
 FROZEN_WHILE_TYPING = ["--hang-after-char", "3", "--hang-ms", HANG_MS]
 # The link waits 5 s for an answer; the rest is Wine, the box and the poll.
 MESSAGE_BOUND_S = 12
@@ -58,9 +63,10 @@ class LinkFaults(LinkTestCase):
         self.assertEqual(pin_mark(self.bed, demo.main), 0)
 
     def test_a_frozen_tavrino_is_told_within_the_bound_with_nothing_pressed_after_and_is_left_unpinned(self):
+        # A Tavrino already frozen when the call comes is waited for instead
+        # (test_link_busy).
         cases = [
             # (demo options, message, presses and characters before the freeze, pinned by then)
-            (FROZEN_AT_START, MSG_NOT_RESPONDING, [], "", False),
             (FROZEN_WHILE_TYPING, MSG_STOPPED_RESPONDING, ["btnOpenSearch", "btnClear", "edtTel"], NUMBER[:3], True),
         ]
         for options, message, pressed, typed, pinned in cases:
@@ -145,11 +151,14 @@ class LinkFaults(LinkTestCase):
                 self.assertEqual(self.presses(demo), pressed)
                 self.assertEqual(demo.events("search"), [])
 
-    def test_a_link_that_crashes_while_pinned_releases_the_pin_on_its_way_out(self):
+    def test_a_link_that_crashes_while_pinned_releases_the_pin_and_the_turn_and_says_so_in_the_log(self):
         # Pinned, the link waits for Tavrino to be idle for input: until then
         # it presses nothing and releases nothing by itself.
+        folder = tempfile.mkdtemp(prefix="tavrino-crash-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        log = os.path.join(folder, "TavrinoLink.log")
         demo = self.start_demo("--busy-ms", "6000")
-        link = self.start_link(NUMBER)
+        link = self.start_link(NUMBER, LOG_FILE=windows_path(log))
         pid = self.wait_pinned_by(demo, link)
 
         crash = self.bed.probe("crash", pid)[0]
@@ -163,6 +172,14 @@ class LinkFaults(LinkTestCase):
         self.assertLess(released.usec, busy_end.usec, "released by the crash, not by a link that went on")
         self.assertEqual(self.pins(demo), ["off", "on", "off"])
         self.assertEqual(self.presses(demo), [])
+
+        # The fault struck a thread of its own (injected from outside), where
+        # no box may come up while the launch's thread runs on: the log says
+        # it, and the process ended at once, with nothing pressed after.
+        [block] = read_blocks(log)
+        self.assertIn("Outcome: the program stopped on a fault (exception C0000005)", block)
+        self.assertTrue(any(line.startswith("Message: 連携中に問題が起きたため、連携を中止しました。電話番号 ******5678 ")
+                            for line in block), block)
 
 
 if __name__ == "__main__":

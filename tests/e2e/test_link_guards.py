@@ -91,10 +91,21 @@ class PressGuards(LinkTestCase):
                 trigger = ["--when-text", demo.window_at("Edit", left + TEL_POS[0], top + TEL_POS[1])["hwnd"]]
                 _, said = self.start_probe(command, *(trigger if command == "cover" else []),
                                            "--rect", x - 30, y - 15, 60, 30, "--seconds", 60)
-                # Its window is there (the cover hidden until the typing begins).
-                other = self.bed.wait_for(lambda: [w for w in self.bed.windows(children=False)
-                                                   if w["class"] in ("ProbeCover", "ProbeTopmost")],
-                                          what="the probe's window")[0]
+                # This probe's own window is there (the cover hidden until the
+                # typing begins; the top-most window shown once it has said
+                # so). Not the last case's: a killed probe's window may linger
+                # a moment, and a link started before this one is up would
+                # meet it only after its pin.
+                if command == "cover":
+                    def own_window():
+                        return [w for w in self.bed.windows(children=False)
+                                if w["class"] == "ProbeCover" and not w["visible"]]
+                else:
+                    def own_window():
+                        shown = said()
+                        return shown and [w for w in self.bed.windows(children=False)
+                                          if w["hwnd"] == shown[0]["hwnd"]]
+                other = self.bed.wait_for(own_window, what="the probe's window")[0]
                 self.assertEqual((other["visible"], other["topmost"]), (message is None, True))
 
                 link = self.start_link(NUMBER)
@@ -134,7 +145,8 @@ class LaunchGuards(LinkTestCase):
         cases = [
             ("a Tab", "03\t12345678", "03<09>12345678"),
             ("a DEL", "03\x7f12345678", "03<7F>12345678"),
-            ("65 bytes", long_number, long_number),
+            # The message quotes the first 32 characters of what arrived.
+            ("65 bytes", long_number, long_number[:32]),
         ]
         self.assertEqual(len(long_number), 65)
         # The Tab reaches the program inside quotes: one argument, "03<Tab>12345678".

@@ -205,7 +205,7 @@ class LinkLog(LinkTestCase):
         unlogged = self.link_seen_by_a_fresh_demo()
 
         cases = {
-            "a folder that does not exist": windows_path(os.path.join(self.folder, "missing", "TavrinoLink.log")),
+            "two folders that do not exist": windows_path(os.path.join(self.folder, "missing", "deeper", "x.log")),
             "a path that is a folder": windows_path(self.folder),
             "empty": "",
         }

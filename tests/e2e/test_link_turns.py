@@ -6,7 +6,9 @@ answered, closed, and comes back in front when that link ends.
 
 The first link of each test but the last stalls on a short hang of the demo
 after its third character (below the 5 s bound, so a slow Tavrino, not a
-frozen one): every later launch asks while it runs.
+frozen one), or, where a prompt is answered meanwhile, on a demo that takes
+no input yet, before its first press (keys pressed during its presses would be
+the agent's input, and stop it): every later launch asks while it runs.
 """
 
 import time
@@ -18,6 +20,9 @@ from winebed.link_helpers import VK_ESCAPE, VK_RETURN, YES_TEXT, LinkTestCase
 NUMBERS = list(SAMPLE_CUSTOMERS)
 # The first link's third character holds the demo this long.
 SLOW_FIRST_LINK = ["--hang-after-char", "3", "--hang-ms", "3000"]
+# The demo takes no input this long once ready: the first link, pinned, waits
+# for it before its first press.
+BUSY_AT_START = ["--busy-ms", "8000"]
 
 
 def one_link(number):
@@ -87,13 +92,15 @@ class Turns(LinkTestCase):
             ([VK_ESCAPE], False),
         ]
         for keys, links in cases:
-            with self.subTest(keys=keys), self.demo_and_links(*SLOW_FIRST_LINK) as (demo, start_link):
+            with self.subTest(keys=keys), self.demo_and_links(*BUSY_AT_START) as (demo, start_link):
                 first = start_link(first_number)
-                # The prompt comes once the first link has made its presses
-                # (each would take the foreground back to Tavrino) and waits on
-                # the demo: the prompt keeps the foreground, under the pinned
-                # Tavrino, so keys reach it and clicks would not.
-                demo.wait_event("hang", state="on")
+                # The prompt comes once the first link has pinned Tavrino and
+                # waits for it to take input, before its first press: a key
+                # pressed after that would be the agent's input in the middle
+                # of the link, and stop it. The prompt keeps the foreground,
+                # under the pinned Tavrino, so keys reach it and clicks would not.
+                demo.wait_event("busy", state="on")
+                demo.wait_event("topmost", state="on")
                 second = start_link(second_number, AUTO_LINK=0, WAIT_SEC=0)
                 prompt = second.wait_prompt()
                 self.assertEqual(self.bed.probe("foreground")[0]["hwnd"], prompt["hwnd"])

@@ -1,7 +1,9 @@
 """The diagnostic log file's writer (win32/log_file.cpp) under Wine, driven by
 log_append.exe: launches that end at the same moment each leave their block
-whole, the file moves to "<name>.1" under its size bound, a path that cannot
-be written is passed over, and %NAME% is expanded.
+whole, the file moves to "<name>.1" under its size bound and stops growing at
+its hard cap when it cannot move, its missing last folder is made, a path
+outside the code page is written, a path that cannot be written is passed
+over, and %NAME% is expanded.
 """
 
 import os
@@ -104,7 +106,7 @@ class LogFile(unittest.TestCase):
 
     def test_a_path_that_cannot_be_written_is_passed_over(self):
         cases = {
-            "a folder that does not exist": os.path.join(self.folder, "missing", "TavrinoLink.log"),
+            "two folders that do not exist": os.path.join(self.folder, "missing", "deeper", "TavrinoLink.log"),
             "a folder": self.folder,
             "an invalid name": os.path.join(self.folder, "bad|name?.log"),
         }
@@ -116,6 +118,35 @@ class LogFile(unittest.TestCase):
                 self.assertEqual(sorted(os.listdir(self.folder)), before)
         code, _, _ = self.bed.run(self.tool, ["append", "", "1", "200", "x"])
         self.assertEqual(code, 0)
+
+    def test_a_missing_last_folder_is_made(self):
+        log = os.path.join(self.folder, "TavrinoLink", "TavrinoLink.log")
+        code, _, _ = self.bed.run(self.tool, ["append", windows_path(log), "2", "300", "x"])
+        self.assertEqual(code, 0)
+        self.assertEqual(blocks_of(self.read(log)), [("x", 0), ("x", 1)])
+
+    def test_launches_ending_together_into_a_missing_folder_each_leave_their_blocks(self):
+        self.log = os.path.join(self.folder, "new", "TavrinoLink.log")
+        self.append_together(writers=3, count=5, size=400, bound=1 << 30)
+        self.assertEqual(sorted(blocks_of(self.read(self.log))), sorted(("w%d" % w, n) for w in range(3) for n in range(5)))
+
+    def test_a_path_outside_the_code_page_is_written(self):
+        # "é" has no Shift-JIS form, and ソ's second byte is a backslash's.
+        log = os.path.join(self.folder, "caf\u00e9 \u30bd", "\u30bd\u30d5\u30c8\u9023\u643a.log")
+        code, _, _ = self.bed.run(self.tool, ["append", windows_path(log), "1", "300", "x"])
+        self.assertEqual(code, 0)
+        self.assertEqual(blocks_of(self.read(log)), [("x", 0)])
+
+    def test_a_file_that_cannot_move_aside_stops_growing_at_its_hard_cap(self):
+        # The older file's name taken by a folder: the move fails every time.
+        os.mkdir(self.log + ".1")
+        bound = 8 * 1024
+        code, _, _ = self.bed.run(self.tool, ["append", windows_path(self.log), "60", "1000", "x", str(bound)])
+        self.assertEqual(code, 0)
+        size = len(self.read(self.log))
+        self.assertLessEqual(size, 4 * bound)
+        self.assertGreater(size + 1000, 4 * bound, "blocks are taken up to the cap")
+        self.assertEqual([n for _, n in blocks_of(self.read(self.log))], list(range(len(blocks_of(self.read(self.log))))))
 
     def test_an_existing_file_gets_no_second_byte_order_mark(self):
         with open(self.log, "wb") as f:

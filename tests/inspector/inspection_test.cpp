@@ -45,6 +45,31 @@ TEST_F(InspectionTest, CorrectSettingsFindEveryWindowAndEveryPointHitsItsControl
   EXPECT_EQ(ExitCodeOf(result), 0);
 }
 
+// Whether TavrinoLink can read the telephone field back before the search.
+TEST_F(InspectionTest, SaysWhetherTheTelephoneFieldCanBeCheckedThere) {
+  const struct Case {
+    const char* name;
+    std::function<void(TavrinoScene&)> arrange;
+    const char* inReport;
+  } cases[] = {
+      {"a text box", [](TavrinoScene&) {},
+       "確認  文字を入力する欄 (クラス \"TEdit\") なので、検索ボタンの前に電話番号欄の内容を確かめます。"},
+      {"a label", [](TavrinoScene& t) { t.windows.Get(t.telField).ClassName = "TLabel"; },
+       "確認  クラス \"TLabel\" は文字を入力する欄ではないため、電話番号欄の内容を確かめずに検索します"},
+      {"VERIFY=0", [](TavrinoScene& t) { t.settings.Verify = false; },
+       "確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TavrinoScene t;
+    t.BuildTavrino();
+    c.arrange(t);
+    const std::string report = t.Report(t.Inspected());
+    EXPECT_NE(report.find(c.inReport), std::string::npos) << report;
+    EXPECT_NE(report.find(c.name == std::string("VERIFY=0") ? "VERIFY=0" : "VERIFY=1"), std::string::npos);
+  }
+}
+
 TEST_F(InspectionTest, SendsNoInputPinsNothingAndChangesNothing) {
   BuildTavrino();
   Inspected();
@@ -211,7 +236,7 @@ TEST_F(InspectionTest, TwoPointsOnOneControlArePointedOut) {
   settings.FindButtonPos = settings.TelPos;
   const Inspection result = Inspected();
   EXPECT_EQ(ExitCodeOf(result), 0);
-  EXPECT_NE(Report(result).find("注意  3 電話番号 と 4 検索 が同じコントロール 0x00000007"), std::string::npos);
+  EXPECT_NE(Report(result).find("注意  3 電話番号 と 4 検索 が同じ部品 0x00000007"), std::string::npos);
 
   settings.FindButtonPos = {260, 100};
   EXPECT_EQ(Report(Inspected()).find("注意"), std::string::npos);

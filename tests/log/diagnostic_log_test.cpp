@@ -48,29 +48,43 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 struct MaskCase {
-  std::string number;
+  std::string text;
+  std::size_t shown;
   std::string masked;  // as the log shows it
 };
 
-TEST(MaskNumber, HidesAllButTheLastFourBytes) {
+TEST(MaskDigits, HidesEveryDigitButTheLastOnes) {
   const MaskCase cases[] = {
-      {"0312345678", "******5678"},
-      {"09012345678", "*******5678"},
-      // Four bytes or fewer: nothing left to hide that the last four do not show.
-      {"5678", "5678"},
-      {"110", "110"},
-      {"", ""},
-      {"12345", "*2345"},
-      // Bytes, as the log counts them: a full-width digit is two, and a
-      // control byte in the hidden part is hidden like any other.
-      {"\x82\x4F" "312345678", "*******5678"},
-      {"03\t12345678", "*******5678"},
-      {"0312345\t78", "******5<09>78"},
-      {"03123456\x82\x4F", "******56<82>O"},
+      {"0312345678", 4, "******5678"},
+      {"09012345678", 4, "*******5678"},
+      {"5678", 4, "5678"},
+      {"110", 4, "110"},
+      {"", 4, ""},
+      {"0312345678", 0, "**********"},
+      {"0312345678", 2, "********78"},
+      // Only digits: what surrounds them shows the number's shape.
+      {"03-1234-5678", 4, "**-****-5678"},
+      {"sip:0312345678@pbx.example.jp", 4, "sip:******5678@pbx.example.jp"},
+      {"Anonymous", 4, "Anonymous"},
+      {"03\t12345678", 4, "**<09>****5678"},
+      {"0312345\t78", 4, "*****45<09>78"},
+      // A full-width digit is one digit of two bytes, both hidden.
+      {"\x82\x4F"
+       "312345678",
+       4, "*******5678"},
+      {"03123456\x82\x4F", 4, "*****456<82>O"},
+      // A lead byte pairs with a trail byte only: the digit after one that
+      // cannot pair is a digit, and "\x82O" after a lead byte is no digit.
+      {"\x82"
+       "0312",
+       0, "<82>****"},
+      {"\x81\x82\x4F"
+       "1",
+       0, "<81><82>O*"},
   };
   for (const MaskCase& c : cases) {
-    SCOPED_TRACE("number [" + c.number + "]");
-    EXPECT_EQ(ShowBytes(MaskNumber(c.number)), c.masked);
+    SCOPED_TRACE("text [" + c.text + "]");
+    EXPECT_EQ(ShowBytes(MaskDigits(c.text, c.shown)), c.masked);
   }
 }
 
@@ -106,25 +120,36 @@ struct CommandLineCase {
   std::string full;
 };
 
-TEST(CommandLineForLog, MasksEveryArgumentAfterTheProgramWhereverItsBytesSit) {
+TEST(CommandLineForLog, ShowsNoDigitButTheLastFourOfTheLineWhateverItsShape) {
   const CommandLineCase cases[] = {
       {"plain", R"("C:\Program Files\TavrinoLink\TavrinoLink.exe" 0312345678)",
        R"("C:\Program Files\TavrinoLink\TavrinoLink.exe" ******5678)",
        R"("C:\Program Files\TavrinoLink\TavrinoLink.exe" 0312345678)"},
-      {"quoted with blanks", R"(link.exe "03 1234 5678")", R"(link.exe "********5678")",
-       R"(link.exe "03 1234 5678")"},
+      {"quoted with blanks", R"(link.exe "03 1234 5678")", R"(link.exe "** **** 5678")", R"(link.exe "03 1234 5678")"},
+      {"in unquoted pieces", R"(link.exe 03 1234 5678)", R"(link.exe ** **** 5678)", R"(link.exe 03 1234 5678)"},
+      {"glued to the quoted path", R"("C:\x\link.exe"0312345678)", R"("C:\x\link.exe"******5678)",
+       R"("C:\x\link.exe"0312345678)"},
+      {"without the program's path", "0312345678", "******5678", "0312345678"},
+      {"a link", "link.exe tavrinolink:03%2D1234%2D5678", "link.exe tavrinolink:**%*D****%*D5678",
+       "link.exe tavrinolink:03%2D1234%2D5678"},
+      {"a SIP address", "link.exe sip:0312345678@pbx.example.jp", "link.exe sip:******5678@pbx.example.jp",
+       "link.exe sip:0312345678@pbx.example.jp"},
       {"quote marks inside", R"(link.exe 03"12"345678)", R"(link.exe **"**"**5678)", R"(link.exe 03"12"345678)"},
       {"a tab before it", "link.exe\t0312345678", "link.exe<09>******5678", "link.exe<09>0312345678"},
-      {"a tab inside the quotes", "link.exe \"03\t12345678\"", "link.exe \"*******5678\"",
+      {"a tab inside the quotes", "link.exe \"03\t12345678\"", "link.exe \"**<09>****5678\"",
        "link.exe \"03<09>12345678\""},
-      {"later arguments too", "link.exe 0312345678 0662345678", "link.exe ******5678 ******5678",
+      {"later arguments too", "link.exe 0312345678 0662345678", "link.exe ********** ******5678",
        "link.exe 0312345678 0662345678"},
+      {"digits in the program's path", R"("C:\Program Files (x86)\link.exe" 0312345678)",
+       R"("C:\Program Files (x**)\link.exe" ******5678)", R"("C:\Program Files (x86)\link.exe" 0312345678)"},
       {"a short number", "link.exe 110", "link.exe 110", "link.exe 110"},
       {"no number", "link.exe", "link.exe", "link.exe"},
       {"an empty pair before it", R"(link.exe "" 0312345678)", R"(link.exe "" ******5678)",
        R"(link.exe "" 0312345678)"},
-      {"a full-width digit", "link.exe \x82\x4F" "312345678", "link.exe *******5678",
-       "link.exe <82>O312345678"},
+      {"a full-width digit",
+       "link.exe \x82\x4F"
+       "312345678",
+       "link.exe *******5678", "link.exe <82>O312345678"},
       {"Japanese in the program's path", "C:\\\x83\x5E\\link.exe 0312345678", "C:\\<83>^\\link.exe ******5678",
        "C:\\<83>^\\link.exe 0312345678"},
       {"trailing blanks", "link.exe 0312345678  ", "link.exe ******5678  ", "link.exe 0312345678  "},
@@ -141,6 +166,7 @@ LogBlockInput FullLink() {
   input.Start = {2024, 5, 1, 9, 15, 2, 7};
   input.Version = "1.0.0";
   input.CommandLine = R"("C:\Tools\TavrinoLink.exe" 0312345678)";
+  input.Argument = "0312345678";
   input.TelNo = "0312345678";
   input.SettingsPath = R"(C:\Tools\TavrinoLink.ini)";
   input.Settings.Keys = {
@@ -176,6 +202,7 @@ TEST(FormatLogBlock, WritesOneBlockOfCrlfLines) {
       "==== TavrinoLink 1.0.0 2024-05-01 09:15:02.007 ====",
       R"(Command line: "C:\Tools\TavrinoLink.exe" ******5678)",
       "Number: ******5678 (10 bytes)",
+      "Number to type: ******5678 (10 bytes)",
       R"(Settings file: "C:\Tools\TavrinoLink.ini")",
       R"(  [COMMON] AUTO_LINK: found "1")",
       R"(  [COMMON] WAIT_SEC: invalid "abc", default 30 used)",
@@ -213,31 +240,86 @@ struct OutcomeCase {
   std::vector<std::string> lines;
 };
 
+// A crash, std::terminate or abort: the block is written by the fault's last
+// words, and names the fault beside the message the agent was shown.
+TEST(FormatLogBlock, NamesTheFaultThatEndedTheProgram) {
+  LogBlockInput input = FullLink();
+  input.Outcome.reset();
+  input.Fault = "std::terminate";
+  input.MessageShown = "the message";
+  const std::vector<std::string> lines = LinesOf(FormatLogBlock(input, kToUtf8));
+  EXPECT_TRUE(HasLine(lines, "Outcome: the program stopped on a fault (std::terminate)"));
+  EXPECT_TRUE(HasLine(lines, "Message: the message"));
+  EXPECT_FALSE(HasLine(lines, "Outcome: linked"));
+}
+
 TEST(FormatLogBlock, SaysHowTheLaunchEnded) {
   const OutcomeCase cases[] = {
-      {"linked after Yes", false, PromptEnd::Yes, LinkOutcome::Linked(), false, "",
+      {"linked after Yes",
+       false,
+       PromptEnd::Yes,
+       LinkOutcome::Linked(),
+       false,
+       "",
        {"Mode: confirmation, prompt: Yes", "Outcome: linked"}},
-      {"halted", true, PromptEnd::NotShown, LinkOutcome::HaltedAt(LinkStep::TelField), false, "",
+      {"halted",
+       true,
+       PromptEnd::NotShown,
+       LinkOutcome::HaltedAt(LinkStep::TelField),
+       false,
+       "",
        {"Outcome: halted at step 3 (電話番号欄), nothing pressed there"}},
-      {"failed with its message", true, PromptEnd::NotShown,
-       LinkOutcome::Failed(LinkFailure::TavrinoNotRunning, "0312345678"), false, kMessageStartTavrino,
+      {"failed with its message",
+       true,
+       PromptEnd::NotShown,
+       LinkOutcome::Failed(LinkFailure::TavrinoNotRunning, "0312345678"),
+       false,
+       kMessageStartTavrino,
        {"Outcome: failed", std::string("Message: ") + kMessageStartTavrino}},
-      {"failed while the program was ending", false, PromptEnd::Countdown,
-       LinkOutcome::Failed(LinkFailure::SearchScreenMissing, "0312345678"), false, "",
+      {"failed while the program was ending",
+       false,
+       PromptEnd::Countdown,
+       LinkOutcome::Failed(LinkFailure::SearchScreenMissing, "0312345678"),
+       false,
+       "",
        {"Mode: confirmation, prompt: countdown ran out", "Outcome: failed",
         std::string("Message (not shown, the program was ending): ") + kMessageBackToMainMenu}},
-      {"failed before a press", true, PromptEnd::NotShown,
-       LinkOutcome::Failed(LinkFailure::ScreenChanged, "0312345678", LinkStep::ClearButton), false, "the message",
+      {"failed before a press",
+       true,
+       PromptEnd::NotShown,
+       LinkOutcome::Failed(LinkFailure::ScreenChanged, "0312345678", LinkStep::ClearButton),
+       false,
+       "the message",
        {"Outcome: failed before step 2 (クリアボタン)", "Message: the message"}},
-      {"withdrawn", false, PromptEnd::CloseBox, LinkOutcome::Withdrawn(), false, "",
+      {"withdrawn",
+       false,
+       PromptEnd::CloseBox,
+       LinkOutcome::Withdrawn(),
+       false,
+       "",
        {"Mode: confirmation, prompt: closed", "Outcome: withdrawn while waiting for its turn; Tavrino not touched"}},
-      {"no number", true, PromptEnd::NotShown, LinkOutcome::Failed(LinkFailure::NoTelNo), false, kMessageNoTelNo,
+      {"no number",
+       true,
+       PromptEnd::NotShown,
+       LinkOutcome::Failed(LinkFailure::NoTelNo),
+       false,
+       kMessageNoTelNo,
        {"Number: none", "Outcome: failed", std::string("Message: ") + kMessageNoTelNo}},
-      {"prompt answered No", false, PromptEnd::No, std::nullopt, false, "",
+      {"prompt answered No",
+       false,
+       PromptEnd::No,
+       std::nullopt,
+       false,
+       "",
        {"Mode: confirmation, prompt: No", "Outcome: no link (prompt: No)"}},
       {"prompt closed", false, PromptEnd::CloseBox, std::nullopt, false, "", {"Outcome: no link (prompt: closed)"}},
-      {"the link threw", true, PromptEnd::NotShown, std::nullopt, true, "",
-       {"Outcome: the link stopped on an unexpected error; no message was shown"}},
+      {"the link threw",
+       true,
+       PromptEnd::NotShown,
+       LinkOutcome::Failed(LinkFailure::LinkProblem, "0312345678"),
+       true,
+       "the message",
+       {"Outcome: the link stopped on an unexpected error", "Message: the message"}},
   };
   for (const OutcomeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,6 +331,7 @@ TEST(FormatLogBlock, SaysHowTheLaunchEnded) {
     input.LinkThrew = c.threw;
     input.MessageShown = c.messageShown;
     if (c.outcome && c.outcome->Failure == LinkFailure::NoTelNo && c.outcome->IsFailed()) {
+      input.Argument.clear();
       input.TelNo.clear();
       input.CommandLine = "link.exe";
     }
@@ -261,52 +344,148 @@ TEST(FormatLogBlock, SaysHowTheLaunchEnded) {
 struct PrivacyCase {
   const char* what;
   std::string commandLine;
-  std::string telNo;
+  std::string argument;
+  std::string telNo;  // "" when refused
   std::string message;
   std::string maskedMessage;
+  std::vector<std::string> maskedLines;
 };
 
 // A caller's number is personal data: unless FULL_NUMBER=1 no more than its
-// last four bytes reach the file, whichever line would carry it.
+// last four digits reach the file, whichever line would carry it and however
+// the command line was written.
 TEST(FormatLogBlock, NeverWritesTheWholeNumberUnlessAskedTo) {
-  const std::string named = "電話番号 {} の顧客は手で検索してください。";
+  const std::string named = "電話番号 {} の顧客は手動で検索してください。";
   const auto naming = [&](const std::string& number) {
     std::string text = named;
     return text.replace(text.find("{}"), 2, number);
   };
   const PrivacyCase cases[] = {
-      {"plain", "link.exe 0312345678", "0312345678", naming("0312345678"), naming("******5678")},
-      {"quoted with blanks", "link.exe \"03 1234 5678\"", "03 1234 5678", naming("03 1234 5678"),
-       naming("********5678")},
-      {"a tab, shown as <09> by the message", "link.exe \"03\t12345678\"", "03\t12345678", naming("03<09>12345678"),
-       naming("*******5678")},
-      {"a tab, as received in the message", "link.exe \"03\t12345678\"", "03\t12345678", naming("03\t12345678"),
-       naming("*******5678")},
-      {"a full-width digit", "link.exe \x82\x4F" "312345678", "\x82\x4F" "312345678", naming("０312345678"),
-       naming("*******5678")},
-      {"named twice", "link.exe 0312345678", "0312345678", naming("0312345678") + naming("0312345678"),
-       naming("******5678") + naming("******5678")},
+      {"plain",
+       "link.exe 0312345678",
+       "0312345678",
+       "0312345678",
+       naming("0312345678"),
+       naming("******5678"),
+       {"Number: ******5678 (10 bytes)", "Number to type: ******5678 (10 bytes)"}},
+      {"quoted with blanks",
+       "link.exe \"03 1234 5678\"",
+       "03 1234 5678",
+       "03 1234 5678",
+       naming("03 1234 5678"),
+       naming("** **** 5678"),
+       {"Command line: link.exe \"** **** 5678\"", "Number: ** **** 5678 (12 bytes)"}},
+      {"a tab, shown as <09> by the message",
+       "link.exe \"03\t12345678\"",
+       "03\t12345678",
+       "03\t12345678",
+       naming("03<09>12345678"),
+       naming("**<09>****5678"),
+       {}},
+      {"a tab, as received in the message",
+       "link.exe \"03\t12345678\"",
+       "03\t12345678",
+       "03\t12345678",
+       naming("03\t12345678"),
+       naming("**\t****5678"),
+       {}},
+      {"a full-width digit",
+       "link.exe \x82\x4F"
+       "312345678",
+       "\x82\x4F"
+       "312345678",
+       "\x82\x4F"
+       "312345678",
+       naming("０312345678"),
+       naming("*******5678"),
+       {}},
+      {"named twice",
+       "link.exe 0312345678",
+       "0312345678",
+       "0312345678",
+       naming("0312345678") + naming("0312345678"),
+       naming("******5678") + naming("******5678"),
+       {}},
+      // The program reads "03"; the rest of the number is in the line too.
+      {"in unquoted pieces",
+       "link.exe 03 1234 5678",
+       "03",
+       "03",
+       naming("03"),
+       naming("**"),
+       {"Command line: link.exe ** **** 5678", "Number: ** (2 bytes)", "Number to type: ** (2 bytes)"}},
+      // The number read is the program's path: refused, and still masked.
+      {"glued to the quoted path",
+       "\"C:\\x\\link.exe\"0312345678 x",
+       "x",
+       "",
+       "",
+       "",
+       {"Command line: \"C:\\x\\link.exe\"******5678 x", "Number: x (1 bytes)",
+        "Number to type: none, refused: not a telephone number"}},
+      {"a link",
+       "link.exe tavrinolink:03%2D1234%2D5678",
+       "tavrinolink:03%2D1234%2D5678",
+       "03-1234-5678",
+       naming("03-1234-5678"),
+       naming("**-****-5678"),
+       {"Number: tavrinolink:**%*D****%*D5678 (28 bytes)", "Number to type: **-****-5678 (12 bytes)"}},
+      {"made shorter by the settings",
+       "link.exe +81-3-1234-5678",
+       "+81-3-1234-5678",
+       "0312345678",
+       naming("0312345678"),
+       naming("******5678"),
+       {"Number to type: ******5678 (10 bytes)"}},
+      // A number whose end the settings changed shows none of its digits:
+      // they would be other digits than the line shows.
+      {"its end removed by the settings",
+       "link.exe 0312345678",
+       "0312345678",
+       "031234567",
+       naming("031234567"),
+       naming("*********"),
+       {"Number to type: ********* (9 bytes)"}},
+      {"refused, quoted by the message",
+       "link.exe 0312345678x",
+       "0312345678x",
+       "",
+       std::string("電話番号「0312345678x」は入力できない文字を含むか、長すぎます。"),
+       std::string("電話番号「******5678x」は入力できない文字を含むか、長すぎます。"),
+       {"Number: ******5678x (11 bytes)", "Number to type: none, refused: not a telephone number"}},
+      {"refused, cut by the message",
+       "link.exe " + std::string(30, 'a') + "0312345678",
+       std::string(30, 'a') + "0312345678",
+       "",
+       "「" + std::string(30, 'a') + "03」",
+       "「" + std::string(30, 'a') + "**」",
+       {}},
   };
   for (const PrivacyCase& c : cases) {
     SCOPED_TRACE(c.what);
     LogBlockInput input = FullLink();
     input.CommandLine = c.commandLine;
+    input.Argument = c.argument;
     input.TelNo = c.telNo;
-    input.Outcome = LinkOutcome::Failed(LinkFailure::SearchScreenMissing, c.telNo);
+    input.NumberRefused = c.telNo.empty();
+    input.Outcome = c.telNo.empty() ? LinkOutcome::Failed(LinkFailure::NumberRefused, c.argument.substr(0, 32))
+                                    : LinkOutcome::Failed(LinkFailure::SearchScreenMissing, c.telNo);
     input.MessageShown = c.message;
 
     const std::string masked = FormatLogBlock(input, kToUtf8);
-    const std::string hidden = c.telNo.substr(0, c.telNo.size() - 4);
-    EXPECT_EQ(masked.find(hidden), std::string::npos) << masked;
-    EXPECT_EQ(masked.find(ToUtf8(hidden)), std::string::npos) << masked;
+    const std::vector<std::string> lines = LinesOf(masked);
     EXPECT_EQ(masked.find("0312"), std::string::npos) << masked;
-    EXPECT_TRUE(HasLine(LinesOf(masked), "Message: " + ShowControls(c.maskedMessage))) << masked;
+    EXPECT_EQ(masked.find("03<09>12"), std::string::npos) << masked;
+    EXPECT_EQ(masked.find("1234"), std::string::npos) << masked;
+    if (!c.message.empty()) EXPECT_TRUE(HasLine(lines, "Message: " + ShowControls(c.maskedMessage))) << masked;
+    for (const std::string& line : c.maskedLines) EXPECT_TRUE(HasLine(lines, line)) << line << "\n" << masked;
 
     input.FullNumber = true;
     const std::vector<std::string> full = LinesOf(FormatLogBlock(input, kToUtf8));
-    EXPECT_TRUE(HasLine(full, "Number: " + ShowBytes(c.telNo) + " (" + std::to_string(c.telNo.size()) + " bytes)"));
+    EXPECT_TRUE(
+        HasLine(full, "Number: " + ShowBytes(c.argument) + " (" + std::to_string(c.argument.size()) + " bytes)"));
     EXPECT_TRUE(HasLine(full, "Command line: " + ShowBytes(c.commandLine)));
-    EXPECT_TRUE(HasLine(full, "Message: " + ShowControls(c.message)));
+    if (!c.message.empty()) EXPECT_TRUE(HasLine(full, "Message: " + ShowControls(c.message)));
   }
 }
 

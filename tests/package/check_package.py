@@ -6,11 +6,14 @@ version resource.
     python3 check_package.py SOURCE_DIR WINDOWS_BUILD_DIR VERSION WORK_DIR
 """
 
+import html
 import os
+import re
 import shutil
 import subprocess
 import sys
 import unittest
+import urllib.parse
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,6 +25,10 @@ PROGRAMS = ["TavrinoLink.exe", "TavrinoLinkCheck.exe"]
 REHEARSAL_DEMO = "rehearsal/TavrinoDemo.exe"
 REHEARSAL_INI = "rehearsal/TavrinoLink.ini"
 READMES = ["README.txt", "rehearsal/README.txt"]
+# The guide and the agents' handout, made from docs/ja/*.md at package time.
+PAGES = {"docs/admin-guide.html": "admin-guide.md", "docs/agent-handout.html": "agent-handout.md"}
+TEXT_ENDINGS = (".txt", ".ini", ".html")
+BOM = b"\xef\xbb\xbf"
 # DLLs of the cross compiler's runtime: an agent's PC does not have them, so a
 # program that imports one does not start there.
 RUNTIME_DLLS = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
@@ -81,12 +88,39 @@ class ReleasePackage(unittest.TestCase):
         self.assertNotIn("warning", self.run_result.stderr)
 
     def test_zip_holds_exactly_what_is_installed(self):
-        guide = sorted(f for f in os.listdir(os.path.join(SOURCE, "docs", "ja")) if f.endswith(".md"))
-        self.assertTrue(guide, "docs/ja has no guide")
         expected = {self.name + "/" + f for f in
-                    PROGRAMS + ["TavrinoLink.sample.ini", REHEARSAL_DEMO, REHEARSAL_INI] + READMES +
-                    ["docs/" + g for g in guide]}
+                    PROGRAMS + ["TavrinoLink.sample.ini", REHEARSAL_DEMO, REHEARSAL_INI] + READMES + list(PAGES)}
         self.assertEqual(set(self.entries), expected)
+
+    def test_text_files_read_in_notepad_of_every_windows(self):
+        # Notepad before Windows 10 1809 shows a file of bare LF ends on one
+        # line, and guesses the encoding: code page 932, or UTF-8 with its mark.
+        texts = [name for name in self.entries if name.endswith(TEXT_ENDINGS)]
+        self.assertTrue(texts)
+        for name in texts:
+            with self.subTest(file=name):
+                raw = self.entries[name]
+                self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"), "bare LF line ends")
+                if raw.startswith(BOM):
+                    raw[len(BOM):].decode("utf-8")
+                else:
+                    raw.decode("cp932")
+
+    def test_pages_show_their_pictures_and_every_link_lands(self):
+        for page, source in PAGES.items():
+            with self.subTest(page=page):
+                text = self.entry(page).decode("utf-8-sig")
+                with open(os.path.join(SOURCE, "docs", "ja", source), encoding="utf-8") as f:
+                    pictures = len(re.findall(r"!\[[^\]]*\]\(", f.read()))
+                sources = re.findall(r'<img[^>]* src="([^"]*)"', text)
+                self.assertEqual(len(sources), pictures)
+                # Inside the page, so a copy sent round alone still shows them.
+                for src in sources:
+                    self.assertRegex(src, r"^data:image/png;base64,[A-Za-z0-9+/]{200}")
+                ids = {html.unescape(i) for i in re.findall(r' id="([^"]+)"', text)}
+                for target in re.findall(r'href="#([^"]+)"', text):
+                    self.assertIn(urllib.parse.unquote(html.unescape(target)), ids, "a link to nowhere")
+                self.assertIn("TavrinoLink " + VERSION, text)
 
     def test_files_are_the_built_and_committed_ones(self):
         sample = os.path.join(SOURCE, "TavrinoLink.sample.ini")
@@ -157,6 +191,22 @@ class ReleasePackage(unittest.TestCase):
         if len(resources) == len(PROGRAMS):
             names = {r["strings"].get("ProductName") for r in resources.values()}
             self.assertEqual(len(names), 1, "the two programs name different products: %s" % names)
+
+    def test_msi_has_the_project_version_and_each_program_its_own(self):
+        # Windows Installer replaces a program on upgrade by the File table's
+        # version (wixl leaves it empty); Wine replaces it anyway, so only this
+        # shows a regression.
+        msi = self.zip_path[:-len(".zip")] + ".msi"
+        self.assertTrue(os.path.isfile(msi), self.run_result.stderr)
+
+        def table(name):
+            out = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True, check=True)
+            return [line.split("\t") for line in out.stdout.splitlines()[3:]]
+
+        self.assertIn(["ProductVersion", VERSION], table("Property"))
+        versions = {row[2]: (row[4], row[5]) for row in table("File") if row[2] in PROGRAMS}
+        expected = ".".join(map(str, version_tuple(VERSION)))
+        self.assertEqual(versions, {p: (expected, "1041") for p in PROGRAMS})
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@ KEYS = [
     ("COMMON", "FIND_BUTTON_POS_X", "0"),
     ("COMMON", "FIND_BUTTON_POS_Y", "0"),
     ("CHECK", "STOP_STEP", "0"),
+    ("CHECK", "VERIFY", "1"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
 ]

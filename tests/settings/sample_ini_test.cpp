@@ -16,8 +16,7 @@ namespace {
 // The file lives at the top of the source tree; this test sits two folders
 // below it. Ninja hands the compiler absolute paths, so __FILE__ is one.
 std::string SampleIniPath() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-          "TavrinoLink.sample.ini")
+  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "TavrinoLink.sample.ini")
       .string();
 }
 
@@ -41,8 +40,7 @@ TEST_F(SampleIni, TextsAreTheDemoApplicationsClassesAndCaptions) {
     std::string expected;
   };
   const Case cases[] = {
-      {"MAIN_CAPTION", m_settings.MainCaption,
-       "\x83\x5E\x83\x94\x83\x8A\x83\x6D"},
+      {"MAIN_CAPTION", m_settings.MainCaption, "\x83\x5E\x83\x94\x83\x8A\x83\x6D"},
       {"MAIN_CLASS", m_settings.MainClass, "TfrmTavrinoMain"},
       {"MENU_CAPTION", m_settings.MenuCaption, "\x83\x81\x83\x43\x83\x93\x83\x81\x83\x6A\x83\x85\x81\x5B"},
       {"MENU_CLASS", m_settings.MenuClass, "TfrmMainMenu"},
@@ -76,6 +74,7 @@ TEST_F(SampleIni, NumbersAreTheDemoApplicationsOffsetsAndTheDefaults) {
       {"FIND_BUTTON_POS_X", m_settings.FindButtonPos.X, 209},
       {"FIND_BUTTON_POS_Y", m_settings.FindButtonPos.Y, 151},
       {"STOP_STEP", m_settings.StopStep, 0},
+      {"VERIFY", m_settings.Verify ? 1 : 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -89,7 +88,9 @@ TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
   SettingsReport report;
   LoadSettingsFile(m_path, &report);
   EXPECT_EQ(LoadLogSettingsFile(m_path, &report), LogSettings{});
-  ASSERT_EQ(report.Keys.size(), 19u);
+  // [NUMBER] is there as an example to switch on, commented out.
+  EXPECT_EQ(LoadNumberSettingsFile(m_path), NumberSettings{});
+  ASSERT_EQ(report.Keys.size(), 20u);
   for (const SettingsKeyStatus& key : report.Keys) {
     EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
   }

@@ -104,6 +104,9 @@ TEST(SettingsFilePath, ReplacesTheExtensionOfTheFileName) {
       // "/" does not end a folder name.
       {R"(C:\Tools/v1.2/Link)", R"(C:\Tools/v1.ini)"},
       {R"(\\server\share.d\Link.exe)", R"(\\server\share.d\Link.ini)"},
+      // Paths are UTF-8, where no byte of ソ is a backslash (in Shift-JIS its
+      // second byte is).
+      {R"(C:\ツール\ソフト連携.exe)", R"(C:\ツール\ソフト連携.ini)"},
       {"\x83\x5C\x83\x74\x83\x67\\Link.exe", "\x83\x5C\x83\x74\x83\x67\\Link.ini"},  // "ソフト\"
       {"", ".ini"},
   };
@@ -204,6 +207,27 @@ TEST(LoadSettings, BadNumbersGiveTheDefaults) {
   EXPECT_EQ(LoadSettings(reader), Defaults());
 }
 
+// Only 0 turns the field check off: a value that is not a number keeps it on.
+TEST(LoadSettings, VerifyIsOnUnlessZero) {
+  const struct {
+    const char* file;
+    bool verify;
+  } cases[] = {
+      {"", true},
+      {"[CHECK]\nVERIFY=0\n", false},
+      {"[CHECK]\nVERIFY=$0\n", false},
+      {"[CHECK]\nVERIFY=1\n", true},
+      {"[CHECK]\nVERIFY=2\n", true},
+      {"[CHECK]\nVERIFY=off\n", true},
+      {"[COMMON]\nVERIFY=0\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    EXPECT_EQ(LoadSettings(reader).Verify, c.verify);
+  }
+}
+
 TEST(LoadSettings, StopStepIsReadOnlyFromCheck) {
   IniTextReader misplaced("[COMMON]\nSTOP_STEP=2\n");
   EXPECT_EQ(LoadSettings(misplaced).StopStep, 0);
@@ -283,10 +307,10 @@ TEST(LoadSettings, ReportNamesEveryKeyOnceInItsSectionAndMatchesTheValuesUsed) {
   IniTextReader reader("[COMMON]\nWAIT_SEC=abc\nTEL_POS_X=12\nMAIN_CLASS=T\n[CHECK]\nSTOP_STEP=3\n");
   SettingsReport report;
   const LinkSettings settings = LoadSettings(reader, &report);
-  ASSERT_EQ(report.Keys.size(), 17u);
+  ASSERT_EQ(report.Keys.size(), 18u);
   std::vector<std::string> names;
   for (const SettingsKeyStatus& key : report.Keys) {
-    EXPECT_EQ(key.Section, key.Key == "STOP_STEP" ? "CHECK" : "COMMON") << key.Key;
+    EXPECT_EQ(key.Section, key.Key == "STOP_STEP" || key.Key == "VERIFY" ? "CHECK" : "COMMON") << key.Key;
     names.push_back(key.Key);
   }
   std::sort(names.begin(), names.end());
@@ -342,6 +366,28 @@ TEST(LoadLogSettings, NoLogWithoutAFile) {
   EXPECT_EQ(LoadLogSettingsFile("/nonexistent/folder/TavrinoLink.ini"), LogSettings{});
 }
 
+TEST(LoadNumberSettings, ReadsThreeTextsFromNumberOnly) {
+  const struct {
+    std::string file;
+    NumberSettings expected;
+  } cases[] = {
+      {"", {}},
+      {"[NUMBER]\nREMOVE=-\nPREFIX_FROM=+81\nPREFIX_TO=0\n", {"-", "+81", "0"}},
+      // Quotes keep the blanks a profile reader drops around a value.
+      {"[number]\nremove=\" -()\"\n", {" -()", "", ""}},
+      {"[COMMON]\nREMOVE=-\nPREFIX_FROM=+81\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    SettingsReport report;
+    EXPECT_EQ(LoadNumberSettings(reader, &report), c.expected);
+    ASSERT_EQ(report.Keys.size(), 3u);
+    EXPECT_EQ(report.Keys[0].Section + " " + report.Keys[0].Key, "NUMBER REMOVE");
+    EXPECT_EQ(report.Keys[2].Section + " " + report.Keys[2].Key, "NUMBER PREFIX_TO");
+  }
+}
+
 struct BesideCase {
   std::string path;
   std::string settingsPath;
@@ -360,6 +406,7 @@ TEST(PathBesideSettings, TakesARelativePathFromTheSettingsFolder) {
       {"/tmp/link.log", R"(C:\Tools\TavrinoLink.ini)", "/tmp/link.log"},
       {"link.log", "C:TavrinoLink.ini", "C:link.log"},
       {"link.log", "TavrinoLink.ini", "link.log"},
+      {"ソフト連携.log", R"(C:\ソフト\ソフト連携.ini)", R"(C:\ソフト\ソフト連携.log)"},
       {"", R"(C:\Tools\TavrinoLink.ini)", ""},
   };
   for (const BesideCase& c : cases) {

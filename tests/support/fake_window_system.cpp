@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace tavrino {
 
@@ -78,6 +79,7 @@ std::vector<std::pair<std::string, std::int64_t>> FakeWindowSystem::Timeline(
 void FakeWindowSystem::Record(std::string call) {
   m_calls.push_back(std::move(call));
   m_times.push_back(Now);
+  if (OnCall) OnCall(m_calls.back());
   if (!ThrowOn.empty() && m_calls.back().starts_with(ThrowOn)) {
     ThrowOn.clear();
     throw std::runtime_error("scripted failure: " + m_calls.back());
@@ -121,9 +123,22 @@ std::string FakeWindowSystem::ClassName(WindowHandle window) {
   return name;
 }
 
-void FakeWindowSystem::SetWindowTopMost(WindowHandle window, bool topMost) {
-  Record("SetWindowTopMost(" + std::to_string(window) + ", " + YesNo(topMost) + ")");
-  Get(window).TopMost = topMost;
+void FakeWindowSystem::WakeIfDue() {
+  if (!Responding && AnswersAgainAt && Now >= *AnswersAgainAt) {
+    Responding = true;
+    AnswersAgainAt.reset();
+  }
+  if (!Responding) return;
+  for (auto& effect : std::exchange(m_pending, {})) effect();
+}
+
+void FakeWindowSystem::WhenAnswering(std::function<void()> effect) {
+  WakeIfDue();
+  if (Responding) {
+    effect();
+  } else {
+    m_pending.push_back(std::move(effect));
+  }
 }
 
 void FakeWindowSystem::SetForegroundWindow(WindowHandle window) {
@@ -131,12 +146,14 @@ void FakeWindowSystem::SetForegroundWindow(WindowHandle window) {
 }
 
 bool FakeWindowSystem::IsMinimized(WindowHandle window) {
+  WakeIfDue();
   const bool result = Get(window).Minimized;
   Record("IsMinimized(" + std::to_string(window) + ") = " + YesNo(result));
   return result;
 }
 
 bool FakeWindowSystem::IsMaximized(WindowHandle window) {
+  WakeIfDue();
   const bool result = Get(window).Maximized;
   Record("IsMaximized(" + std::to_string(window) + ") = " + YesNo(result));
   return result;
@@ -144,11 +161,13 @@ bool FakeWindowSystem::IsMaximized(WindowHandle window) {
 
 // Visibility is left to the script: a target that hides itself again is what
 // the visibility wait is for.
-void FakeWindowSystem::ShowWindow(WindowHandle window, ShowCommand command) {
+void FakeWindowSystem::ShowWindowAsync(WindowHandle window, ShowCommand command) {
   const bool maximize = command == ShowCommand::ShowMaximized;
-  Record("ShowWindow(" + std::to_string(window) + ", " + (maximize ? "ShowMaximized" : "Restore") + ")");
-  Get(window).Minimized = false;
-  Get(window).Maximized = maximize;
+  Record("ShowWindowAsync(" + std::to_string(window) + ", " + (maximize ? "ShowMaximized" : "Restore") + ")");
+  WhenAnswering([this, window, maximize] {
+    Get(window).Minimized = false;
+    Get(window).Maximized = maximize;
+  });
 }
 
 bool FakeWindowSystem::IsWindowVisible(WindowHandle window) {
@@ -182,6 +201,7 @@ std::optional<WindowRect> FakeWindowSystem::GetWindowRect(WindowHandle window) {
 void FakeWindowSystem::SetCursorPos(std::int32_t x, std::int32_t y) {
   Record("SetCursorPos(" + std::to_string(x) + ", " + std::to_string(y) + ")");
   m_cursor = {std::clamp(x, Screen.Left, Screen.Right - 1), std::clamp(y, Screen.Top, Screen.Bottom - 1)};
+  LastInput = TickCount();
 }
 
 bool FakeWindowSystem::MouseButtonsSwapped() {
@@ -192,10 +212,15 @@ bool FakeWindowSystem::MouseButtonsSwapped() {
 void FakeWindowSystem::InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) {
   Record(std::string("InjectMouseButton(") + (button == MouseButton::Left ? "Left" : "Right") + ", " +
          (down ? "down" : "up") + ", " + std::to_string(x) + ", " + std::to_string(y) + ")");
+  LastInput = TickCount();
+  if (down && TypedField != kNoWindow && FieldClearedBy != kNoWindow && Contains(FieldClearedBy, x, y)) {
+    Get(TypedField).Caption.clear();
+  }
   if (OnInjectMouseButton) OnInjectMouseButton();
 }
 
 bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) {
+  WakeIfDue();
   const bool taken = Responding && CharactersBeforeHang != 0;
   if (CharactersBeforeHang > 0) --CharactersBeforeHang;
   if (!taken) {
@@ -203,6 +228,22 @@ bool FakeWindowSystem::SendCharacter(WindowHandle window, std::uint8_t code, std
     Now += std::int64_t{timeoutMs} * 1000;
   }
   Record("SendCharacter(" + std::to_string(window) + ", " + std::to_string(code) + ")" + (taken ? "" : " timed out"));
+  if (taken && TypedField != kNoWindow) {
+    std::string& text = Get(TypedField).Caption;
+    const auto add = [&](char c) {
+      if (FieldMaxBytes == 0 || text.size() < FieldMaxBytes) text += c;
+    };
+    ++m_charactersTaken;
+    if (m_charactersTaken == LoseCharacter) {
+      LoseCharacter = 0;
+    } else {
+      add(static_cast<char>(code));
+    }
+    if (m_charactersTaken == StrayKeyAfter) {
+      StrayKeyAfter = 0;
+      add(StrayKey);
+    }
+  }
   if (taken && OnSendCharacter) OnSendCharacter();
   return taken;
 }
@@ -215,7 +256,7 @@ std::optional<LaunchId> FakeWindowSystem::PinMarkOf(WindowHandle window) {
 
 void FakeWindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost) {
   Record("SetWindowTopMostAsync(" + std::to_string(window) + ", " + YesNo(topMost) + ")");
-  Get(window).TopMost = topMost;
+  WhenAnswering([this, window, topMost] { Get(window).TopMost = topMost && !Get(window).KeptOutOfTopMost; });
 }
 
 void FakeWindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
@@ -231,6 +272,7 @@ void FakeWindowSystem::ClearPinMark(WindowHandle window) {
 void FakeWindowSystem::Sleep(std::uint32_t milliseconds) {
   Record("Sleep(" + std::to_string(milliseconds) + ")");
   Now += milliseconds == 0 ? YieldTakes : std::int64_t{milliseconds} * 1000;
+  WakeIfDue();
 }
 
 void FakeWindowSystem::ProcessPendingEvents() {
@@ -250,7 +292,32 @@ std::vector<WindowHandle> FakeWindowSystem::Children(WindowHandle parent) {
   for (WindowHandle h = 1; h <= m_windows.size(); ++h) {
     if (m_windows[h - 1].Parent == parent && !m_windows[h - 1].Destroyed) children.push_back(h);
   }
+  std::stable_sort(children.begin(), children.end(),
+                   [&](WindowHandle a, WindowHandle b) { return Get(a).ZOrder < Get(b).ZOrder; });
   return children;
+}
+
+bool FakeWindowSystem::AnyKeyOrButtonDown() {
+  if (HeldDownPolls == 0) return false;
+  if (--HeldDownPolls == 0) LastInput = TickCount();
+  return true;
+}
+
+std::optional<std::string> FakeWindowSystem::ReadText(WindowHandle window, std::size_t maxBytes,
+                                                      std::uint32_t timeoutMs) {
+  const bool answers = Responding && FieldAnswers && !Get(window).Destroyed;
+  Record("ReadText(" + std::to_string(window) + ", " + std::to_string(maxBytes) + ", " + std::to_string(timeoutMs) +
+         ")" + (answers ? "" : " no answer"));
+  if (!answers) return std::nullopt;
+  return Get(window).Caption.substr(0, maxBytes);
+}
+
+bool FakeWindowSystem::BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) {
+  Record("BringToFrontOfMdi(" + std::to_string(mdiClient) + ", " + std::to_string(child) + ", " +
+         std::to_string(timeoutMs) + ")" + (Responding ? "" : " no answer"));
+  if (!Responding) return false;
+  if (Get(child).Parent == mdiClient) Get(child).ZOrder = --m_frontMost;
+  return true;
 }
 
 bool FakeWindowSystem::WindowExists(WindowHandle window) {
@@ -266,6 +333,7 @@ bool FakeWindowSystem::IsWindowEnabled(WindowHandle window) {
 }
 
 bool FakeWindowSystem::IsTopMost(WindowHandle window) {
+  WakeIfDue();
   const bool topMost = Get(window).TopMost;
   Record("IsTopMost(" + std::to_string(window) + ") = " + YesNo(topMost));
   return topMost;
@@ -317,13 +385,29 @@ bool FakeWindowSystem::IsOnAnyScreen(std::int32_t x, std::int32_t y) {
 }
 
 std::optional<Point> FakeWindowSystem::CursorPos() {
-  Record("CursorPos() = " + std::to_string(m_cursor.X) + ", " + std::to_string(m_cursor.Y));
-  return m_cursor;
+  const Point read{m_cursor.X + CursorReadsOffBy.X, m_cursor.Y + CursorReadsOffBy.Y};
+  Record("CursorPos() = " + std::to_string(read.X) + ", " + std::to_string(read.Y));
+  return read;
 }
 
 bool FakeWindowSystem::IsResponding(WindowHandle window, std::uint32_t timeoutMs) {
+  WakeIfDue();
   Record("IsResponding(" + std::to_string(window) + ", " + std::to_string(timeoutMs) + ") = " + YesNo(Responding));
   return Responding;
+}
+
+// A Tavrino due to wake within the time-out answers as it wakes; otherwise the
+// whole time-out passes.
+bool FakeWindowSystem::AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) {
+  WakeIfDue();
+  const std::int64_t timeoutUs = std::int64_t{timeoutMs} * 1000;
+  const bool answers = Responding || (AnswersAgainAt && *AnswersAgainAt <= Now + timeoutUs);
+  Record("AnswersWithin(" + std::to_string(window) + ", " + std::to_string(timeoutMs) + ") = " + YesNo(answers));
+  if (!Responding) {
+    Now = answers ? std::max(Now, *AnswersAgainAt) : Now + timeoutUs;
+    WakeIfDue();
+  }
+  return answers;
 }
 
 std::uint32_t FakeWindowSystem::TextLength(WindowHandle window) {

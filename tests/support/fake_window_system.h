@@ -26,6 +26,7 @@ class FakeWindowSystem : public WindowSystem {
     bool Minimized = false;
     bool Maximized = false;
     bool TopMost = false;
+    bool KeptOutOfTopMost = false;  // asked into the top-most band, it stays out (Wine, with a box up)
     bool Enabled = true;
     bool Destroyed = false;
     std::uint32_t ProcessId = 4242;
@@ -33,6 +34,7 @@ class FakeWindowSystem : public WindowSystem {
     std::optional<LaunchId> PinMark;
     std::optional<WindowRect> Rect = WindowRect{};  // nullopt: the frame cannot be read
     int VisibleFromTest = 0;                        // > 0: turns visible at that visibility test
+    int ZOrder = 0;  // among its siblings, lower is further in front; equal ones in the order added
   };
 
   // Adds a window as the last child of `parent` (kNoWindow: top level); handles count from 1.
@@ -51,6 +53,8 @@ class FakeWindowSystem : public WindowSystem {
 
   // Scripting.
   bool ButtonsSwapped = false;
+  // Added to the pointer's position as it is read back (display scaling).
+  Point CursorReadsOffBy{};
   WindowRect Screen{0, 0, 1280, 1024};
   // Windows of other programs in front of a point: what WindowAtPoint gives.
   std::map<std::pair<std::int32_t, std::int32_t>, WindowHandle> InFront;
@@ -58,6 +62,10 @@ class FakeWindowSystem : public WindowSystem {
   std::optional<IntegrityLevel> OwnIntegrityLevel = 0x2000;
   std::optional<bool> InputDesktopOurs = true;
   bool Responding = true;
+  // While Responding is false: when Tavrino answers again (Now, µs). Until
+  // then what was asked of it without waiting (the pin, the show state) waits
+  // too, and is done as it wakes.
+  std::optional<std::int64_t> AnswersAgainAt;
   // Characters the target takes before it stops answering (and Responding
   // turns false); -1: it never stops.
   int CharactersBeforeHang = -1;
@@ -69,6 +77,23 @@ class FakeWindowSystem : public WindowSystem {
   std::function<void()> OnSendCharacter;  // after it was taken: the time Tavrino took to handle it
   // The first call whose record starts with this text throws std::runtime_error.
   std::string ThrowOn;
+  // Told of every call as it is recorded, before the call acts.
+  std::function<void(const std::string& call)> OnCall;
+
+  // The telephone field: each character the target takes is added to this
+  // window's caption (its text); a press inside FieldClearedBy empties it.
+  WindowHandle TypedField = kNoWindow;
+  WindowHandle FieldClearedBy = kNoWindow;
+  int LoseCharacter = 0;          // > 0: this character (counted over the run) never reaches the field, once
+  std::size_t FieldMaxBytes = 0;  // > 0: the field takes no more
+  int StrayKeyAfter = 0;          // > 0: a stray key reaches the field after this character, once
+  char StrayKey = 'x';
+  bool FieldAnswers = true;  // false: reading the field back gets no answer
+  // The tick of the last input anyone made; the link's own pointer moves and
+  // presses set it, as under Wine.
+  std::optional<std::uint32_t> LastInput = 0;
+  // Polls of "a key or button held" that still find one held.
+  int HeldDownPolls = 0;
 
   WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                const std::optional<std::string>& caption) override;
@@ -98,18 +123,25 @@ class FakeWindowSystem : public WindowSystem {
   std::optional<IntegrityLevel> OwnIntegrity() override { return OwnIntegrityLevel; }
   std::optional<bool> InputDesktopIsOurs() override { return InputDesktopOurs; }
   bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
+  bool AnswersWithin(WindowHandle window, std::uint32_t timeoutMs) override;
 
-  void SetWindowTopMost(WindowHandle window, bool topMost) override;
   void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
   void SetPinMark(WindowHandle window, const LaunchId& maker) override;
   void ClearPinMark(WindowHandle window) override;
   LaunchId OwnLaunch() override { return Own; }
   void SetForegroundWindow(WindowHandle window) override;
-  void ShowWindow(WindowHandle window, ShowCommand command) override;
+  void ShowWindowAsync(WindowHandle window, ShowCommand command) override;
   void WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) override;
   void SetCursorPos(std::int32_t x, std::int32_t y) override;
   void InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) override;
   bool SendCharacter(WindowHandle window, std::uint8_t code, std::uint32_t timeoutMs) override;
+  std::optional<std::string> ReadText(WindowHandle window, std::size_t maxBytes, std::uint32_t timeoutMs) override;
+  bool BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) override;
+  // Neither of these is recorded: they only read the clock and the input.
+  std::optional<std::uint32_t> LastInputTick() override { return LastInput; }
+  std::uint32_t TickCount() override { return static_cast<std::uint32_t>(Now / 1000); }
+  // Held for HeldDownPolls polls; its release, after the last of them, is input.
+  bool AnyKeyOrButtonDown() override;
   void Sleep(std::uint32_t milliseconds) override;
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
@@ -118,6 +150,11 @@ class FakeWindowSystem : public WindowSystem {
 
  private:
   void Record(std::string call);
+  // Tavrino wakes when AnswersAgainAt has come, and does what was asked of it
+  // while it slept.
+  void WakeIfDue();
+  // Done now by a Tavrino that answers, else once it wakes.
+  void WhenAnswering(std::function<void()> effect);
   void CollectBelow(WindowHandle parent, std::vector<WindowHandle>& found);
   bool Contains(WindowHandle window, std::int32_t x, std::int32_t y);
 
@@ -127,6 +164,9 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<std::string> m_calls;
   std::vector<std::int64_t> m_times;  // Now as each call began
   int m_visibilityTests = 0;
+  std::vector<std::function<void()>> m_pending;
+  int m_charactersTaken = 0;
+  int m_frontMost = 0;
 };
 
 }  // namespace tavrino

@@ -8,6 +8,12 @@
 // for one point on the main window, of which answer is the answering check
 // alone (a round trip to Tavrino's thread); link_total: all of it for a link
 // with four presses.
+//   link_costs.exe MAIN_CLASS ROUNDS SEARCH_CLASS TEL_X TEL_Y
+// adds, against an open search screen, the checks that keep a link from a
+// wrong record: field_check (the telephone field found and read back, once
+// a link), cover_check (the window under a press is its own, each press),
+// input_check (the agent's input, before each press and character) and
+// held_keys (a key or button still down, before the first press).
 #include <windows.h>
 
 #include <algorithm>
@@ -47,18 +53,43 @@ int main(int argc, char** argv) {
   windows.SetCursorPos(point.X, point.Y);
   const int rounds = std::atoi(argv[2]);
 
+  std::vector<double> field, cover, input, held;
+  if (argc >= 6) {
+    const tavrino::WindowHandle mdi = windows.FindChildWindow(main, "MDIClient", std::nullopt);
+    const tavrino::WindowHandle search = windows.FindChildWindow(mdi, argv[3], std::nullopt);
+    const auto searchFrame = windows.GetWindowRect(search);
+    if (search == tavrino::kNoWindow || !searchFrame) return 4;
+    const tavrino::Point tel{searchFrame->Left + std::atoi(argv[4]), searchFrame->Top + std::atoi(argv[5])};
+    for (int i = 0; i < rounds; ++i) {
+      double start = Now();
+      const tavrino::WindowHandle telField = tavrino::TelFieldAt(windows, search, tel);
+      if (telField == tavrino::kNoWindow || !windows.ReadText(telField, tavrino::kMaxTelNoBytes + 1, 1000)) return 5;
+      field.push_back(Now() - start);
+      start = Now();
+      tavrino::CoveringOwnWindow(windows, main, search, *searchFrame, tel);
+      cover.push_back(Now() - start);
+      start = Now();
+      windows.LastInputTick();
+      windows.TickCount();
+      input.push_back(Now() - start);
+      start = Now();
+      windows.AnyKeyOrButtonDown();
+      held.push_back(Now() - start);
+    }
+  }
+
   std::vector<double> turn, stale, beforePin, perPress, answer;
   for (int i = 0; i < rounds; ++i) {
     // As a launch does it: one set of shared objects, the sweep at start,
     // then the turn around the link.
     double start = Now();
     tavrino::LinkTurns turns;
-    turns.WithLock([&](const tavrino::LivenessFunction& liveness) { tavrino::ReleaseStalePins(windows, liveness); });
+    turns.Line().WithLock([&](const tavrino::LivenessFunction& liveness) { tavrino::ReleaseStalePins(windows, liveness); });
     stale.push_back(Now() - start);
 
     start = Now();
-    turns.Poll();
-    turns.Leave();
+    turns.Line().Poll();
+    turns.Line().Leave();
     turn.push_back(Now() - start);
 
     start = Now();
@@ -75,7 +106,9 @@ int main(int argc, char** argv) {
   const double total = Median(turn) + Median(stale) + Median(beforePin) + 4 * Median(perPress);
   std::printf(
       "{\"turn\": %.0f, \"stale_pins\": %.0f, \"before_pin\": %.0f, \"per_press\": %.0f, \"answer\": %.0f, "
-      "\"link_total\": %.0f}\n",
-      Median(turn), Median(stale), Median(beforePin), Median(perPress), Median(answer), total);
+      "\"link_total\": %.0f, \"field_check\": %.0f, \"cover_check\": %.0f, \"input_check\": %.0f, "
+      "\"held_keys\": %.0f}\n",
+      Median(turn), Median(stale), Median(beforePin), Median(perPress), Median(answer), total, Median(field),
+      Median(cover), Median(input), Median(held));
   return 0;
 }

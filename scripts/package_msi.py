@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""Makes the Windows Installer package from the release package's staged
+folder (what the zip holds), with wixl, then adds with msibuild what wixl
+cannot write.
+
+    scripts/package_msi.py STAGE_DIR VERSION OUT.msi
+
+What the MSI does, and why each piece is as it is
+  * Per machine, 64-bit, into Program Files\\TavrinoLink: every file of the
+    zip, and TavrinoLink.ini made from the sample. The Start menu gets the
+    guide.
+  * One UpgradeCode for ever; a new ProductCode each build. A later version
+    replaces an earlier one in place (the Upgrade table finds it); an earlier
+    version refuses to install over a later one.
+  * Components keep their GUID from version to version (it is derived from
+    the file's path), as a major upgrade that removes the old product after
+    installing the new one requires: a file both versions hold stays
+    installed throughout, and the versioned programs are replaced because
+    theirs is higher.
+  * The settings file is the key path of a component of its own marked
+    never-overwrite: when TavrinoLink.ini is already there (the
+    administrator's, or the one an earlier version installed and the
+    administrator changed), neither an upgrade nor a repair writes it. Windows
+    Installer's own rule for unversioned files would not be enough: it keeps
+    a file only when its modified date is later than its created date, and a
+    settings file copied into place keeps its old modified date, so it would
+    be replaced. The product still registers as the component's client, so
+    the file stays through the upgrade's removal of the old product and goes
+    with the last uninstall.
+  * URLPROTOCOL=1 on the command line, and only then, installs the feature
+    that registers the tavrinolink: scheme for the machine
+    (HKLM\\Software\\Classes): a Condition row, which wixl cannot write, puts
+    it out of reach otherwise.
+"""
+
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import uuid
+from xml.sax.saxutils import quoteattr
+
+# Never change: Windows Installer finds the installed product by it.
+UPGRADE_CODE = "{6F0C2A47-3D5B-4E8A-9C61-2B7D4A1E8F30}"
+# The namespace of the component GUIDs derived from each file's path.
+COMPONENT_NAMESPACE = uuid.UUID("9a4d2c61-7e35-4b08-8f1a-3c6e5d2b7a94")
+SETTINGS_SAMPLE = "TavrinoLink.sample.ini"
+SETTINGS_FILE = "TavrinoLink.ini"
+# Component attributes: msidbComponentAttributesNeverOverwrite.
+NEVER_OVERWRITE = 0x80
+# Component attributes wixl writes for a 64-bit component with a file key path.
+COMPONENT_64BIT = 0x100
+SCHEME_COMMAND = '"[INSTALLDIR]TavrinoLink.exe" "%1"'
+# When the scheme's feature is out of reach (level 0): in a first install
+# whose command line does not say URLPROTOCOL=1. Its own level is 1, so in
+# every later run on the product (an uninstall, a repair) it stays within reach
+# and keeps its state: Wine evaluates feature conditions only while the
+# product is not installed, and a feature at level 0 would never be removed.
+# An upgrade is a new install: it registers the scheme when its own command
+# line says so (a deployment passes the same properties to every version).
+SCHEME_OFF_CONDITION = 'URLPROTOCOL<>"1" AND NOT Installed'
+GUIDE_SHORTCUT_NAME = "TavrinoLink 管理者ガイド"
+DOWNGRADE_MESSAGE = "より新しいバージョンの TavrinoLink がインストール済みのため、戻すには先にアンインストールしてください。"
+# The language of the programs' version resources (Japanese).
+PROGRAM_LANGUAGE = "1041"
+# Upgrade.Attributes: migrate feature states, and the maximum version
+# inclusive, so that a rebuilt MSI of the same version replaces the installed
+# one too (a new ProductCode each build keeps them apart).
+UPGRADE_ATTRIBUTES = 0x1 | 0x200
+# InstallExecuteSequence: the old product is removed after the new one's
+# files are in place (after InstallExecute), so a component both hold is never
+# removed in between: the settings file stays on disk throughout.
+INSTALL_EXECUTE = 6500
+REMOVE_EXISTING_PRODUCTS = 6550
+FIXED_FILE_INFO_SIGNATURE = b"\xbd\x04\xef\xfe"
+
+
+def file_version(path):
+    """The file version of a program's version resource, "a.b.c.d", or None.
+
+    wixl leaves the File table's Version empty; without it Windows Installer
+    treats a program as user data and may keep an old copy."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"MZ":
+        return None
+    # The resource's key right before the signature: either alone also occurs
+    # in the code of a program that reads version resources (the inspector).
+    key = "VS_VERSION_INFO".encode("utf-16-le")
+    at = -1
+    for found in re.finditer(re.escape(key), data):
+        at = data.find(FIXED_FILE_INFO_SIGNATURE, found.end(), found.end() + 8)
+        if at >= 0:
+            break
+    if at < 0:
+        return None
+    high, low = struct.unpack_from("<II", data, at + 8)
+    return "%d.%d.%d.%d" % (high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF)
+
+
+def component_guid(key):
+    return "{%s}" % str(uuid.uuid5(COMPONENT_NAMESPACE, key)).upper()
+
+
+def identifier(prefix, relative):
+    """A table key for a path: letters, digits, '_' and '.', at most 72."""
+    name = re.sub(r"[^A-Za-z0-9_.]", "_", relative)
+    return (prefix + name)[:60] + "_" + uuid.uuid5(COMPONENT_NAMESPACE, relative).hex[:8]
+
+
+def guide_file(stage):
+    """The guide the Start menu opens: the HTML one when there is one."""
+    docs = sorted(os.listdir(os.path.join(stage, "docs")))
+    for name in ["admin-guide.html"] + [n for n in docs if n.endswith(".html")] + ["admin-guide.md"]:
+        if name in docs:
+            return "docs/" + name
+    return None
+
+
+def files_under(stage):
+    """Every file of the staged package, as paths relative to it with '/'."""
+    found = []
+    for folder, _, names in os.walk(stage):
+        for name in names:
+            found.append(os.path.relpath(os.path.join(folder, name), stage).replace(os.sep, "/"))
+    return sorted(found)
+
+
+def directory_xml(tree, stage, indent, guide):
+    """The Directory elements below INSTALLDIR, one component per file."""
+    lines = []
+    for relative in tree.get("", []):
+        lines += file_component(relative, stage, indent, guide)
+    for sub in sorted(k for k in tree if k):
+        if "/" in sub:
+            continue
+        lines.append("%s<Directory Id=%s Name=%s>" % (indent, quoteattr(identifier("Dir_", sub)), quoteattr(sub)))
+        subtree = {}
+        for key, value in tree.items():
+            if key == sub:
+                subtree[""] = value
+            elif key.startswith(sub + "/"):
+                subtree[key[len(sub) + 1:]] = value
+        lines += directory_xml(subtree, stage, indent + "  ", guide)
+        lines.append("%s</Directory>" % indent)
+    return lines
+
+
+def file_component(relative, stage, indent, guide, install_name=None, component_id=None):
+    source = relative  # wixl reads it from its working folder, the stage
+    name = install_name or os.path.basename(relative)
+    key = os.path.dirname(relative) + "/" + name if os.path.dirname(relative) else name
+    cid = component_id or identifier("C_", key)
+    lines = ["%s<Component Id=%s Guid=%s Win64=\"yes\">" % (indent, quoteattr(cid), quoteattr(component_guid(key)))]
+    lines.append("%s  <File Id=%s Name=%s Source=%s KeyPath=\"yes\" />" %
+                 (indent, quoteattr(identifier("F_", key)), quoteattr(name), quoteattr(source)))
+    lines.append("%s</Component>" % indent)
+    return lines
+
+
+def wxs_text(stage, version):
+    files = files_under(stage)
+    tree = {}
+    for relative in files:
+        tree.setdefault(os.path.dirname(relative), []).append(relative)
+    guide = guide_file(stage)
+    out = ['<?xml version="1.0" encoding="utf-8"?>',
+           '<Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">',
+           '  <Product Id="*" Name="TavrinoLink" Language="1041" Codepage="932" Version=%s '
+           'Manufacturer="TavrinoLink" UpgradeCode=%s>' % (quoteattr(version), quoteattr(UPGRADE_CODE)),
+           '    <Package InstallerVersion="500" Compressed="yes" InstallScope="perMachine" '
+           'Languages="1041" SummaryCodepage="932" Description="TavrinoLink %s" Manufacturer="TavrinoLink" />'
+           % version,
+           '    <Media Id="1" Cabinet="tavrino.cab" EmbedCab="yes" />',
+           '    <MajorUpgrade DowngradeErrorMessage="DOWNGRADE" />',
+           '    <Property Id="ARPNOMODIFY" Value="1" />',
+           '    <Directory Id="TARGETDIR" Name="SourceDir">',
+           '      <Directory Id="ProgramFiles64Folder">',
+           '        <Directory Id="INSTALLDIR" Name="TavrinoLink">']
+    out += file_component(SETTINGS_SAMPLE, stage, "          ", guide, install_name=SETTINGS_FILE,
+                          component_id="SettingsFile")
+    out += directory_xml(tree, stage, "          ", guide)
+    out += ['          <Component Id="UrlScheme" Guid=%s Win64="yes">' % quoteattr(component_guid("tavrinolink:")),
+            '            <RegistryValue Root="HKLM" Key="Software\\Classes\\tavrinolink" Type="string" '
+            'Value="URL:TavrinoLink" KeyPath="yes" />',
+            '            <RegistryValue Root="HKLM" Key="Software\\Classes\\tavrinolink" Name="URL Protocol" '
+            'Type="string" Value="" />',
+            '            <RegistryValue Root="HKLM" Key="Software\\Classes\\tavrinolink\\DefaultIcon" '
+            'Type="string" Value=%s />' % quoteattr('"[INSTALLDIR]TavrinoLink.exe",0'),
+            '            <RegistryValue Root="HKLM" Key="Software\\Classes\\tavrinolink\\shell\\open\\command" '
+            'Type="string" Value=%s />' % quoteattr(SCHEME_COMMAND),
+            '          </Component>',
+            '        </Directory>',
+            '      </Directory>',
+            '      <Directory Id="ProgramMenuFolder">',
+            '        <Directory Id="ProgramMenuDir" Name="TavrinoLink">',
+            '          <Component Id="ProgramMenuDir" Guid=%s Win64="yes">' % quoteattr(component_guid("menu")),
+            '            <Shortcut Id="GuideShortcut" Directory="ProgramMenuDir" Name="Guide" Target=%s />'
+            % quoteattr("[#%s]" % identifier("F_", guide)),
+            '            <RemoveFolder Id="ProgramMenuDir" On="uninstall" />',
+            '            <RegistryValue Root="HKLM" Key="Software\\TavrinoLink" Name="StartMenu" Type="integer" '
+            'Value="1" KeyPath="yes" />',
+            '          </Component>',
+            '        </Directory>',
+            '      </Directory>',
+            '    </Directory>',
+            '    <Feature Id="Complete" Level="1" Title="TavrinoLink" Absent="disallow">']
+    components = re.findall(r'<Component Id="([^"]+)"', "\n".join(out))
+    out += ['      <ComponentRef Id=%s />' % quoteattr(c) for c in components if c != "UrlScheme"]
+    out += ['    </Feature>',
+            '    <Feature Id="UrlProtocol" Level="1" Title="tavrinolink:">',
+            '      <ComponentRef Id="UrlScheme" />',
+            '    </Feature>',
+            '  </Product>',
+            '</Wix>']
+    return "\n".join(out) + "\n"
+
+
+def idt(path, columns, types, table, rows):
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write("\t".join(columns) + "\r\n")
+        f.write("\t".join(types) + "\r\n")
+        f.write(table + "\r\n")
+        for row in rows:
+            f.write("\t".join(row) + "\r\n")
+
+
+def msibuild(msi, *queries):
+    for query in queries:
+        subprocess.run(["msibuild", msi, "-q", query], check=True)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit("usage: package_msi.py STAGE_DIR VERSION OUT.msi")
+    stage, version, msi = sys.argv[1:]
+    versions = {}
+    for relative in files_under(stage):
+        found = file_version(os.path.join(stage, relative))
+        if found:
+            versions[identifier("F_", relative)] = found
+    with tempfile.TemporaryDirectory() as work:
+        wxs = os.path.join(work, "TavrinoLink.wxs")
+        with open(wxs, "w", encoding="utf-8") as f:
+            f.write(wxs_text(stage, version))
+        subprocess.run(["wixl", "-a", "x64", "-o", os.path.abspath(msi), wxs], cwd=stage, check=True)
+        # The Condition table: the scheme's feature is installed only when the
+        # command line says URLPROTOCOL=1 (SCHEME_OFF_CONDITION).
+        condition = os.path.join(work, "Condition.idt")
+        idt(condition, ["Feature_", "Level", "Condition"], ["s38", "i2", "S255"], "Condition\tFeature_\tLevel",
+            [["UrlProtocol", "0", SCHEME_OFF_CONDITION]])
+        subprocess.run(["msibuild", msi, "-i", condition], check=True)
+        # The database's code page, before the Japanese texts go in (wixl
+        # leaves it neutral, and then cannot write them).
+        codepage = os.path.join(work, "_ForceCodepage.idt")
+        with open(codepage, "w", newline="") as f:
+            f.write("\r\n\r\n932\t_ForceCodepage\r\n")
+        subprocess.run(["msibuild", msi, "-i", codepage], check=True)
+        # The summary's platform and language: wixl writes English (1033).
+        subprocess.run(["msibuild", msi, "-s", "TavrinoLink %s" % version, "TavrinoLink",
+                        "x64;" + PROGRAM_LANGUAGE], check=True)
+        msibuild(msi, "UPDATE `Component` SET `Attributes` = %d WHERE `Component` = 'SettingsFile'"
+                 % (COMPONENT_64BIT | NEVER_OVERWRITE),
+                 # Attributes is part of the key: the row is replaced.
+                 "DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'",
+                 "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) "
+                 "VALUES ('%s', '%s', %d, 'WIX_UPGRADE_DETECTED')" % (UPGRADE_CODE, version, UPGRADE_ATTRIBUTES),
+                 "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('InstallExecute', %d)"
+                 % INSTALL_EXECUTE,
+                 "UPDATE `InstallExecuteSequence` SET `Sequence` = %d WHERE `Action` = 'RemoveExistingProducts'"
+                 % REMOVE_EXISTING_PRODUCTS,
+                 # wixl cannot write Japanese texts.
+                 "UPDATE `LaunchCondition` SET `Description` = '%s' WHERE `Condition` = 'NOT WIX_DOWNGRADE_DETECTED'"
+                 % DOWNGRADE_MESSAGE,
+                 "UPDATE `Shortcut` SET `Name` = '%s' WHERE `Shortcut` = 'GuideShortcut'" % GUIDE_SHORTCUT_NAME,
+                 *["UPDATE `File` SET `Version` = '%s', `Language` = '%s' WHERE `File` = '%s'"
+                   % (v, PROGRAM_LANGUAGE, f) for f, v in sorted(versions.items())])
+
+
+if __name__ == "__main__":
+    main()

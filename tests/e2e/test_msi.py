@@ -1,0 +1,248 @@
+"""The Windows Installer package, installed with Wine's msiexec into a bed
+with a C: drive of its own: a silent install puts both programs, the settings
+file, the guide and the rehearsal folder into Program Files, where a link
+opens the demo's customer and the inspector runs; an upgrade from a lower
+version replaces the programs and keeps a changed settings file, and so does a
+repair; URLPROTOCOL=1
+registers the tavrinolink: scheme, and only then; an uninstall leaves neither
+files nor registration behind.
+
+The lower version is the same package made again with both programs' version
+resources lowered (bytes changed in a copy), so an upgrade that did not
+replace them would show.
+"""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+from winebed import REPO, WineBed, windows_build_dir
+from winebed.demo_app import SAMPLE_CUSTOMERS, DemoApp
+
+sys.path.insert(0, os.path.join(REPO, "scripts"))
+import package_msi  # noqa: E402
+
+INSTALL_DIR = r"C:\Program Files\TavrinoLink"
+PROGRAMS = ["TavrinoLink.exe", "TavrinoLinkCheck.exe"]
+SCHEME_KEY = r"HKCR\tavrinolink"
+SCHEME_COMMAND = r'"C:\Program Files\TavrinoLink\TavrinoLink.exe" "%1"'
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+GUIDE_SHORTCUT = "TavrinoLink 管理者ガイド.lnk"
+LOWER_VERSION = (0, 0, 1)
+NUMBER = "0312345678"
+
+
+def lower_version_copy(stage, folder):
+    """The staged package again, with both programs' fixed file and product
+    versions set to LOWER_VERSION."""
+    shutil.copytree(stage, folder)
+    major, minor, patch = LOWER_VERSION
+    for name in PROGRAMS:
+        path = os.path.join(folder, name)
+        with open(path, "rb") as f:
+            data = bytearray(f.read())
+        key = "VS_VERSION_INFO".encode("utf-16-le")
+        at = next(found for found in (data.find(package_msi.FIXED_FILE_INFO_SIGNATURE, m.end(), m.end() + 8)
+                                      for m in re.finditer(re.escape(key), data)) if found >= 0)
+        high, low = (major << 16) | minor, patch << 16
+        struct.pack_into("<IIII", data, at + 8, high, low, high, low)
+        with open(path, "wb") as f:
+            f.write(data)
+    return folder
+
+
+class Msi(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="tavrino-msi-")
+        cls.addClassCleanup(shutil.rmtree, cls.work, ignore_errors=True)
+        dist = os.path.join(cls.work, "dist")
+        made = subprocess.run(["bash", os.path.join(REPO, "scripts", "package.sh"), "--no-build",
+                               "--build-dir", windows_build_dir(), "--dist", dist],
+                              capture_output=True, text=True, check=True)
+        cls.msi = next(line for line in made.stdout.splitlines() if line.endswith(".msi"))
+        zip_path = made.stdout.strip().splitlines()[-1]
+        with zipfile.ZipFile(zip_path) as package:
+            package.extractall(cls.work)
+        cls.stage = os.path.join(cls.work, os.path.basename(zip_path)[:-len(".zip")])
+        cls.version = re.search(r"TavrinoLink-(.+)-win64\.msi$", cls.msi).group(1)
+        old_stage = lower_version_copy(cls.stage, os.path.join(cls.work, "lower"))
+        cls.old_msi = os.path.join(cls.work, "TavrinoLink-lower-win64.msi")
+        subprocess.run([sys.executable, os.path.join(REPO, "scripts", "package_msi.py"), old_stage,
+                        "%d.%d.%d" % LOWER_VERSION, cls.old_msi], check=True, capture_output=True)
+        cls.bed = WineBed(own_drive=True).__enter__()
+        cls.addClassCleanup(cls.bed.close)
+        cls.program_files = os.path.join(cls.bed.prefix, "drive_c", "Program Files", "TavrinoLink")
+
+    # -- helpers ---------------------------------------------------------
+    def msiexec(self, *args):
+        code, out, err = self.bed.run("msiexec", list(args), timeout=300)
+        self.assertEqual(code, 0, "msiexec %s: %s %s" % (" ".join(args), out, err))
+
+    def install(self, msi, *properties):
+        self.msiexec("/i", "Z:" + msi, "/qn", *properties)
+
+    def uninstall(self):
+        self.msiexec("/x", "Z:" + self.msi, "/qn")
+
+    def uninstall_at_end(self):
+        """Whatever a test leaves installed goes before the next one."""
+        def cleanup():
+            if self.products():
+                self.uninstall()
+        self.addCleanup(cleanup)
+
+    def reg_query(self, key):
+        """`reg query KEY /s`: its text, or None when the key is missing."""
+        code, out, _ = self.bed.run("reg", ["query", key, "/s"])
+        return out if code == 0 else None
+
+    def products(self):
+        """The DisplayVersion of every installed product named TavrinoLink."""
+        text = self.reg_query(UNINSTALL_KEY) or ""
+        found, name = [], None
+        for line in text.splitlines():
+            if line.startswith("HKEY_"):
+                name = None
+            fields = line.split()
+            if fields[:2] == ["DisplayName", "REG_SZ"]:
+                name = " ".join(fields[2:])
+            if fields[:2] == ["DisplayVersion", "REG_SZ"] and name == "TavrinoLink":
+                found.append(fields[2])
+        return found
+
+    def installed(self, relative):
+        return os.path.join(self.program_files, relative)
+
+    def read_installed(self, relative):
+        with open(self.installed(relative), "rb") as f:
+            return f.read()
+
+    def staged(self, relative):
+        with open(os.path.join(self.stage, relative), "rb") as f:
+            return f.read()
+
+    def shortcuts(self):
+        drive = os.path.join(self.bed.prefix, "drive_c")
+        return [os.path.join(folder, name) for folder, _, names in os.walk(drive)
+                for name in names if name == GUIDE_SHORTCUT]
+
+    def run_installed(self, program, *args):
+        return self.bed.run(INSTALL_DIR + "\\" + program, list(args), cwd=self.program_files, timeout=90)
+
+    def assert_nothing_left(self):
+        self.assertFalse(os.path.exists(self.program_files), os.listdir(self.program_files)
+                         if os.path.isdir(self.program_files) else "")
+        self.assertEqual(self.shortcuts(), [])
+        self.assertIsNone(self.reg_query(SCHEME_KEY))
+        self.assertEqual(self.products(), [])
+
+    # -- tests -----------------------------------------------------------
+    def test_silent_install_links_and_inspects_from_program_files_and_uninstalls_clean(self):
+        self.uninstall_at_end()
+        self.install(self.msi)
+        self.assertEqual(self.products(), [self.version])
+        # Every file of the zip, the guide and the rehearsal folder among them.
+        for relative in package_msi.files_under(self.stage):
+            with self.subTest(file=relative):
+                self.assertEqual(self.read_installed(relative), self.staged(relative))
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), self.staged("TavrinoLink.sample.ini"))
+        self.assertEqual(len(self.shortcuts()), 1)
+        self.assertIsNone(self.reg_query(SCHEME_KEY), "the scheme was registered without URLPROTOCOL=1")
+
+        # The installed settings file is the sample, whose values fit the demo.
+        demo = DemoApp(self.bed, "--open-search")
+        self.addCleanup(demo.close)
+        code, report, _ = self.run_installed("TavrinoLinkCheck.exe", "--no-wait", "--no-overlay")
+        self.assertEqual(code, 0, report)
+        self.assertIn(INSTALL_DIR + "\\TavrinoLink.ini", report)
+        code, _, _ = self.run_installed("TavrinoLink.exe", NUMBER)
+        self.assertEqual(code, 0)
+        record = demo.wait_event("open", window="record")
+        self.assertEqual((record["id"], record["name"]), SAMPLE_CUSTOMERS[NUMBER])
+
+        self.uninstall()
+        self.assert_nothing_left()
+
+    def test_upgrade_replaces_the_programs_and_keeps_a_changed_settings_file(self):
+        self.uninstall_at_end()
+        self.install(self.old_msi)
+        self.assertEqual(self.products(), ["%d.%d.%d" % LOWER_VERSION])
+        for program in PROGRAMS:
+            self.assertNotEqual(self.read_installed(program), self.staged(program))
+        # The administrator's settings: same name, other content and size.
+        changed = self.read_installed("TavrinoLink.ini").replace(b"WAIT_SEC=30", b"WAIT_SEC=45")
+        changed += b"; changed on this PC\r\n"
+        with open(self.installed("TavrinoLink.ini"), "wb") as f:
+            f.write(changed)
+
+        self.install(self.msi)
+        self.assertEqual(self.products(), [self.version], "the lower version was not replaced in place")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                self.assertEqual(self.read_installed(program), self.staged(program))
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), changed)
+
+        self.uninstall()
+        self.assert_nothing_left()
+
+    def test_repair_restores_a_missing_program_and_keeps_a_changed_settings_file(self):
+        self.uninstall_at_end()
+        self.install(self.msi)
+        changed = self.read_installed("TavrinoLink.ini") + b"; changed on this PC\r\n"
+        with open(self.installed("TavrinoLink.ini"), "wb") as f:
+            f.write(changed)
+        os.remove(self.installed("TavrinoLinkCheck.exe"))
+        # Every file reinstalled whatever its version or date ("a"): the
+        # harshest repair there is. (Wine's msiexec /f does not repair; the
+        # REINSTALL property is what /f sets.)
+        self.install(self.msi, "REINSTALL=ALL", "REINSTALLMODE=amus")
+        self.assertEqual(self.read_installed("TavrinoLinkCheck.exe"), self.staged("TavrinoLinkCheck.exe"))
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), changed)
+        self.assertEqual(self.products(), [self.version])
+
+    def test_a_settings_file_put_in_place_before_the_install_is_kept(self):
+        self.uninstall_at_end()
+        os.makedirs(self.program_files)
+        site = self.staged("TavrinoLink.sample.ini").replace(b"WAIT_SEC=30", b"WAIT_SEC=20")
+        site += b"; this site's settings\r\n"
+        with open(self.installed("TavrinoLink.ini"), "wb") as f:
+            f.write(site)
+        self.install(self.msi)
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), site)
+        self.assertEqual(self.read_installed("TavrinoLink.exe"), self.staged("TavrinoLink.exe"))
+
+    def test_scheme_is_registered_for_the_machine_with_urlprotocol_and_removed_with_the_product(self):
+        self.uninstall_at_end()
+        self.install(self.msi, "URLPROTOCOL=1")
+        text = self.reg_query(SCHEME_KEY)
+        self.assertIsNotNone(text)
+        self.assertIn("URL Protocol", text)
+        self.assertIn(SCHEME_COMMAND, text)
+        # Registered for the machine, not for the user who ran msiexec.
+        self.assertIsNotNone(self.reg_query(r"HKLM\Software\Classes\tavrinolink"))
+        self.assertIsNone(self.reg_query(r"HKCU\Software\Classes\tavrinolink"))
+
+        self.uninstall()
+        self.assert_nothing_left()
+
+    def test_a_link_through_the_scheme_opens_the_customer(self):
+        self.uninstall_at_end()
+        self.install(self.msi, "URLPROTOCOL=1")
+        demo = DemoApp(self.bed, "--open-search")
+        self.addCleanup(demo.close)
+        # As a browser hands the link over: the shell looks the scheme up.
+        code, out, err = self.bed.run("start", ["tavrinolink:" + NUMBER])
+        self.assertEqual(code, 0, out + err)
+        record = demo.wait_event("open", window="record", timeout=60)
+        self.assertEqual((record["id"], record["name"]), SAMPLE_CUSTOMERS[NUMBER])
+
+
+if __name__ == "__main__":
+    unittest.main()
