@@ -23,6 +23,9 @@ constexpr std::uint32_t kBeforeSearchClickMs = 100;
 // answering from holding the link. Nothing longer than any number is read.
 constexpr std::uint32_t kFieldReadTimeoutMs = 1000;
 constexpr std::size_t kFieldReadBytes = kMaxTelNoBytes + 1;
+// Read before the search press makes ready, not inside its lead: the read
+// then never delays the press. The last character went 150 ms before.
+constexpr std::int64_t kFieldCheckAheadUs = 2 * kMakeReadyAheadUs;
 // Bringing a window to the front of the MDI area is one message too; the
 // polls after it allow for a Tavrino that repaints its area late.
 constexpr std::uint32_t kBringToFrontTimeoutMs = 1000;
@@ -248,7 +251,7 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   // pause before the search press; only when it is a field of Tavrino's own
   // that holds text. Its text is compared, never kept or logged.
   const auto checkField = [&]() -> FieldCheck {
-    pacer.WaitUntilDue(kMakeReadyAheadUs);
+    pacer.WaitUntilDue(kFieldCheckAheadUs);
     TimedWait reading(trace, windows, "telephone field check");
     const WindowHandle field = TelFieldAt(windows, searchWindow, points.Tel);
     if (field == kNoWindow) return FieldCheck::NotVerified;

@@ -36,10 +36,10 @@ inline constexpr std::uint32_t kAnswerAskMs = 250;
 inline constexpr std::uint32_t kPressHandledTimeoutMs = 2000;
 
 // From the pin, the longest a link may take: it never presses or types after
-// it. The link's own waits add up to about 25 s at most (10 s for Tavrino to
-// be idle, 5 s for it to be visible, 1 s after a maximise, 4 s to type 64
-// bytes with their pauses, twice when the field is typed again); 30 s leaves
-// room for a slow but answering Tavrino.
+// it. The link's own waits add up to 24 s at most (10 s for Tavrino to be idle,
+// 5 s for it to be visible, 1 s after a maximise, 4 s to type 64 bytes with
+// their pauses, twice when the telephone field did not hold them the first
+// time); 30 s leaves room for a slow but answering Tavrino.
 inline constexpr std::uint32_t kLinkDeadlineMs = 30000;
 
 // How far the pointer may read back from where it was put: a program that is

@@ -342,8 +342,14 @@ bool Win32WindowSystem::AnyKeyOrButtonDown() {
 // in the pause after its first press (or in a wait for Tavrino), where the cost
 // of raising the timer (loading winmm, about 10 ms under Wine) is taken out of
 // a pause the link holds anyway instead of being added before the first press.
+// The time raising took counts as slept, so the pause does not grow by it.
 void Win32WindowSystem::Sleep(std::uint32_t milliseconds) {
-  if (!m_fineTimer) m_fineTimer.emplace();
+  if (!m_fineTimer) {
+    const std::int64_t before = m_clock.MonotonicMicroseconds();
+    m_fineTimer.emplace();
+    const std::int64_t spentMs = (m_clock.MonotonicMicroseconds() - before) / 1000;
+    milliseconds = spentMs >= milliseconds ? 0 : milliseconds - static_cast<std::uint32_t>(spentMs);
+  }
   ::Sleep(milliseconds);
 }
 

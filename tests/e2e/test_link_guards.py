@@ -145,7 +145,8 @@ class LaunchGuards(LinkTestCase):
         cases = [
             ("a Tab", "03\t12345678", "03<09>12345678"),
             ("a DEL", "03\x7f12345678", "03<7F>12345678"),
-            ("65 bytes", long_number, long_number),
+            # The message quotes the first 32 characters of what arrived.
+            ("65 bytes", long_number, long_number[:32]),
         ]
         self.assertEqual(len(long_number), 65)
         # The Tab reaches the program inside quotes: one argument, "03<Tab>12345678".
