@@ -152,7 +152,15 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
         pressHandled();
         if (!answers()) return LinkFailure::NotResponding;
       }
-      if (const auto refusal = CheckPress(windows, mainWindow, source, at)) return refusal;
+      auto refusal = CheckPress(windows, mainWindow, source, at);
+      if (refusal == LinkFailure::PointOffTavrino) {
+        // Under Wine a pointer move of the press before, handled late by a
+        // loaded Tavrino, can put the pointer back there: it is put once more.
+        trace.Note("the pointer was not on the point: put there again");
+        windows.SetCursorPos(at.X, at.Y);
+        refusal = CheckPress(windows, mainWindow, source, at);
+      }
+      if (refusal) return refusal;
       return uncovered(source, frame, at);
     };
   };

@@ -408,3 +408,32 @@ TEST(RunLink, ASearchPressStillQueuedIsWaitedOutBeforeThePin) {
 
 }  // namespace
 }  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// A pointer that reads back off once (a late move of the press before) is put
+// on the point again and the press is made; one that stays off is refused.
+TEST(RunLink, APointerReadOffIsPutOnThePointOnceMore) {
+  for (const bool staysOff : {false, true}) {
+    SCOPED_TRACE(staysOff ? "stays off" : "off once");
+    FakeTavrino t;
+    t.windows.CursorReadsOffBy = {40, 0};
+    t.windows.OnCall = [&t, staysOff](const std::string& call) {
+      if (!staysOff && call.starts_with("CursorPos")) t.windows.CursorReadsOffBy = {};
+    };
+    const LinkOutcome outcome = t.Link("03");
+    if (staysOff) {
+      EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::PointOffTavrino, "03", LinkStep::MenuButton));
+      EXPECT_EQ(t.windows.Count("SetCursorPos(130, 150)"), 2);
+      EXPECT_EQ(t.windows.Count("InjectMouseButton"), 0);
+    } else {
+      EXPECT_EQ(outcome, LinkOutcome::Linked());
+      EXPECT_EQ(t.windows.Count("SetCursorPos(130, 150)"), 2);
+      EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
