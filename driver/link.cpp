@@ -80,6 +80,9 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
     // has not by the end of a settle's length is left to the checks before
     // each press.
     if (WaitUntil(windows, kMaximizeSettleMs, [&] { return windows.IsMaximized(mainWindow); })) {
+      // Maximised as soon as the system has it; Tavrino's own handling (its
+      // sizing, its repaint) is over once it answers.
+      windows.IsResponding(mainWindow, kRespondingTimeoutMs);
       WaitMilliseconds(windows, kMaximizeSettleMs);
     } else {
       trace.Note("main window not maximized within " + std::to_string(kMaximizeSettleMs) + " ms");
