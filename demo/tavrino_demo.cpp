@@ -70,6 +70,7 @@ struct Options {
     int strayKeyAfterChar = 0;  // the telephone field gets a stray key after the Nth WM_CHAR (once)
     std::wstring strayKey = L"x";
     std::wstring recordOver;    // "X,Y": a customer record left open over this screen point at start
+    bool recordStaysInFront = false;  // that record is a window of its own that stays on top
     bool topMost = false;  // the main window starts in the top-most band
     bool closeSearchAfterClear = false;
     bool modalBox = false;  // a message box of its own over the main window at start
@@ -571,7 +572,7 @@ bool ParseOptions()
         {L"--open-search", &o.openSearch}, {L"--no-mdi-client", &o.noMdiClient},
         {L"--menu-button-noop", &o.menuButtonNoop}, {L"--topmost", &o.topMost},
         {L"--close-search-after-clear", &o.closeSearchAfterClear}, {L"--modal-box", &o.modalBox},
-        {L"--presses-as-received", &o.pressesAsReceived},
+        {L"--presses-as-received", &o.pressesAsReceived}, {L"--record-stays-in-front", &o.recordStaysInFront},
     };
     bool ok = true;
     for (int i = 1; i < argc; ++i) {
@@ -690,11 +691,23 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (g_mdiClient && swscanf(g_options.recordOver.c_str(), L"%d,%d", &overX, &overY) == 2) {
         // The last call's record, left open in front of everything else, its
         // client area over the given screen point.
-        POINT at{overX, overY};
-        ScreenToClient(g_mdiClient, &at);
-        RECT r = kRecordRect;
-        OffsetRect(&r, at.x - 100 - r.left, at.y - 60 - r.top);
-        OpenRecord(tavrino::demo::SampleCustomers()[1], &r);
+        if (g_options.recordStaysInFront) {
+            // A record form set to stay on top: a window of its own over
+            // Tavrino's, which no MDI activation sends behind.
+            const auto& customer = tavrino::demo::SampleCustomers()[1];
+            HWND record = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, g_options.recordClass.c_str(),
+                                          (L"顧客情報 - " + std::wstring(customer.name)).c_str(),
+                                          WS_POPUP | WS_CAPTION | WS_VISIBLE, overX - 100, overY - 60, 300, 150, g_main,
+                                          nullptr, instance, nullptr);
+            g_names[record] = "record";
+            Log("open window=record hwnd=" + HandleHex(record) + " id=" + customer.id + " stays=front");
+        } else {
+            POINT at{overX, overY};
+            ScreenToClient(g_mdiClient, &at);
+            RECT r = kRecordRect;
+            OffsetRect(&r, at.x - 100 - r.left, at.y - 60 - r.top);
+            OpenRecord(tavrino::demo::SampleCustomers()[1], &r);
+        }
     }
     ReportState(g_main);
     Log("ready pid=" + std::to_string(GetCurrentProcessId()) + " main=" + HandleHex(g_main) +

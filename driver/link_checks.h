@@ -26,13 +26,14 @@ inline constexpr std::uint32_t kRespondingTimeoutMs = 5000;
 // again, and the agent still hears of a Tavrino that never does while the
 // caller is on the line.
 inline constexpr std::uint32_t kAnswerWaitLimitMs = 30000;
-// Before each later press (and before its pin, after the one before it), how
-// long the link waits for Tavrino to have handled the press before: within milliseconds when healthy, within a second
-// on a loaded machine; past 2 s the checks decide on what they see.
-inline constexpr std::uint32_t kPressHandledTimeoutMs = 2000;
 // One ask of that wait; between asks this program's own events flow (the
 // prompt's buttons, the other launches' news).
 inline constexpr std::uint32_t kAnswerAskMs = 250;
+// Before each later press, and before the pin once Tavrino has answered, how
+// long the link waits for Tavrino to have handled the press before: within
+// milliseconds when healthy, within a second on a loaded machine; past 2 s
+// the checks decide on what they see.
+inline constexpr std::uint32_t kPressHandledTimeoutMs = 2000;
 
 // From the pin, the longest a link may take: it never presses or types after
 // it. The link's own waits add up to 24 s at most (10 s for Tavrino to be idle,

@@ -43,7 +43,6 @@ int PressesAt(const FakeWindowSystem& windows, Point at) {
 
 constexpr Point kClear{170, 190};
 constexpr Point kSearch{210, 230};
-constexpr Point kMenuButton{130, 150};
 
 struct FieldCase {
   const char* name;

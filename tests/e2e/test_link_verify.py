@@ -16,11 +16,13 @@ import unittest
 
 from test_link_log import read_blocks, windows_path
 from winebed.demo_app import MAIN_CLASS
-from winebed.link_helpers import VK_RETURN, LinkTestCase, filled, presses, typed
+from winebed.link_helpers import STEP_MENU_BUTTON, VK_RETURN, LinkTestCase, filled, presses, typed
 
 NUMBER = "0312345678"
 FULL_SEQUENCE = ["btnOpenSearch", "btnClear", "edtTel", "btnSearch"]
 RETYPED_SEQUENCE = ["btnOpenSearch", "btnClear", "edtTel", "btnClear", "edtTel", "btnSearch"]
+MSG_COVERED = ("{ボタン}の上にタヴリノの別の画面が重なっているため、クリックせずに中止しました。"
+               "電話番号 {番号} の顧客は手動で検索してください。")
 MSG_AGENT_INPUT = ("連携中にキーボードかマウスが操作されたため、連携を中止しました。"
                    "電話番号 {番号} の顧客は手動で検索してください。")
 MSG_FIELD_MISMATCH = ("電話番号欄に番号を正しく入力できなかったため、検索ボタンをクリックせずに中止しました。"
@@ -116,6 +118,18 @@ class PressTarget(LinkTestCase):
         # The menu was brought in front of the record, then pressed.
         self.assertEqual(presses(demo), injected(*FULL_SEQUENCE))
         self.assertEqual(demo.events("command", target="btnOpenSearch")[0]["target"], "btnOpenSearch")
+
+
+    def test_a_record_that_stays_in_front_stops_the_link_before_the_menu_button(self):
+        demo = self.start_demo("--record-over", "%d,%d" % MENU_BUTTON_ON_SCREEN, "--record-stays-in-front")
+        demo.wait_event("open", window="record", stays="front")
+        link = self.start_link(NUMBER)
+        box = link.wait_error_box()
+        self.assertEqual(box["texts"], [filled(MSG_COVERED, NUMBER, STEP_MENU_BUTTON)])
+        self.assertEqual(presses(demo), [], "pressed")
+        self.assertFalse(demo.window(MAIN_CLASS)["topmost"], "still pinned under the message")
+        self.bed.probe("key", VK_RETURN)
+        self.assertEqual(link.wait(timeout=20), 0)
 
 
 class AgentInput(LinkTestCase):
