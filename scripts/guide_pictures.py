@@ -82,7 +82,7 @@ class Pictures:
         self.settings(**overrides)
         link = self.bed.start(os.path.join(self.folder, "TavrinoLink.exe"), args, cwd=self.folder)
         box = self.bed.wait_for(lambda: visible(self.bed, lambda w: w["caption"] == ERROR_CAPTION),
-                                timeout=60, what="the error box for " + name)[0]
+                                timeout=90, what="the error box for " + name)[0]
         self.bed.screenshot(self.shot)
         crop(self.shot, box["rect"], self.path(name), margin=0)
         subprocess.run(["xdotool", "key", "Return"], env=self.bed.env, check=True)
@@ -108,7 +108,8 @@ class Pictures:
             self.error_box("error-box-caller.png", ["0312345678"], TEL_POS_X=5000)
         finally:
             demo.close()
-        demo = DemoApp(self.bed, "--hang-at-start", "20000")
+        # Longer than the link waits for a Tavrino that does not answer (30 s).
+        demo = DemoApp(self.bed, "--hang-at-start", "90000")
         try:
             self.error_box("error-box-hung.png", ["0312345678"])
         finally:

@@ -342,9 +342,11 @@ bool Win32WindowSystem::AnyKeyOrButtonDown() {
 // in the pause after its first press (or in a wait for Tavrino), where the cost
 // of raising the timer (loading winmm, about 10 ms under Wine) is taken out of
 // a pause the link holds anyway instead of being added before the first press.
-// The time raising took counts as slept, so the pause does not grow by it.
+// The time raising took counts as slept, so the pause does not grow by it. A
+// sleep of 0 only gives up the time slice and needs no finer timer: the short
+// waits for Tavrino's answer before the first press do not raise it.
 void Win32WindowSystem::Sleep(std::uint32_t milliseconds) {
-  if (!m_fineTimer) {
+  if (milliseconds > 0 && !m_fineTimer) {
     const std::int64_t before = m_clock.MonotonicMicroseconds();
     m_fineTimer.emplace();
     const std::int64_t spentMs = (m_clock.MonotonicMicroseconds() - before) / 1000;
