@@ -85,7 +85,9 @@ class Pictures:
                                 timeout=90, what="the error box for " + name)[0]
         self.bed.screenshot(self.shot)
         crop(self.shot, box["rect"], self.path(name), margin=0)
-        subprocess.run(["xdotool", "key", "Return"], env=self.bed.env, check=True)
+        # Closed by a message, not a key: a key released late would count as
+        # the agent's input against the next take's link.
+        self.bed.probe("close", box["hwnd"])
         link.wait(timeout=30)
 
     def prompt(self):
