@@ -1,6 +1,10 @@
 #include "driver/input_watch.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "driver/actions.h"
+#include "driver/link_checks.h"
 
 namespace tavrino {
 
@@ -13,12 +17,32 @@ void InputWatch::WaitForHeldInputRelease() {
 
 void InputWatch::Own() { m_ownAt = m_windows.TickCount(); }
 
+void InputWatch::Placed(Point at) {
+  m_placedAt.push_back(at);
+  Own();
+}
+
 bool InputWatch::OthersInput() {
   if (!m_ownAt) return false;
   const auto last = m_windows.LastInputTick();
+  if (!last) return false;
   // The tick count wraps after 49.7 days: the difference, taken as signed,
   // still tells later from earlier.
-  return last && static_cast<std::int32_t>(*last - *m_ownAt) > static_cast<std::int32_t>(kOwnInputEchoMs);
+  const auto since = static_cast<std::int32_t>(*last - *m_ownAt);
+  if (since <= static_cast<std::int32_t>(kOwnInputEchoMs)) return false;
+  if (since > static_cast<std::int32_t>(kLateOwnInputEchoMs)) return true;
+  return m_windows.AnyKeyOrButtonDown() || PointerMovedByOthers();
+}
+
+bool InputWatch::PointerMovedByOthers() {
+  const auto cursor = m_windows.CursorPos();
+  if (!cursor) return false;
+  // A late echo may put the pointer back on an earlier point of the link's:
+  // that is no move of the agent's.
+  return std::none_of(m_placedAt.begin(), m_placedAt.end(), [&](Point at) {
+    return std::abs(std::int64_t{cursor->X} - at.X) <= kPointerSlackPx &&
+           std::abs(std::int64_t{cursor->Y} - at.Y) <= kPointerSlackPx;
+  });
 }
 
 }  // namespace tavrino

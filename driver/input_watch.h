@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "driver/window_system.h"
 
@@ -19,6 +20,13 @@ namespace tavrino {
 // here; the pointer's position before each press and the telephone field's
 // text before the search catch it.
 inline constexpr std::uint32_t kOwnInputEchoMs = 250;
+
+// A loaded Tavrino under Wine may handle the echo of the link's pointer move
+// much later still, and an echo then looks just like a quick key tap. Input
+// stamped up to this long after the link's own counts as the agent's only when
+// it can be seen: a key or button held, or the pointer off every point the
+// link put it on. Later than this, any input is the agent's.
+inline constexpr std::uint32_t kLateOwnInputEchoMs = 1500;
 
 // A link started by a key or a click (Yes on the prompt, Enter) waits this long
 // at most, before its first press, for that key or button to come up: its
@@ -35,13 +43,19 @@ class InputWatch {
   void WaitForHeldInputRelease();
   // The link's own input (a pointer move, a press) has just gone out.
   void Own();
+  // The link has just put the pointer on `at`, and counts that as its own input.
+  void Placed(Point at);
   // True when input came from someone else after the link's own last input;
   // false before the link's first own input, and when the system cannot tell.
   bool OthersInput();
 
  private:
+  // True when the pointer is off every point the link has put it on.
+  bool PointerMovedByOthers();
+
   WindowSystem& m_windows;
   std::optional<std::uint32_t> m_ownAt;
+  std::vector<Point> m_placedAt;
 };
 
 }  // namespace tavrino

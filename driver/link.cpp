@@ -149,7 +149,7 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   const auto checkedAgainst = [&](WindowHandle source, const WindowRect& frame, bool answered = false) -> PressCheck {
     return [&, source, frame, answered](Point at) -> std::optional<LinkFailure> {
       // The pointer has just been put on the point.
-      watch.Own();
+      watch.Placed(at);
       if (pastDeadline(kMakeReadyAheadUs)) return LinkFailure::NotResponding;
       if (!answered) {
         pressHandled();

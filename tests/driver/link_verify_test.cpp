@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/link.h"
@@ -247,20 +249,33 @@ TEST(AgentInput, InputDuringTheLinkStopsItBeforeItsNextPressOrCharacter) {
     int presses;
     int characters;
   } cases[] = {
-      {"a key while the number is typed",
+      {"a key held while the number is typed",
        [](auto& t) {
          t.windows.OnSendCharacter = [&t] {
-           if (t.windows.Count("SendCharacter") == 5) t.windows.LastInput = t.windows.TickCount();
+           if (t.windows.Count("SendCharacter") == 5) {
+             t.windows.LastInput = t.windows.TickCount();
+             t.windows.HeldDownPolls = 1000;
+           }
          };
        },
        LinkStep::None, 3, 5},
       {"the mouse moved while the search screen opens",
        [](auto& t) {
          t.windows.OnInjectMouseButton = [&t] {
-           if (t.windows.Count("InjectMouseButton") == 2) t.windows.LastInput = t.windows.TickCount() + 300;
+           if (t.windows.Count("InjectMouseButton") == 2) {
+             t.windows.SetCursorPos(5, 5);
+             t.windows.LastInput = t.windows.TickCount() + 300;
+           }
          };
        },
        LinkStep::ClearButton, 1, 0},
+      {"a key tapped long after the link's last press",
+       [](auto& t) {
+         t.windows.OnSendCharacter = [&t] {
+           if (t.windows.Count("SendCharacter") == 2) t.windows.LastInput = t.windows.TickCount() + 2000;
+         };
+       },
+       LinkStep::None, 3, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,6 +299,23 @@ TEST(AgentInput, InputDuringTheLinkStopsItBeforeItsNextPressOrCharacter) {
 TEST(AgentInput, TheLinksOwnInputAndItsEchoStopNothing) {
   FakeTavrino t;
   t.windows.OnInjectMouseButton = [&t] { t.windows.LastInput = t.windows.TickCount() + 3; };
+  EXPECT_EQ(t.Link(kNumber).Result, LinkOutcome::Kind::Linked);
+}
+
+// A loaded Tavrino under Wine handles the echo of the link's pointer move late,
+// even putting the pointer back on the link's point before: with nothing held
+// and the pointer on one of the link's points, that stops nothing.
+TEST(AgentInput, ALateEchoOfTheLinksOwnPointerMoveStopsNothing) {
+  FakeTavrino t;
+  std::optional<std::pair<std::int32_t, std::int32_t>> firstPoint;
+  t.windows.OnInjectMouseButton = [&t, &firstPoint] {
+    const auto at = t.windows.CursorPos();
+    if (!firstPoint) firstPoint = std::pair{at->X, at->Y};
+    if (t.windows.Count("InjectMouseButton") == 4) {
+      t.windows.SetCursorPos(firstPoint->first, firstPoint->second);
+      t.windows.LastInput = t.windows.TickCount() + 600;
+    }
+  };
   EXPECT_EQ(t.Link(kNumber).Result, LinkOutcome::Kind::Linked);
 }
 

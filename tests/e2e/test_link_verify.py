@@ -11,7 +11,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 from test_link_log import read_blocks, windows_path
@@ -138,12 +137,14 @@ class AgentInput(LinkTestCase):
         link = self.start_link(NUMBER)
         # A real key of the X display, not an injected one: Shift, so that
         # nothing reaches the telephone field and only the watch on the
-        # agent's input can see it. Pressed once the link has typed a few
-        # characters, well after its own last press.
+        # agent's input can see it. Held down from the link's first character
+        # until the link has stopped, as a key being typed is held.
         demo.wait_event("char", timeout=30)
-        time.sleep(0.25)
-        subprocess.run(["xdotool", "key", "shift"], env=self.bed.env, check=True, timeout=20)
-        box = link.wait_error_box()
+        subprocess.run(["xdotool", "keydown", "shift"], env=self.bed.env, check=True, timeout=20)
+        try:
+            box = link.wait_error_box()
+        finally:
+            subprocess.run(["xdotool", "keyup", "shift"], env=self.bed.env, check=True, timeout=20)
         self.assertEqual(box["texts"], [filled(MSG_AGENT_INPUT, NUMBER)])
         self.assertEqual(demo.events("search"), [], "searched")
         self.assertFalse(demo.window(MAIN_CLASS)["topmost"], "still pinned under the message")
