@@ -61,7 +61,7 @@ void InputPacer::WaitUntilDue(std::int64_t aheadUs) {
   // millisecond under Wine), and a dozen pauses would add that up.
   for (std::int64_t now = m_windows.MonotonicMicroseconds(); now < until; now = m_windows.MonotonicMicroseconds()) {
     const std::int64_t whole = (until - now) / 1000;
-    m_windows.Sleep(static_cast<std::uint32_t>(whole > 1 ? whole - 1 : 0));
+    m_windows.Pause(static_cast<std::uint32_t>(whole > 1 ? whole - 1 : 0));
   }
 }
 

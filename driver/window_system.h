@@ -167,8 +167,12 @@ class WindowSystem : public virtual WindowQueries, public Clock {
   // True while a key or a mouse button is held down.
   virtual bool AnyKeyOrButtonDown() = 0;
 
-  // Suspends the thread; window events are not processed.
+  // Suspends the thread for at least `milliseconds`, possibly a timer tick
+  // more (polls); window events are not processed.
   virtual void Sleep(std::uint32_t milliseconds) = 0;
+  // Suspends the thread for a pause whose length matters (between inputs):
+  // on the finest timer the system offers; window events are not processed.
+  virtual void Pause(std::uint32_t milliseconds) = 0;
   // Handles every pending window event of this program, then returns.
   virtual void ProcessPendingEvents() = 0;
 };

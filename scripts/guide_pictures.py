@@ -85,7 +85,9 @@ class Pictures:
                                 timeout=90, what="the error box for " + name)[0]
         self.bed.screenshot(self.shot)
         crop(self.shot, box["rect"], self.path(name), margin=0)
-        subprocess.run(["xdotool", "key", "Return"], env=self.bed.env, check=True)
+        # Closed by a message, not a key: a key released late would count as
+        # the agent's input against the next take's link.
+        self.bed.probe("close", box["hwnd"])
         link.wait(timeout=30)
 
     def prompt(self):
@@ -163,7 +165,11 @@ class Pictures:
             points = [(menu, MENU_BUTTON_POS), (search, CLEAR_BUTTON_POS), (search, TEL_POS),
                       (search, FIND_BUTTON_POS)]
             for number, (window, offset) in enumerate(points, 1):
-                self.bed.probe("move", window["rect"][0] + offset[0], window["rect"][1] + offset[1])
+                # On the X display, as a mouse moves it, so the hot key comes
+                # with the pointer on the point (as tests/e2e/inspector_pick.py).
+                x, y = window["rect"][0] + offset[0], window["rect"][1] + offset[1]
+                subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.bed.env, check=True,
+                               timeout=30)
                 subprocess.run(["xdotool", "key", "F8"], env=self.bed.env, check=True, timeout=30)
                 self.bed.wait_for(lambda: re.search(r"^■ 記録 %d .*?(次は|もう一度)" % number, self.text(out), re.S | re.M),
                                   what="pick %d" % number)

@@ -338,14 +338,17 @@ bool Win32WindowSystem::AnyKeyOrButtonDown() {
   return false;
 }
 
-// Raised here rather than when the link starts: the first sleep of a link comes
-// in the pause after its first press (or in a wait for Tavrino), where the cost
-// of raising the timer (loading winmm, about 10 ms under Wine) is taken out of
-// a pause the link holds anyway instead of being added before the first press.
-// The time raising took counts as slept, so the pause does not grow by it. A
-// sleep of 0 only gives up the time slice and needs no finer timer: the short
-// waits for Tavrino's answer before the first press do not raise it.
-void Win32WindowSystem::Sleep(std::uint32_t milliseconds) {
+// A poll may wake a tick late without harm, so it never raises the finer
+// timer: a halted link, whose waits are all polls, does not load winmm
+// (10-25 ms under Wine) before its first press.
+void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+// Raised at the first pause rather than when the link starts: it comes after
+// the first press, where the cost of raising the timer is taken out of a pause
+// the link holds anyway instead of being added before the first press. The
+// time raising took counts as paused, so the pause does not grow by it. A
+// pause of 0 only gives up the time slice and needs no finer timer.
+void Win32WindowSystem::Pause(std::uint32_t milliseconds) {
   if (milliseconds > 0 && !m_fineTimer) {
     const std::int64_t before = m_clock.MonotonicMicroseconds();
     m_fineTimer.emplace();

@@ -79,9 +79,10 @@ class Win32WindowSystem final : public WindowSystem, public Win32WindowQueries {
   std::optional<std::uint32_t> LastInputTick() override;
   std::uint32_t TickCount() override;
   bool AnyKeyOrButtonDown() override;
-  // The first sleep of 1 ms or more raises the finer system timer the link's
-  // pauses need; it stays raised until ReleaseFineTimer.
   void Sleep(std::uint32_t milliseconds) override;
+  // The first pause of 1 ms or more raises the finer system timer; it stays
+  // raised until ReleaseFineTimer.
+  void Pause(std::uint32_t milliseconds) override;
   // A WM_QUIT met here stops the pass and is posted again for the main loop.
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;

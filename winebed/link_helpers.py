@@ -17,6 +17,7 @@ import contextlib
 import json
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
@@ -153,9 +154,14 @@ class Link:
         self.process = bed.start(os.path.join(self.folder, "TavrinoLink.exe"), list(args), cwd=self.folder)
 
     def wait(self, timeout=60):
-        """The exit code once the program has ended by itself."""
+        """The exit code once the program has ended by itself. A launch that
+        does not end fails with the texts of the windows it has up (an error
+        box waiting for its OK says why)."""
         try:
             return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            texts = [w["caption"] for w in self.windows() if w["caption"] and w["visible"]]
+            raise AssertionError("TavrinoLink did not end within %d s; its windows show: %s" % (timeout, texts))
         finally:
             self.ended = time.monotonic()
             shutil.rmtree(self.folder, ignore_errors=True)

@@ -50,15 +50,15 @@ TEST(InputPacer, HoldsTheNextInputToTheMicrosecondAndNeverShort) {
     std::int64_t alreadyPassed;  // µs since the input was taken
     std::uint32_t pause;
     std::int64_t aheadUs;
-    const char* firstSleep;  // nullptr: no sleep at all
+    const char* firstPause;  // nullptr: no pause at all
   };
   const std::vector<Case> cases = {
-      {0, 50, 0, "Sleep(49)"},  // a sleep can end late: the last millisecond by yielding
-      {999, 50, 0, "Sleep(48)"},    {3'700, 50, 0, "Sleep(45)"},
-      {48'500, 50, 0, "Sleep(0)"},  {49'999, 50, 0, "Sleep(0)"},
+      {0, 50, 0, "Pause(49)"},  // a pause can end late: the last millisecond by yielding
+      {999, 50, 0, "Pause(48)"},    {3'700, 50, 0, "Pause(45)"},
+      {48'500, 50, 0, "Pause(0)"},  {49'999, 50, 0, "Pause(0)"},
       {50'000, 50, 0, nullptr},     {70'000, 50, 0, nullptr},
-      {0, 0, 0, nullptr},           {1'500, 500, 0, "Sleep(497)"},
-      {0, 100, 5'000, "Sleep(94)"}, {96'000, 100, 5'000, nullptr},
+      {0, 0, 0, nullptr},           {1'500, 500, 0, "Pause(497)"},
+      {0, 100, 5'000, "Pause(94)"}, {96'000, 100, 5'000, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.alreadyPassed) + " us, pause " + std::to_string(c.pause) + ", " +
@@ -69,13 +69,15 @@ TEST(InputPacer, HoldsTheNextInputToTheMicrosecondAndNeverShort) {
     pacer.Taken(c.pause);
     windows.Now += c.alreadyPassed;
     pacer.WaitUntilDue(c.aheadUs);
-    const auto sleeps = windows.CallsStartingWith({"Sleep"});
-    if (c.firstSleep == nullptr) {
-      EXPECT_TRUE(sleeps.empty());
+    // Pauses only: a poll's sleep may end a timer tick late.
+    EXPECT_EQ(windows.Count("Sleep"), 0);
+    const auto pauses = windows.CallsStartingWith({"Pause"});
+    if (c.firstPause == nullptr) {
+      EXPECT_TRUE(pauses.empty());
       continue;
     }
-    ASSERT_FALSE(sleeps.empty());
-    EXPECT_EQ(sleeps.front(), c.firstSleep);
+    ASSERT_FALSE(pauses.empty());
+    EXPECT_EQ(pauses.front(), c.firstPause);
     // Never short, and over by less than one yield.
     const std::int64_t over = windows.Now - taken - (std::int64_t{c.pause} * 1000 - c.aheadUs);
     EXPECT_GE(over, 0);
@@ -87,7 +89,7 @@ TEST(InputPacer, HoldsNothingBeforeTheFirstInputAndLengthensThePauseAfterTheLast
   FakeWindowSystem windows;
   InputPacer pacer(windows);
   pacer.WaitUntilDue();
-  EXPECT_EQ(windows.Count("Sleep"), 0);
+  EXPECT_EQ(windows.Count("Pause"), 0);
   const std::int64_t taken = windows.Now;
   pacer.Taken(50);
   pacer.Lengthen(100);
@@ -133,10 +135,10 @@ TEST(ClickAt, PressesAndReleasesThePrimaryButtonThenHoldsTheNextInput) {
     windows.ButtonsSwapped = c.swapped;
     InputPacer pacer(windows);
     EXPECT_EQ(ClickAt(windows, pacer, {{-5, 7}, LinkStep::TelField, c.pause, {}}, c.stopStep), c.result);
-    EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds", "Sleep"}), c.calls);
+    EXPECT_EQ(windows.CallsWithout({"MonotonicMicroseconds", "Sleep", "Pause"}), c.calls);
     if (c.result) continue;
     // The next input waits for the pause; this press did not.
-    EXPECT_EQ(windows.Count("Sleep"), 0);
+    EXPECT_EQ(windows.Count("Pause"), 0);
     const std::int64_t released = windows.Now;
     pacer.WaitUntilDue();
     EXPECT_GE(windows.Now - released, std::int64_t{c.pause} * 1000);

@@ -18,12 +18,12 @@ namespace {
 
 // The clock reads and the sleeps that hold each pause to the microsecond: the
 // pauses themselves are pinned down by EachInputWaitsForThePauseAfterTheOneBefore.
-const std::vector<std::string> kPacing = {"MonotonicMicroseconds", "Sleep"};
+const std::vector<std::string> kPacing = {"MonotonicMicroseconds", "Sleep", "Pause"};
 // The pacing, and the reads that check Tavrino before the pin and each press
 // and the mark of the pin: what remains is what Tavrino receives.
-const std::vector<std::string> kPacingAndChecks = {"MonotonicMicroseconds", "Sleep", "IsResponding", "IsTopMost",
-                                                   "CursorPos", "WindowAtPoint", "WindowExists", "IsWindowEnabled",
-                                                   "SetPinMark", "ClearPinMark", "AnswersWithin",
+const std::vector<std::string> kPacingAndChecks = {"MonotonicMicroseconds", "Sleep", "Pause", "IsResponding",
+                                                   "IsTopMost", "CursorPos", "WindowAtPoint", "WindowExists",
+                                                   "IsWindowEnabled", "SetPinMark", "ClearPinMark", "AnswersWithin",
                                                    // Tavrino has handled the press before.
                                                    "WaitForOwnerInputIdle(1, 2000)"};
 
@@ -191,11 +191,11 @@ TEST(RunLink, AnExceptionFromAnyCallLeavesTavrinoUnpinned) {
                                                   "SetCursorPos(130",
                                                   "MouseButtonsSwapped",
                                                   "InjectMouseButton(Left, up",
-                                                  "Sleep(494)",
+                                                  "Pause(494)",
                                                   "FindChildWindow(2, \"TfrmSearch\"",
                                                   "GetWindowRect(4)",
                                                   "SendCharacter",
-                                                  "Sleep(49)",
+                                                  "Pause(49)",
                                                   "SetCursorPos(210"};
   for (const auto& call : throwingCalls) {
     SCOPED_TRACE(call);
@@ -339,6 +339,27 @@ TEST(RunLink, HaltStepLeavesThePointerOnItsPointWithNothingPressed) {
       EXPECT_EQ(t.windows.Count("InjectMouseButton(Left, up, 210, 230)"), 1);
     }
   }
+}
+
+// Only a pause raises the finer system timer (loading its library costs
+// 10-25 ms under Wine); before the first press the link only polls, so a link
+// halted there starts at what the platform costs.
+TEST(RunLink, NothingBeforeTheFirstPressPausesOnlyThePausesAfterAPress) {
+  const auto timedPauses = [](const FakeTavrino& t) {
+    int count = 0;
+    for (const auto& call : t.windows.CallsStartingWith({"Pause"})) count += call != "Pause(0)";
+    return count;
+  };
+  FakeTavrino halted;
+  halted.settings.StopStep = 1;
+  halted.Link();
+  ASSERT_EQ(halted.outcome.Step, LinkStep::MenuButton);
+  EXPECT_EQ(timedPauses(halted), 0);
+
+  FakeTavrino full;
+  full.Link();
+  ASSERT_EQ(full.outcome.Result, LinkOutcome::Kind::Linked);
+  EXPECT_GT(timedPauses(full), 0);
 }
 
 TEST(RunLink, OffsetsAreAddedToTheFrameAsTheyAre) {

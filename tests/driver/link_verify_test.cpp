@@ -129,7 +129,8 @@ TEST(FieldCheck, AFieldStillWrongStopsBeforeTheSearchAndNamesTheNumber) {
             "電話番号 0312345678 の顧客は手動で検索してください。");
   // Unpinned last, with the pointer never put on the search button.
   EXPECT_EQ(
-      t.windows.CallsWithout({"MonotonicMicroseconds", "Sleep", "ClearPinMark", "IsResponding", "IsTopMost"}).back(),
+      t.windows.CallsWithout({"MonotonicMicroseconds", "Sleep", "Pause", "ClearPinMark", "IsResponding", "IsTopMost"})
+          .back(),
       "SetWindowTopMostAsync(1, false)");
   EXPECT_EQ(t.windows.Count("SetCursorPos(210, 230)"), 0);
 }

@@ -4,8 +4,8 @@ The administrator points at the four controls in the order the link clicks
 them and presses F8 at each; the inspector prints the settings lines of the
 point it asked for: the MDI child's class and caption and the pointer's offset
 from the child's outer frame, which must be the demo's known offsets
-(demo/README.md), and after the fourth the whole [COMMON] section. F10 ends it. The keys are pressed on the bed's X
-display with xdotool, as a keyboard would press them: the X server hands them
+(demo/README.md), and after the fourth the whole [COMMON] section. F10 ends it. The pointer is moved and the keys pressed on the bed's X
+display with xdotool, as a mouse and a keyboard would: the X server hands them
 to the demo's window, which has the focus, and Wine turns them into the hot
 keys the inspector holds.
 """
@@ -69,7 +69,12 @@ class PickModeTest(unittest.TestCase):
 
     def pick(self, out, number, window, offset):
         x, y = window["rect"][0] + offset[0], window["rect"][1] + offset[1]
-        self.bed.probe("move", x, y)
+        # The pointer goes there on the X display, as a mouse moves it, before
+        # the key: the window under it hands Wine the move before the key
+        # press, so the inspector's hot key comes with the pointer there. A
+        # SetCursorPos of another process's would let a late move of the
+        # point before, still queued there, put the pointer back.
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.bed.env, check=True, timeout=30)
         self.press("F8")
         block = self.bed.wait_for(lambda: pick_blocks(self.output(out)).get(number), what="pick %d" % number)
         self.assertTrue(block.startswith("■ 記録 %d  画面 (%d, %d)\n" % (number, x, y)), block)

@@ -9,6 +9,7 @@ renamed ソフト連携.exe, and the log's folder that did not exist yet.
 import glob
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -30,6 +31,18 @@ def read_log(path):
 
 
 class NumberFromTelephony(LinkTestCase):
+    def assertEnded(self, process, folder, timeout=60):
+        """A copy started from its own folder ended by itself with 0; one that
+        did not fails with the texts of its windows (an error box says why)."""
+        try:
+            code = process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            name = os.path.basename(folder).lower()
+            texts = [w["caption"] for w in self.bed.windows() if w["caption"] and w["visible"]
+                     and name in w.get("exe", "").lower().split("\\")]
+            self.fail("the launch did not end within %d s; its windows show: %s" % (timeout, texts))
+        self.assertEqual(code, 0)
+
     def assertOpened(self, demo, number, customer):
         record = demo.wait_event("open", window="record")
         self.assertEqual([p[0] for p in presses(demo)], FULL_SEQUENCE)
@@ -117,8 +130,7 @@ class NumberFromTelephony(LinkTestCase):
         shutil.copy2(self.bed.exe("TavrinoLink.exe"), os.path.join(folder, name + ".exe"))
         write_settings(folder, name=name + ".ini", LOG_FILE=name + ".log")
         demo = self.start_demo()
-        process = self.bed.start(os.path.join(folder, name + ".exe"), ["0312345678"], cwd=folder)
-        self.assertEqual(process.wait(timeout=60), 0)
+        self.assertEnded(self.bed.start(os.path.join(folder, name + ".exe"), ["0312345678"], cwd=folder), folder)
         demo.wait_event("open", window="record")
         block = read_log(os.path.join(folder, name + ".log"))
         self.assertIn("Outcome: linked", block)
@@ -133,8 +145,7 @@ class NumberFromTelephony(LinkTestCase):
         shutil.copy2(self.bed.exe("TavrinoLink.exe"), os.path.join(folder, "TavrinoLink.exe"))
         write_settings(folder, LOG_FILE="TavrinoLink.log")
         demo = self.start_demo()
-        process = self.bed.start(os.path.join(folder, "TavrinoLink.exe"), ["0312345678"], cwd=folder)
-        self.assertEqual(process.wait(timeout=60), 0)
+        self.assertEnded(self.bed.start(os.path.join(folder, "TavrinoLink.exe"), ["0312345678"], cwd=folder), folder)
         self.assertEqual(demo.wait_event("open", window="record")["id"], "C001")
         self.assertIn("Outcome: linked", read_log(os.path.join(folder, "TavrinoLink.log")))
 

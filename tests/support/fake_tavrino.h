@@ -49,7 +49,7 @@ struct FakeTavrino {
   }
   std::vector<std::string> CallsAfterLastCursor() const {
     const auto calls =
-        windows.CallsWithout({"IsResponding", "ClearPinMark", "MonotonicMicroseconds", "Sleep", "IsTopMost"});
+        windows.CallsWithout({"IsResponding", "ClearPinMark", "MonotonicMicroseconds", "Sleep", "Pause", "IsTopMost"});
     auto it = calls.end();
     while (it != calls.begin() && !(it - 1)->starts_with("SetCursorPos")) {
       --it;

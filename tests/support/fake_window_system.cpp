@@ -271,6 +271,15 @@ void FakeWindowSystem::ClearPinMark(WindowHandle window) {
 
 void FakeWindowSystem::Sleep(std::uint32_t milliseconds) {
   Record("Sleep(" + std::to_string(milliseconds) + ")");
+  Pass(milliseconds);
+}
+
+void FakeWindowSystem::Pause(std::uint32_t milliseconds) {
+  Record("Pause(" + std::to_string(milliseconds) + ")");
+  Pass(milliseconds);
+}
+
+void FakeWindowSystem::Pass(std::uint32_t milliseconds) {
   Now += milliseconds == 0 ? YieldTakes : std::int64_t{milliseconds} * 1000;
   WakeIfDue();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // A scripted window system for the driver's tests: a small window tree, a
-// clock that only Sleep (and the scripts) move, and the record of every call in
+// clock that only Sleep, Pause (and the scripts) move, and the record of every call in
 // order as readable text.
 
 #include <cstdint>
@@ -70,8 +70,8 @@ class FakeWindowSystem : public WindowSystem {
   // turns false); -1: it never stops.
   int CharactersBeforeHang = -1;
   LaunchId Own{100, 7000};
-  std::int64_t Now = 1'000'000;   // microseconds; Sleep moves it
-  std::int64_t YieldTakes = 100;  // µs that pass in a Sleep(0)
+  std::int64_t Now = 1'000'000;   // microseconds; Sleep and Pause move it
+  std::int64_t YieldTakes = 100;  // µs that pass in a Sleep(0) or Pause(0)
   std::function<void()> OnProcessPendingEvents;
   std::function<void()> OnInjectMouseButton;
   std::function<void()> OnSendCharacter;  // after it was taken: the time Tavrino took to handle it
@@ -143,6 +143,7 @@ class FakeWindowSystem : public WindowSystem {
   // Held for HeldDownPolls polls; its release, after the last of them, is input.
   bool AnyKeyOrButtonDown() override;
   void Sleep(std::uint32_t milliseconds) override;
+  void Pause(std::uint32_t milliseconds) override;
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
   // The caption's characters, counted as UTF-8: the tests write captions in UTF-8.
@@ -150,6 +151,8 @@ class FakeWindowSystem : public WindowSystem {
 
  private:
   void Record(std::string call);
+  // Moves the clock by a sleep or a pause of `milliseconds` (0: a yield).
+  void Pass(std::uint32_t milliseconds);
   // Tavrino wakes when AnswersAgainAt has come, and does what was asked of it
   // while it slept.
   void WakeIfDue();
