@@ -14,7 +14,7 @@ Every fault is one of the demo's options or a window of probe.exe.
 import time
 import unittest
 
-from winebed.demo_app import FIND_BUTTON_POS, FIND_CLASS, MAIN_CLASS, TEL_POS
+from winebed.demo_app import CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CLASS, MAIN_CLASS, TEL_POS
 from winebed.link_helpers import (MSG_NO_SEARCH, MSG_NUMBER_REFUSED, MSG_POINT_OFF_TAVRINO, MSG_SCREEN_CHANGED,
                           STEP_MENU_BUTTON, STEP_SEARCH_BUTTON, STEP_TEL_FIELD, VK_RETURN, LinkTestCase, filled,
                           presses, typed)
@@ -70,24 +70,33 @@ class PressGuards(LinkTestCase):
                 # Typed before the search button either way.
                 self.assertEqual(typed(demo), NUMBER)
 
-    def test_another_programs_top_most_window_over_the_search_button(self):
+    def test_another_programs_top_most_window_over_a_press(self):
         cases = [
-            # Shown while the number is typed: after the last press that could
-            # bring Tavrino up again (under Wine a press into Tavrino's controls
-            # puts its main window above a top-most window shown since the pin),
-            # within a few milliseconds of the first character and half a
-            # second before the search button's press.
-            ("shown while the number is typed", "cover", filled(MSG_POINT_OFF_TAVRINO, NUMBER, STEP_SEARCH_BUTTON)),
-            # Already on top before the link: the pin puts Tavrino above it.
-            ("on top before the link", "topmost-window", None),
+            # Shown while the number is typed, over the search button: after
+            # the last press that could bring Tavrino up again (under Wine a
+            # press into Tavrino's controls puts its main window above a
+            # top-most window shown since the pin), within a few milliseconds
+            # of the first character and half a second before the search
+            # button's press.
+            ("shown while the number is typed", "cover", FIND_BUTTON_POS,
+             filled(MSG_POINT_OFF_TAVRINO, NUMBER, STEP_SEARCH_BUTTON)),
+            # Already on top before the link, over the clear button: the pin
+            # puts Tavrino above it. Not over the search button: under Wine a
+            # press goes to the window under its point when Tavrino reads it
+            # from its queue, not when it is made, so the release of the pin
+            # just after the last press could hand a press Tavrino had not
+            # yet read to this window (which drops it), a race that only a
+            # loaded machine shows. Presses before the last are read while
+            # the pin still holds.
+            ("on top before the link", "topmost-window", CLEAR_BUTTON_POS, None),
         ]
-        for what, command, message in cases:
+        for what, command, offset, message in cases:
             with self.case(window=what):
                 # The search screen open from the start, so that the button's
                 # place is known before the link; the menu button still opens it.
                 demo = self.start_demo("--open-search")
                 left, top = demo.window(FIND_CLASS)["rect"][:2]
-                x, y = left + FIND_BUTTON_POS[0], top + FIND_BUTTON_POS[1]
+                x, y = left + offset[0], top + offset[1]
                 trigger = ["--when-text", demo.window_at("Edit", left + TEL_POS[0], top + TEL_POS[1])["hwnd"]]
                 _, said = self.start_probe(command, *(trigger if command == "cover" else []),
                                            "--rect", x - 30, y - 15, 60, 30, "--seconds", 60)
