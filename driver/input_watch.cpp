@@ -29,9 +29,12 @@ bool InputWatch::OthersInput() {
   // The tick count wraps after 49.7 days: the difference, taken as signed,
   // still tells later from earlier.
   const auto since = static_cast<std::int32_t>(*last - *m_ownAt);
-  if (since <= static_cast<std::int32_t>(kOwnInputEchoMs)) return false;
+  if (since <= 0) return false;
   if (since > static_cast<std::int32_t>(kLateOwnInputEchoMs)) return true;
-  return m_windows.AnyKeyOrButtonDown() || PointerMovedByOthers();
+  // The link holds no key or button between its presses: one held now is the
+  // agent's, however soon after the link's own input it went down.
+  if (m_windows.AnyKeyOrButtonDown()) return true;
+  return since > static_cast<std::int32_t>(kOwnInputEchoMs) && PointerMovedByOthers();
 }
 
 bool InputWatch::PointerMovedByOthers() {

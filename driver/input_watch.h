@@ -24,8 +24,9 @@ inline constexpr std::uint32_t kOwnInputEchoMs = 250;
 // A loaded Tavrino under Wine may handle the echo of the link's pointer move
 // much later still, and an echo then looks just like a quick key tap. Input
 // stamped up to this long after the link's own counts as the agent's only when
-// it can be seen: a key or button held, or the pointer off every point the
-// link put it on. Later than this, any input is the agent's.
+// it can be seen: a key or button held (at once), or the pointer off every
+// point the link put it on (after kOwnInputEchoMs). Later than this, any input
+// is the agent's.
 inline constexpr std::uint32_t kLateOwnInputEchoMs = 1500;
 
 // A link started by a key or a click (Yes on the prompt, Enter) waits this long
