@@ -115,6 +115,15 @@ class DemoApp:
             self.process.wait(timeout=10)
         except Exception:
             self.process.kill()
+        # The process has ended, but the Wine server may not yet have taken
+        # its windows down: a link started next would meet this demo's main
+        # window with its MDI children already gone, and stop at the menu's
+        # check. Waited for here, so that the next case finds one demo.
+        try:
+            self.bed.wait_for(lambda: all(w["hwnd"] != self.main for w in self.bed.windows(children=False)),
+                              timeout=20, what="the closed demo's windows gone")
+        except TimeoutError:
+            pass
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
