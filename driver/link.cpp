@@ -274,7 +274,7 @@ LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const s
   if (auto end = enterNumber(false)) return *end;
   // A halt at the search button presses nothing, so there is nothing to
   // guard: the halt stays as it always was.
-  if (!settings.Verify) {
+  if (settings.Verify == VerifyMode::Off) {
     trace.Note("telephone field: not verified (VERIFY=0)");
   } else if (settings.StopStep != static_cast<std::int32_t>(LinkStep::SearchButton)) {
     switch (checkField()) {

@@ -56,15 +56,15 @@ struct TreeEntry {
 enum class ClickPointId { MenuButton = 1, ClearButton, TelField, SearchButton };
 
 enum class PointVerdict {
-  Hit,          // the expected window or one of its children is there
-  Elsewhere,    // another window of Tavrino, or nothing of Tavrino
-  OffScreen,    // on no monitor: the click would go nowhere
+  Hit,        // the expected window or one of its children is there
+  Elsewhere,  // another window of Tavrino, or nothing of Tavrino
+  OffScreen,  // on no monitor: the click would go nowhere
 };
 
 struct ClickPointCheck {
   ClickPointId Id = ClickPointId::MenuButton;
   Point Offset;
-  WindowRect Base;   // the outer frame the offset is added to
+  WindowRect Base;  // the outer frame the offset is added to
   Point Screen;
   WindowInfo Expected;
   PointVerdict Verdict = PointVerdict::Hit;
@@ -87,6 +87,8 @@ struct Preflight {
 
 struct Inspection {
   std::optional<WindowInfo> Main;
+  // The file name of the main window's program (8-bit), for [TARGET] PROCESS.
+  std::string MainProcessName;
   std::vector<WindowInfo> MainCandidates;  // near misses, only when Main is missing
   // Only when Main is missing: every visible top-level window, front to back,
   // at most kMaxListedTopLevel; TopLevelCount counts them all.

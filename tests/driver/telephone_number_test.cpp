@@ -172,8 +172,12 @@ TEST(HoldsSameNumber, ComparesDigitsAndSignsInOrderAndNothingElse) {
       {"--", "-", false},
       // A trail byte that looks like a digit's neighbour is not one: a
       // double-byte character keeps its bytes (0x8B 0x30 is no pair; the 0 counts).
-      {"\x93\x64" "0312345678", "0312345678", true},
-      {"\x8B" "0312345678", "0312345678", true},
+      {"\x93\x64"
+       "0312345678",
+       "0312345678", true},
+      {"\x8B"
+       "0312345678",
+       "0312345678", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field + " / " + c.typed);
