@@ -1,7 +1,7 @@
 #pragma once
 
-// What runs for the link window: the turn, and the link itself on the real
-// window system.
+// What runs for the link window on the real desktop: the turn, and the link
+// itself on the real window system.
 
 #include <cstdint>
 #include <functional>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/launch_log.h"
-#include "app/link_window_logic.h"
-#include "app/turn.h"
+#include "app/link_runner.h"
+#include "line/turn.h"
 #include "win32/win32_window_system.h"
 
 namespace tavrino {
