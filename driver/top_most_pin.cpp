@@ -17,8 +17,12 @@ bool TopMostByItsUser(WindowSystem& windows, WindowHandle window) {
 
 }  // namespace
 
-TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(windows), m_window(window) {
-  if (TopMostByItsUser(m_windows, m_window)) {
+TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window, const LivenessFunction& makerLiveness)
+    : m_windows(windows), m_window(window) {
+  const auto mark = m_windows.PinMarkOf(m_window);
+  const bool stale = mark && makerLiveness && !(*mark == m_windows.OwnLaunch()) &&
+                     makerLiveness(*mark) == Liveness::Dead;
+  if (!stale && TopMostByItsUser(m_windows, m_window)) {
     m_windows.SetWindowTopMostAsync(m_window, true);
     return;
   }

@@ -471,3 +471,44 @@ TEST(RunLink, LinksTheRealTavrinoPastAnotherProgramsWindowWithItsTexts) {
 
 }  // namespace
 }  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// A launch killed while it linked left Tavrino top-most with its mark, after
+// the sweep at this launch's start: that is no setting of Tavrino's user.
+TEST(TopMostPin, APinLeftByALaunchThatIsGoneIsReleasedAsStale) {
+  const struct {
+    const char* name;
+    std::optional<Liveness> maker;  // nullopt: no test of the maker's life
+    bool released;
+  } cases[] = {
+      {"its maker is gone", Liveness::Dead, true},
+      {"its maker still runs", Liveness::Alive, false},
+      {"its maker's life cannot be told", Liveness::Unknown, false},
+      {"nothing tells the maker's life", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    t.windows.Get(t.mainWindow).TopMost = true;
+    t.windows.Get(t.mainWindow).PinMark = LaunchId{55, 9};
+    LivenessFunction liveness;
+    if (c.maker) {
+      liveness = [&](const LaunchId& launch) {
+        EXPECT_EQ(launch, (LaunchId{55, 9}));
+        return *c.maker;
+      };
+    }
+    {
+      TopMostPin pin(t.windows, t.mainWindow, liveness);
+      EXPECT_TRUE(pin.WaitUntilHandled(kPinConfirmMs));
+      EXPECT_TRUE(t.windows.Get(t.mainWindow).TopMost);
+    }
+    EXPECT_EQ(t.windows.Get(t.mainWindow).TopMost, !c.released);
+    EXPECT_EQ(t.windows.Get(t.mainWindow).PinMark.has_value(), !c.released);
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
