@@ -58,9 +58,9 @@ std::vector<std::string> Candidates(std::string_view argument) {
 std::vector<std::string> DefaultWithheldWords() {
   return {
       "Anonymous",
-      "\x94\xF1\x92\xCA\x92\x6D",              // 非通知
-      "\x8C\xF6\x8F\x4F\x93\x64\x98\x62",      // 公衆電話
-      "\x95\x5C\x8E\xA6\x8C\x97\x8A\x4F",      // 表示圏外
+      "\x94\xF1\x92\xCA\x92\x6D",                  // 非通知
+      "\x8C\xF6\x8F\x4F\x93\x64\x98\x62",          // 公衆電話
+      "\x95\x5C\x8E\xA6\x8C\x97\x8A\x4F",          // 表示圏外
       "\x92\xCA\x92\x6D\x95\x73\x89\xC2\x94\x5C",  // 通知不可能
       "Private",
       "Unavailable",

@@ -10,9 +10,9 @@ namespace tavrino {
 namespace {
 
 // Shift-JIS.
-const std::string kHitsuchi = "\x94\xF1\x92\xCA\x92\x6D";            // 非通知
-const std::string kKoshuDenwa = "\x8C\xF6\x8F\x4F\x93\x64\x98\x62";  // 公衆電話
-const std::string kHyojiKengai = "\x95\x5C\x8E\xA6\x8C\x97\x8A\x4F";  // 表示圏外
+const std::string kHitsuchi = "\x94\xF1\x92\xCA\x92\x6D";                      // 非通知
+const std::string kKoshuDenwa = "\x8C\xF6\x8F\x4F\x93\x64\x98\x62";            // 公衆電話
+const std::string kHyojiKengai = "\x95\x5C\x8E\xA6\x8C\x97\x8A\x4F";           // 表示圏外
 const std::string kTsuchiFukano = "\x92\xCA\x92\x6D\x95\x73\x89\xC2\x94\x5C";  // 通知不可能
 // ソ is 0x83 0x5C, ア 0x83 0x41: trail bytes that look like "\" and "A".
 const std::string kSoA = "\x83\x5C\x83\x41";
