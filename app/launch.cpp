@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "driver/telephone_number.h"
-#include "log/command_line.h"
 #include "win32/text.h"
 
 namespace tavrino {
