@@ -65,6 +65,7 @@ struct Options {
     int hangAfterChar = 0;  // hung for hangMs after the search screen's Nth WM_CHAR
     int hangMs = 0;
     int slowSearchMs = 0;  // each search keeps the window thread busy so long before its result (a slow query)
+    std::wstring releasePath;  // a hang, a busy start or a slow search also ends when this file appears
     int loseChar = 0;           // the search screen's Nth WM_CHAR never reaches the telephone field (once)
     int telMaxLength = 0;       // the telephone field takes at most so many characters
     int strayKeyAfterChar = 0;  // the telephone field gets a stray key after the Nth WM_CHAR (once)
@@ -139,13 +140,48 @@ void Log(const std::string& event)
     WriteFile(g_log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
+// A test holds the demo in a hang, a busy start or a slow search for exactly as
+// long as the situation it checks needs: it makes the release file, which ends
+// the current hold (the length given is then only its upper bound) and is taken
+// away, so that the next hold waits for a release of its own.
+bool Released()
+{
+    const std::wstring& path = g_options.releasePath;
+    if (path.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    DeleteFileW(path.c_str());
+    return true;
+}
+
+// Holds the thread for at most `ms`, or until released; `pump` runs on each
+// pass (nothing, for a thread that is to answer nothing).
+template <typename Pump>
+bool Hold(int ms, Pump pump)
+{
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
+    while (GetTickCount64() < end) {
+        if (Released()) {
+            return true;
+        }
+        pump();
+        Sleep(1);
+    }
+    return false;
+}
+
+std::string ReleasedField(bool released)
+{
+    return released ? " by=release" : " by=time";
+}
+
 // The thread answers nothing, not even sent messages: to other programs the
 // demo is hung (SendMessageTimeout times out, SetWindowPos blocks).
 void Hang(int ms)
 {
     Log("hang state=on ms=" + std::to_string(ms));
-    Sleep(static_cast<DWORD>(ms));
-    Log("hang state=off");
+    const bool released = Hold(ms, [] {});
+    Log("hang state=off" + ReleasedField(released));
 }
 
 std::string NameOf(HWND window)
@@ -366,8 +402,8 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 // meanwhile, and Windows calls the window hung after 5 s.
                 if (g_options.slowSearchMs > 0) {
                     Log("query state=on ms=" + std::to_string(g_options.slowSearchMs));
-                    Sleep(static_cast<DWORD>(g_options.slowSearchMs));
-                    Log("query state=off");
+                    const bool released = Hold(g_options.slowSearchMs, [] {});
+                    Log("query state=off" + ReleasedField(released));
                 }
                 Search(window);
             }
@@ -560,6 +596,7 @@ bool ParseOptions()
         {L"--search-class", &o.searchClass}, {L"--search-caption", &o.searchCaption},
         {L"--record-class", &o.recordClass}, {L"--panel-class", &o.panelClass},
         {L"--stray-key", &o.strayKey}, {L"--record-over", &o.recordOver}, {L"--show", &o.show},
+        {L"--release-file", &o.releasePath},
     };
     const std::map<std::wstring, int*> numbers = {
         {L"--menus", &o.menus}, {L"--menu-grandchildren", &o.menuGrandchildren},
@@ -723,12 +760,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         // messages (SetWindowPos, ShowWindow, the mouse hook), but it takes no
         // input yet, so WaitForInputIdle must not return before the end.
         Log("busy state=on");
-        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(g_options.busyMs);
-        while (GetTickCount64() < end) {
+        const bool released = Hold(g_options.busyMs, [&msg] {
             PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD | PM_QS_SENDMESSAGE);
-            Sleep(1);
-        }
-        Log("busy state=off");
+        });
+        Log("busy state=off" + ReleasedField(released));
     }
     if (g_options.modalBox) {
         // A notice the user has to close before working: until then the main
