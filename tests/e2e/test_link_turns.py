@@ -60,7 +60,9 @@ class Turns(LinkTestCase):
     def assertLinkedInOrder(self, demo, numbers):
         expected_ids = [SAMPLE_CUSTOMERS[n][0] for n in numbers]
         self.bed.wait_for(lambda: len(demo.events("open", window="record")) >= len(numbers), what="the records")
-        self.assertEqual(link_stream(demo), [t for n in numbers for t in one_link(n)])
+        self.assertEqual(link_stream(demo), [t for n in numbers for t in one_link(n)],
+                         "the demo saw: %s" % [e for e in demo.events() if e.name in ("mouse", "topmost", "open",
+                                                                                     "close", "activate", "show")])
         self.assertEqual([(e["tel"], e["result"]) for e in demo.events("search")], [(n, "found") for n in numbers])
         self.assertEqual([e["id"] for e in demo.events("open", window="record")], expected_ids)
 
