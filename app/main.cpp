@@ -11,11 +11,11 @@
 #include "app/last_words.h"
 #include "app/launch.h"
 #include "app/launch_log.h"
-#include "app/link_runner.h"
-#include "app/link_turns.h"
 #include "app/link_window.h"
-#include "app/turn.h"
+#include "app/win32_link_runner.h"
 #include "driver/top_most_pin.h"
+#include "line/link_turns.h"
+#include "line/turn.h"
 #include "win32/clock.h"
 #include "win32/crash_guard.h"
 #include "win32/message_loop.h"
@@ -28,6 +28,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32Clock clock;
   const Launch launch = GatherLaunch(clock);
   LaunchLog log(launch);
+  // A caller who withheld the number: nothing to open, nothing to tell the
+  // agent. Before any window, pin or turn.
+  if (launch.Withheld) {
+    log.Write(clock.MonotonicMicroseconds());
+    return 0;
+  }
   try {
     CrashGuard crashGuard;
     Win32WindowSystem windows(&crashGuard, TranslateDialogKeys);
@@ -39,7 +45,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     turns.Line().WithLock([&windows](const LivenessFunction& liveness) { ReleaseStalePins(windows, liveness); });
     crashGuard.Install();
 
-    Turn turn(turns.Line(), clock, TranslateDialogKeys);
+    Turn turn(turns.Line(), clock, TranslateDialogKeys, kLinkWindowClass);
     LastWords lastWords(crashGuard, turn, launch, log, clock);
     Win32LinkRunner runner(turn, windows, log);
     ApplicationWindow application;
