@@ -6,7 +6,7 @@
 
 #include "driver/link_checks.h"
 #include "inspector/exit_codes.h"
-#include "inspector/pick.h"
+#include "inspector/settings_lines.h"
 
 namespace tavrino {
 namespace {
