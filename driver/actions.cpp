@@ -86,6 +86,10 @@ std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, con
   // injected left press would open a context menu instead of pressing the control.
   const MouseButton primary = windows.MouseButtonsSwapped() ? MouseButton::Right : MouseButton::Left;
   pacer.WaitUntilDue();
+  // Nothing waits between the last look and the press.
+  if (press.LastLook) {
+    if (const auto refusal = press.LastLook(at)) return LinkOutcome::Failed(*refusal, {}, press.Step);
+  }
   windows.InjectMouseButton(primary, true, at.X, at.Y);
   windows.InjectMouseButton(primary, false, at.X, at.Y);
   // From the release, once it has been handed over.

@@ -29,6 +29,8 @@ const char* MessageOf(LinkFailure failure) {
     case LinkFailure::FieldMismatch: return kMessageFieldMismatch;
     case LinkFailure::CoveredByTavrino: return kMessageCoveredByTavrino;
     case LinkFailure::AgentInput: return kMessageAgentInput;
+    case LinkFailure::FieldNotRead: return kMessageFieldNotRead;
+    case LinkFailure::FieldNotVerifiable: return kMessageFieldNotVerifiable;
   }
   return "";
 }

@@ -21,9 +21,12 @@ constexpr std::uint32_t kUncoverPollMs = 10;
 std::optional<LinkOutcome> Link::Press(const PressTarget& target) {
   m_trace.PointAt(target.Name, target.At);
   TimedWait wait(m_trace, m_windows, std::string("up to the ") + target.Name + " press");
-  const tavrino::Press press{target.At, target.Step, target.PauseAfterMs,
+  const tavrino::Press press{target.At,
+                             target.Step,
+                             target.PauseAfterMs,
                              [this, &target](Point at) { return CheckedBeforePress(target, at); },
-                             [this] { return AgentInputBeforeMove(); }};
+                             [this] { return AgentInputBeforeMove(); },
+                             [this, &target](Point) { return LastLook(target); }};
   auto end = ClickAt(m_windows, m_pacer, press, m_settings.StopStep);
   if (!end) {
     m_watch.Own();
@@ -52,6 +55,22 @@ std::optional<LinkFailure> Link::CheckedBeforePress(const PressTarget& target, P
   }
   if (refusal) return refusal;
   return Uncovered(target, at);
+}
+
+// A slow Tavrino may hold the press seconds in the waits before it (its
+// handling of the press before, its answer, a window of its own over the
+// point): what the field holds, what the agent did and the time are looked at
+// once they are over, and the press follows at once.
+std::optional<LinkFailure> Link::LastLook(const PressTarget& target) {
+  if (target.Step == LinkStep::SearchButton) {
+    if (const auto refusal = LookAtField()) return refusal;
+  }
+  if (m_watch.OthersInput()) {
+    m_trace.Note("keyboard or mouse input by someone else just before the press");
+    return LinkFailure::AgentInput;
+  }
+  if (PastDeadline(0)) return LinkFailure::NotResponding;
+  return std::nullopt;
 }
 
 std::optional<LinkFailure> Link::AgentInputBeforeMove() {
