@@ -11,6 +11,7 @@
 #include "app/launch_log.h"
 #include "app/link_runner.h"
 #include "line/turn.h"
+#include "win32/physical_input_watch.h"
 #include "win32/win32_window_system.h"
 
 namespace tavrino {
@@ -38,6 +39,8 @@ class Win32LinkRunner final : public LinkRunner {
   Turn& m_turn;
   Win32WindowSystem& m_windows;
   LaunchLog& m_log;
+  // The agent's keyboard and mouse, watched from the link's first press to its end.
+  Win32PhysicalInputWatch m_devices;
 };
 
 }  // namespace tavrino

@@ -37,8 +37,15 @@ std::optional<LinkOutcome> Link::Press(const PressTarget& target) {
 }
 
 std::optional<LinkFailure> Link::CheckedBeforePress(const PressTarget& target, Point at) {
-  // The pointer has just been put on the point.
+  // The pointer has just been put on the point; at the first press the watch
+  // on the agent's keyboard and mouse starts.
+  const bool starts = !m_watch.Started();
   m_watch.Placed(at);
+  if (starts) {
+    m_trace.Note(m_watch.WatchesDevices()
+                     ? "agent's input: watched on the keyboard and mouse"
+                     : "agent's input: told by its time (the keyboard and mouse cannot be watched)");
+  }
   if (PastDeadline(kMakeReadyAheadUs)) return LinkFailure::NotResponding;
   // What a press set off is what the checks before the next one must see.
   if (!target.Answered) {

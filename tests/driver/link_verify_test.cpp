@@ -120,8 +120,8 @@ TEST(FieldCheck, ComparesTheFieldWithTheNumberAndTypesOnceMoreWhenItDiffers) {
          t.windows.Get(t.telField).ClassName = "TcxPhoneBox";
          t.settings.Verify = VerifyMode::Required;
        },
-       LinkOutcome::Kind::Failed, "telephone field: no text box to read back; search button not pressed (VERIFY=2)",
-       1, 0},
+       LinkOutcome::Kind::Failed, "telephone field: no text box to read back; search button not pressed (VERIFY=2)", 1,
+       0},
       {"VERIFY=2 and a field that holds the number",
        [](auto& t) {
          t.AddSearchControls();
