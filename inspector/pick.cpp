@@ -95,6 +95,11 @@ std::string FormatPick(const Pick& pick, int number, const ToUtf8Function& toUtf
     AddLine(text, "    " + SettingsLine("MAIN_CLASS", pick.TopLevel->ClassName, toUtf8));
     AddLine(text, "    " + SettingsLine("MAIN_CAPTION", pick.TopLevel->Caption, toUtf8));
   }
+  // Written into [TARGET], it keeps the link off another program's window
+  // with the same class and caption.
+  if (!pick.ProcessName.empty()) {
+    AddLine(text, "    [TARGET] の行: " + SettingsLine("PROCESS", pick.ProcessName, toUtf8));
+  }
   if (!pick.MdiChild) {
     AddLine(text,
             "  ポインターは MDI 領域の子ウィンドウの上にありません。メインメニューか検索画面の部品を指してください。");
