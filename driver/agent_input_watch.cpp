@@ -17,6 +17,9 @@ bool AgentInputWatch::AnyKeyHeld() {
 }
 
 void AgentInputWatch::WaitForHeldInputRelease() {
+  // Where the pointer was before the link moved it: under Wine a pointer
+  // move from before the link (the last link's point) can come back late.
+  if (const auto cursor = m_windows.CursorPos()) m_placedAt.push_back(*cursor);
   for (std::int64_t waited = 0; waited < kHeldInputReleaseMs && AnyKeyHeld(); waited += kHeldInputPollMs) {
     WaitMilliseconds(m_windows, kHeldInputPollMs);
   }

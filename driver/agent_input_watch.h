@@ -32,7 +32,7 @@ class AgentInputWatch {
 
   // Before the link's first press: waits (events flowing) until no key or
   // button is held, at most kHeldInputReleaseMs; a lock or an input mode is
-  // no key held.
+  // no key held. Where the pointer is now counts as one of the link's points.
   void WaitForHeldInputRelease();
   // The link has just put the pointer on `at`, for a press; the first time,
   // the watch on the devices starts.
@@ -42,7 +42,8 @@ class AgentInputWatch {
   // True when the agent's keyboard or mouse acted since the watch started: a
   // key or button went down, a key or button other than a lock or a mode is
   // held (one held since before the link, once the wait for its release is
-  // over), or the pointer moved off every point the link put it on.
+  // over), or the pointer moved off every point the link put it on (and off
+  // where it was before the link).
   bool OthersInput();
   // False when the devices could not be watched: input is told by its time.
   bool WatchesDevices() const { return m_started && m_watching; }

@@ -68,16 +68,20 @@ std::optional<LinkFailure> Link::CheckedBeforePress(const PressTarget& target, P
 // handling of the press before, its answer, a window of its own over the
 // point): what the field holds, what the agent did and the time are looked at
 // once they are over, and the press follows at once.
+// The agent's input comes first among what they find: a field that differs
+// because the agent typed into it is the agent's, not a reason to type again.
 std::optional<LinkFailure> Link::LastLook(const PressTarget& target) {
-  if (target.Step == LinkStep::SearchButton) {
-    if (const auto refusal = LookAtField()) return refusal;
-  }
+  const auto field = target.Step == LinkStep::SearchButton ? LookAtField() : std::nullopt;
   if (m_watch.OthersInput()) {
     m_trace.Note("keyboard or mouse input by someone else just before the press");
+    m_fieldDiffered = false;
     return LinkFailure::AgentInput;
   }
-  if (PastDeadline(0)) return LinkFailure::NotResponding;
-  return std::nullopt;
+  if (PastDeadline(0)) {
+    m_fieldDiffered = false;
+    return LinkFailure::NotResponding;
+  }
+  return field;
 }
 
 std::optional<LinkFailure> Link::AgentInputBeforeMove() {
