@@ -388,8 +388,19 @@ class WineBed:
         return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
 
     def windows(self, children=True):
-        """Every window on the bed's desktop (top-level ones, and descendants)."""
-        return self.probe("windows", "--children") if children else self.probe("windows")
+        """Every window on the bed's desktop (top-level ones, and descendants).
+
+        A look is asked again when probe.exe failed without a word: on a
+        loaded machine a Wine process now and then ends with 1 before its own
+        code runs (seen beside a closing program), and a listing changes
+        nothing, so a second look is as good as the first."""
+        args = ("windows", "--children") if children else ("windows",)
+        for attempt in range(3):
+            try:
+                return self.probe(*args)
+            except BedError:
+                if attempt == 2:
+                    raise
 
     def wait_for(self, condition, timeout=20, interval=0.1, what="a condition"):
         """Polls condition() until it returns something true; returns that."""
