@@ -4,28 +4,28 @@
 
 namespace tavrino {
 
-WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings) {
-  return windows.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
+WindowHandle FindMainWindow(WindowTree& tree, const LinkSettings& settings) {
+  return tree.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
 }
 
-WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow) {
-  return windows.FindChildWindow(mainWindow, kMdiClientClass, std::nullopt);
+WindowHandle FindMdiClient(WindowTree& tree, WindowHandle mainWindow) {
+  return tree.FindChildWindow(mainWindow, kMdiClientClass, std::nullopt);
 }
 
-std::int32_t CountMenuWindowsBelow(WindowQueries& windows, WindowHandle mdiClient, const std::string& menuClass) {
+std::int32_t CountMenuWindowsBelow(WindowTree& tree, WindowHandle mdiClient, const std::string& menuClass) {
   std::int32_t count = 0;
-  for (const WindowHandle window : windows.Descendants(mdiClient)) {
-    if (windows.ClassName(window) == menuClass) ++count;
+  for (const WindowHandle window : tree.Descendants(mdiClient)) {
+    if (tree.ClassName(window) == menuClass) ++count;
   }
   return count;
 }
 
-WindowHandle FindMenuWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings) {
-  return windows.FindChildWindow(mdiClient, settings.MenuClass, settings.MenuCaption);
+WindowHandle FindMenuWindow(WindowTree& tree, WindowHandle mdiClient, const LinkSettings& settings) {
+  return tree.FindChildWindow(mdiClient, settings.MenuClass, settings.MenuCaption);
 }
 
-WindowHandle FindSearchWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings) {
-  return windows.FindChildWindow(mdiClient, settings.FindClass, settings.FindCaption);
+WindowHandle FindSearchWindow(WindowTree& tree, WindowHandle mdiClient, const LinkSettings& settings) {
+  return tree.FindChildWindow(mdiClient, settings.FindClass, settings.FindCaption);
 }
 
 namespace {
@@ -47,17 +47,17 @@ Point OffsetFrom(const WindowRect& frame, Point offset) {
   return {AddSaturated(frame.Left, offset.X), AddSaturated(frame.Top, offset.Y)};
 }
 
-std::optional<Point> MenuButtonPoint(WindowQueries& windows, WindowHandle menuWindow, const LinkSettings& settings) {
-  const auto frame = windows.GetWindowRect(menuWindow);
+std::optional<Point> MenuButtonPoint(WindowState& state, WindowHandle menuWindow, const LinkSettings& settings) {
+  const auto frame = state.GetWindowRect(menuWindow);
   if (!frame) {
     return std::nullopt;
   }
   return OffsetFrom(*frame, settings.MenuButtonPos);
 }
 
-std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowQueries& windows, WindowHandle searchWindow,
+std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowState& state, WindowHandle searchWindow,
                                                           const LinkSettings& settings) {
-  const auto frame = windows.GetWindowRect(searchWindow);
+  const auto frame = state.GetWindowRect(searchWindow);
   if (!frame) {
     return std::nullopt;
   }

@@ -16,20 +16,20 @@ namespace tavrino {
 inline constexpr char kMdiClientClass[] = "MDIClient";
 
 // Tavrino's main window: a top-level window with MainClass and MainCaption.
-WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings);
+WindowHandle FindMainWindow(WindowTree& tree, const LinkSettings& settings);
 // The MDI client area: a direct child of the main window of class "MDIClient", any caption.
-WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow);
+WindowHandle FindMdiClient(WindowTree& tree, WindowHandle mainWindow);
 // Windows of class `menuClass` anywhere below the MDI client, children and
 // their children alike; the class is compared byte for byte (case counts).
-std::int32_t CountMenuWindowsBelow(WindowQueries& windows, WindowHandle mdiClient, const std::string& menuClass);
+std::int32_t CountMenuWindowsBelow(WindowTree& tree, WindowHandle mdiClient, const std::string& menuClass);
 // 1: the main menu is up and its button opens the search screen; 2: the search
 // screen is up already. Any other count is a Tavrino the link does not know.
 inline bool IsKnownMenuCount(std::int32_t count) { return count == 1 || count == 2; }
 inline bool NeedsMenuClick(std::int32_t count) { return count == 1; }
 
 // The menu and search windows: direct children of the MDI client only.
-WindowHandle FindMenuWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings);
-WindowHandle FindSearchWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings);
+WindowHandle FindMenuWindow(WindowTree& tree, WindowHandle mdiClient, const LinkSettings& settings);
+WindowHandle FindSearchWindow(WindowTree& tree, WindowHandle mdiClient, const LinkSettings& settings);
 
 // The frame's top-left plus the offset; a sum beyond 32 bits stops at the
 // nearest 32-bit value, so the point stays on the side the offset points to.
@@ -37,7 +37,7 @@ Point OffsetFrom(const WindowRect& frame, Point offset);
 
 // Where the link clicks; nullopt when the window's frame cannot be read (it
 // closed after it was found).
-std::optional<Point> MenuButtonPoint(WindowQueries& windows, WindowHandle menuWindow, const LinkSettings& settings);
+std::optional<Point> MenuButtonPoint(WindowState& state, WindowHandle menuWindow, const LinkSettings& settings);
 struct SearchScreenPoints {
   Point ClearButton;
   Point Tel;
@@ -45,7 +45,7 @@ struct SearchScreenPoints {
   WindowRect Frame;  // the one reading all three come from
 };
 // All three from one reading of the search window's frame.
-std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowQueries& windows, WindowHandle searchWindow,
+std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowState& state, WindowHandle searchWindow,
                                                           const LinkSettings& settings);
 
 }  // namespace tavrino

@@ -30,12 +30,14 @@ inline constexpr std::uint32_t kUnpinConfirmMs = 1000;
 // may lie over it) and left so. The window carries a mark naming this launch
 // (process id and start) from just before the pin until just after its
 // release, so that a launch after a link that died half-way can find the pin
-// and release it.
+// and release it; the crash guard knows the pin for exactly as long as the
+// mark stands, so that a crash of this launch releases it at once.
 class TopMostPin {
  public:
   // Asks for the pin, or for the raise of a window top-most already. A pin
   // that fails halfway is released before the failure goes on.
-  TopMostPin(WindowSystem& windows, WindowHandle window);
+  using Roles = Uses<WindowState, Answering, WindowControl, PinMarks, Time>;
+  TopMostPin(Roles windows, WindowHandle window);
   // Best effort: a failure while unwinding from another one must not end the
   // program.
   ~TopMostPin();
@@ -53,7 +55,11 @@ class TopMostPin {
   void Release();
 
  private:
-  WindowSystem& m_windows;
+  Roles m_windows;
+  WindowState& m_state;
+  WindowControl& m_control;
+  PinMarks& m_marks;
+  Time& m_time;
   WindowHandle m_window;
   bool m_held = false;
   bool m_targetAnswers = true;
@@ -65,6 +71,6 @@ class TopMostPin {
 // now, and nothing is swept when that cannot be told. Never waits for the
 // windows' programs. Called at each launch's start, before its lookups, with
 // the line's lock held, so that the turn does not pass while it sweeps.
-void ReleaseStalePins(WindowSystem& windows, const LivenessFunction& makerLiveness);
+void ReleaseStalePins(Uses<WindowTree, WindowControl, PinMarks> windows, const LivenessFunction& makerLiveness);
 
 }  // namespace tavrino
