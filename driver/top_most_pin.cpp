@@ -19,9 +19,15 @@ bool TopMostByItsUser(Uses<WindowState, Answering> windows, WindowHandle window)
 
 }  // namespace
 
-TopMostPin::TopMostPin(Roles windows, WindowHandle window)
+TopMostPin::TopMostPin(Roles windows, WindowHandle window, const LivenessFunction& makerLiveness)
     : m_windows(windows), m_state(windows), m_control(windows), m_marks(windows), m_time(windows), m_window(window) {
-  if (TopMostByItsUser(m_windows, m_window)) {
+  // The mark is read only of a window that is top-most already.
+  const auto staleMark = [&] {
+    if (!makerLiveness) return false;
+    const auto mark = m_marks.PinMarkOf(m_window);
+    return mark && !(*mark == m_marks.OwnLaunch()) && makerLiveness(*mark) == Liveness::Dead;
+  };
+  if (TopMostByItsUser(m_windows, m_window) && !staleMark()) {
     m_control.SetWindowTopMostAsync(m_window, true);
     return;
   }

@@ -104,11 +104,56 @@ WindowInfo Describe(Uses<WindowTree, WindowState> windows, WindowHandle window, 
   return info;
 }
 
+namespace {
+
+Preflight ReadPreflight(Uses<WindowState, ProcessFacts, Answering, InputState> system, WindowHandle main) {
+  ProcessFacts& processes = system.Get<ProcessFacts>();
+  WindowState& state = system.Get<WindowState>();
+  Preflight checks;
+  checks.Target = processes.OwnerIntegrity(main);
+  checks.Own = processes.OwnIntegrity();
+  checks.InputDesktopIsOurs = processes.InputDesktopIsOurs();
+  checks.TargetResponding = system.Get<Answering>().IsResponding(main, kReportRespondingTimeoutMs);
+  checks.ButtonsSwapped = system.Get<InputState>().MouseButtonsSwapped();
+  checks.MainMinimized = state.IsMinimized(main);
+  checks.MainHidden = !state.IsWindowVisible(main);
+  return checks;
+}
+
+// The search screen and its three points, the last of the link's lookups.
+void InspectSearchScreen(Uses<WindowTree, WindowState, InputState> system, const LinkSettings& settings,
+                         WindowHandle main, WindowHandle mdi, const std::vector<WindowHandle>& mdiChildren,
+                         Inspection& result) {
+  result.SearchLookedUp = true;
+  const WindowHandle search = FindSearchWindow(system, mdi, settings);
+  if (search == kNoWindow) {
+    result.SearchCandidates =
+        Candidates(system, mdiChildren, WindowPlace::MdiChild, settings.FindClass, settings.FindCaption);
+    // With the menu up, the link looks for the search screen only after
+    // pressing the menu button; its absence now is not yet a failure.
+    if (NeedsMenuClick(result.MenuCount)) {
+      result.SearchDeferred = true;
+    } else {
+      result.Failure = LinkFailure::SearchScreenMissing;
+    }
+    return;
+  }
+  result.Search = Describe(system, search, WindowPlace::MdiChild);
+  if (const auto points = SearchScreenClickPoints(system, search, settings)) {
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
+                                       settings.ClearButtonPos, points->ClearButton));
+    result.Points.push_back(
+        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel));
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
+                                       settings.FindButtonPos, points->FindButton));
+  }
+}
+
+}  // namespace
+
 Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
   Inspection result;
   WindowTree& tree = windows.Get<WindowTree>();
-  WindowState& state = windows.Get<WindowState>();
-  ProcessFacts& processes = windows.Get<ProcessFacts>();
 
   const WindowHandle main = FindMainWindow(windows, settings);
   if (main == kNoWindow) {
@@ -119,16 +164,9 @@ Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
     return result;
   }
   result.Main = Describe(windows, main, WindowPlace::TopLevel);
+  result.MainProcessName = windows.Get<ProcessFacts>().OwnerProcessName(main);
 
-  Preflight checks;
-  checks.Target = processes.OwnerIntegrity(main);
-  checks.Own = processes.OwnIntegrity();
-  checks.InputDesktopIsOurs = processes.InputDesktopIsOurs();
-  checks.TargetResponding = windows.Get<Answering>().IsResponding(main, kReportRespondingTimeoutMs);
-  checks.ButtonsSwapped = windows.Get<InputState>().MouseButtonsSwapped();
-  checks.MainMinimized = state.IsMinimized(main);
-  checks.MainHidden = !state.IsWindowVisible(main);
-  result.Checks = checks;
+  result.Checks = ReadPreflight(windows, main);
 
   const WindowHandle mdi = FindMdiClient(windows, main);
   if (mdi == kNoWindow) {
@@ -167,29 +205,7 @@ Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
     }
   }
 
-  result.SearchLookedUp = true;
-  const WindowHandle search = FindSearchWindow(windows, mdi, settings);
-  if (search == kNoWindow) {
-    result.SearchCandidates =
-        Candidates(windows, mdiChildren, WindowPlace::MdiChild, settings.FindClass, settings.FindCaption);
-    // With the menu up, the link looks for the search screen only after
-    // pressing the menu button; its absence now is not yet a failure.
-    if (NeedsMenuClick(result.MenuCount)) {
-      result.SearchDeferred = true;
-    } else {
-      result.Failure = LinkFailure::SearchScreenMissing;
-    }
-    return result;
-  }
-  result.Search = Describe(windows, search, WindowPlace::MdiChild);
-  if (const auto points = SearchScreenClickPoints(windows, search, settings)) {
-    result.Points.push_back(CheckPoint(windows, main, mdi, LinkStep::ClearButton, *result.Search,
-                                       settings.ClearButtonPos, points->ClearButton));
-    result.Points.push_back(
-        CheckPoint(windows, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel));
-    result.Points.push_back(CheckPoint(windows, main, mdi, LinkStep::SearchButton, *result.Search,
-                                       settings.FindButtonPos, points->FindButton));
-  }
+  InspectSearchScreen(windows, settings, main, mdi, mdiChildren, result);
   return result;
 }
 

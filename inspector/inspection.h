@@ -86,6 +86,8 @@ struct Preflight {
 
 struct Inspection {
   std::optional<WindowInfo> Main;
+  // The file name of the main window's program (8-bit), for [TARGET] PROCESS.
+  std::string MainProcessName;
   std::vector<WindowInfo> MainCandidates;  // near misses, only when Main is missing
   // Only when Main is missing: every visible top-level window, front to back,
   // at most kMaxListedTopLevel; TopLevelCount counts them all.
