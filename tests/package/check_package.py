@@ -25,6 +25,12 @@ PROGRAMS = ["TavrinoLink.exe", "TavrinoLinkCheck.exe"]
 REHEARSAL_DEMO = "rehearsal/TavrinoDemo.exe"
 REHEARSAL_INI = "rehearsal/TavrinoLink.ini"
 READMES = ["README.txt", "rehearsal/README.txt"]
+# The release notes, made from CHANGELOG.md.
+CHANGELOG = "CHANGELOG.txt"
+# The version resources' language and the Japanese file descriptions an
+# administrator sees in the file's properties and in Task Manager.
+JAPANESE = 0x0411
+DESCRIPTIONS = {"TavrinoLink.exe": "タヴリノ連携", "TavrinoLinkCheck.exe": "タヴリノ連携の点検ツール"}
 # The guide and the agents' handout, made from docs/ja/*.md at package time.
 PAGES = {"docs/admin-guide.html": "admin-guide.md", "docs/agent-handout.html": "agent-handout.md"}
 TEXT_ENDINGS = (".txt", ".ini", ".html")
@@ -89,7 +95,8 @@ class ReleasePackage(unittest.TestCase):
 
     def test_zip_holds_exactly_what_is_installed(self):
         expected = {self.name + "/" + f for f in
-                    PROGRAMS + ["TavrinoLink.sample.ini", REHEARSAL_DEMO, REHEARSAL_INI] + READMES + list(PAGES)}
+                    PROGRAMS + ["TavrinoLink.sample.ini", REHEARSAL_DEMO, REHEARSAL_INI, CHANGELOG] + READMES
+                    + list(PAGES)}
         self.assertEqual(set(self.entries), expected)
 
     def test_text_files_read_in_notepad_of_every_windows(self):
@@ -188,9 +195,38 @@ class ReleasePackage(unittest.TestCase):
                                     "%s is %r" % (key, strings.get(key)))
                 for key in ["ProductName", "FileDescription", "LegalCopyright"]:
                     self.assertTrue(strings.get(key, "").strip(), "%s is empty or missing" % key)
+                self.assertEqual(strings.get("FileDescription"), DESCRIPTIONS[program])
+                self.assertEqual(pe_file.PeFile(self.entry(program)).resource_languages(pe_file.RT_VERSION),
+                                 [JAPANESE])
         if len(resources) == len(PROGRAMS):
             names = {r["strings"].get("ProductName") for r in resources.values()}
             self.assertEqual(len(names), 1, "the two programs name different products: %s" % names)
+
+    def test_release_notes_name_this_version(self):
+        raw = self.entry(CHANGELOG)
+        self.assertTrue(raw.startswith(BOM))
+        text = raw[len(BOM):].decode("utf-8")
+        self.assertIn("## " + VERSION, text)
+        with open(os.path.join(SOURCE, "CHANGELOG.md"), encoding="utf-8") as f:
+            self.assertEqual(text.replace("\r\n", "\n"), f.read())
+
+    def test_event_messages_are_compiled_into_the_program(self):
+        # The MSI registers TavrinoLink.exe as the source's message file: every
+        # id the program writes must have its Japanese text there, with the
+        # place for the event's own text.
+        sys.path.insert(0, os.path.join(SOURCE, "scripts"))
+        info = pe_file.PeFile(self.entry("TavrinoLink.exe"))
+        table = info.message_table()
+        self.assertIsNotNone(table, "no message table")
+        self.assertEqual(info.resource_languages(pe_file.RT_MESSAGETABLE), [JAPANESE])
+        with open(os.path.join(SOURCE, "app", "event_messages.mc"), encoding="utf-8") as f:
+            ids = [int(i) for i in re.findall(r"^MessageId=(\d+)", f.read(), re.M)]
+        self.assertEqual(sorted(table), sorted(ids))
+        for message_id, text in table.items():
+            with self.subTest(id=message_id):
+                self.assertIn("%1", text)
+                self.assertRegex(text, r"[\u3040-\u30ff\u4e00-\u9fff]", "not Japanese")
+        self.assertIn("メインウィンドウが見つかりません", table[1005])
 
     def test_msi_has_the_project_version_and_each_program_its_own(self):
         # Windows Installer replaces a program on upgrade by the File table's
