@@ -8,7 +8,7 @@
 
 #include "app/launch.h"
 #include "app/launch_log.h"
-#include "app/turn.h"
+#include "line/turn.h"
 #include "driver/clock.h"
 #include "win32/crash_guard.h"
 

@@ -1,43 +1,39 @@
 #pragma once
 
-// What runs for the link window: the turn, and the link itself on the real
-// window system.
+// What runs for the link window: the turn in the session's line of links, and
+// the link itself. The link window's decisions see only this; the real one is
+// Win32LinkRunner (app/win32_link_runner.h).
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/launch_log.h"
-#include "app/link_window_logic.h"
-#include "app/turn.h"
-#include "win32/win32_window_system.h"
+#include "driver/link_outcome.h"
+#include "line/turn_result.h"
+#include "settings/link_settings.h"
 
 namespace tavrino {
 
-class Win32LinkRunner final : public LinkRunner {
+class LinkRunner {
  public:
-  Win32LinkRunner(Turn& turn, Win32WindowSystem& windows, LaunchLog& log)
-      : m_turn(turn), m_windows(windows), m_log(log) {}
-  Win32LinkRunner(const Win32LinkRunner&) = delete;
-  Win32LinkRunner& operator=(const Win32LinkRunner&) = delete;
+  virtual ~LinkRunner() = default;
 
-  TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) override {
-    return m_turn.WaitFor(limitMs, giveUp);
-  }
-  void ReleaseTurn() override { m_turn.Release(); }
-  bool AnotherLinkHoldsTurn() override { return m_turn.AnotherHolds(); }
-  LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) override;
-  std::optional<std::uint32_t> InputIdleMilliseconds() override {
-    const auto last = m_windows.LastInputTick();
-    if (!last) return std::nullopt;
-    return m_windows.TickCount() - *last;
-  }
-
- private:
-  Turn& m_turn;
-  Win32WindowSystem& m_windows;
-  LaunchLog& m_log;
+  // Joins the line of links in the session and waits, keeping this window's
+  // events flowing, until this link's turn has come (Granted), `giveUp` says
+  // so (GaveUp: the launch is ending), `limitMs` passed (TimedOut), or the
+  // line refused it (Refused). Only Granted leaves the turn held.
+  virtual TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) = 0;
+  // Hands the turn to the next launch in line and tells the others' prompts.
+  virtual void ReleaseTurn() = 0;
+  // True when another launch's link holds the turn, or is about to take it;
+  // also when that cannot be told.
+  virtual bool AnotherLinkHoldsTurn() = 0;
+  // Runs the link; returns how it ended. May throw.
+  virtual LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
+  // How long the keyboard and mouse have been still, anyone's; nullopt when
+  // the system cannot tell.
+  virtual std::optional<std::uint32_t> InputIdleMilliseconds() = 0;
 };
 
 }  // namespace tavrino

@@ -1,7 +1,7 @@
 #include "app/link_window.h"
 
 #include "app/error_box.h"
-#include "app/turn.h"
+#include "line/turn.h"
 #include "driver/messages.h"
 #include "win32/text.h"
 #include "win32/window_proc.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/launch.h"
+#include "app/link_runner.h"
 #include "driver/link.h"
 #include "driver/link_outcome.h"
 #include "driver/telephone_number.h"
@@ -17,11 +18,6 @@
 #include "settings/link_settings.h"
 
 namespace tavrino {
-
-// One link at a time in the session: a link that waited this long from its
-// request for the links before it gives up and names its number, so the agent
-// can search by hand while the caller is still there.
-inline constexpr std::uint32_t kTurnWaitLimitMs = 60000;
 
 // When the window has not been activated this long after it was shown, the
 // system did not let it take the foreground (the telephony software ran in the
@@ -41,10 +37,6 @@ inline constexpr std::uint32_t kStillInputMs = 1000;
 // time a link gives Tavrino to react to a press, so that it ends up in front
 // of the record.
 inline constexpr std::uint32_t kOtherLinkEndedAgainMs = kAfterMenuPressMs;
-
-// Refused: the line of links cannot be joined (full, or its shared objects
-// unusable); said at once, since waiting would not change it.
-enum class TurnResult { Granted, GaveUp, TimedOut, Refused };
 
 // What shows: the link window, its prompt and its messages.
 class LinkPromptView {
@@ -77,28 +69,6 @@ class LinkPromptView {
   // Asks the event loop to end: the program ends as soon as control returns
   // to the loop. Pending and later message boxes are dismissed at once.
   virtual void EndProgram() = 0;
-};
-
-// What runs: the turn in the session's line of links, and the link itself.
-class LinkRunner {
- public:
-  virtual ~LinkRunner() = default;
-
-  // Joins the line of links in the session and waits, keeping this window's
-  // events flowing, until this link's turn has come (Granted), `giveUp` says
-  // so (GaveUp: the launch is ending), `limitMs` passed (TimedOut), or the
-  // line refused it (Refused). Only Granted leaves the turn held.
-  virtual TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) = 0;
-  // Hands the turn to the next launch in line and tells the others' prompts.
-  virtual void ReleaseTurn() = 0;
-  // True when another launch's link holds the turn, or is about to take it;
-  // also when that cannot be told.
-  virtual bool AnotherLinkHoldsTurn() = 0;
-  // Runs the link; returns how it ended. May throw.
-  virtual LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) = 0;
-  // How long the keyboard and mouse have been still, anyone's; nullopt when
-  // the system cannot tell.
-  virtual std::optional<std::uint32_t> InputIdleMilliseconds() = 0;
 };
 
 // The countdown of the prompt for a WAIT_SEC value: nullopt means the prompt

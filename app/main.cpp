@@ -11,11 +11,11 @@
 #include "app/last_words.h"
 #include "app/launch.h"
 #include "app/launch_log.h"
-#include "app/link_runner.h"
-#include "app/link_turns.h"
 #include "app/link_window.h"
-#include "app/turn.h"
+#include "app/win32_link_runner.h"
 #include "driver/top_most_pin.h"
+#include "line/link_turns.h"
+#include "line/turn.h"
 #include "win32/clock.h"
 #include "win32/crash_guard.h"
 #include "win32/message_loop.h"
@@ -39,7 +39,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     turns.Line().WithLock([&windows](const LivenessFunction& liveness) { ReleaseStalePins(windows, liveness); });
     crashGuard.Install();
 
-    Turn turn(turns.Line(), clock, TranslateDialogKeys);
+    Turn turn(turns.Line(), clock, TranslateDialogKeys, kLinkWindowClass);
     LastWords lastWords(crashGuard, turn, launch, log, clock);
     Win32LinkRunner runner(turn, windows, log);
     ApplicationWindow application;

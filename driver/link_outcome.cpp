@@ -33,17 +33,6 @@ const char* MessageOf(LinkFailure failure) {
   return "";
 }
 
-const char* StepName(LinkStep step) {
-  switch (step) {
-    case LinkStep::None: return "";
-    case LinkStep::MenuButton: return kStepMenuButton;
-    case LinkStep::ClearButton: return kStepClearButton;
-    case LinkStep::TelField: return kStepTelField;
-    case LinkStep::SearchButton: return kStepSearchButton;
-  }
-  return "";
-}
-
 bool MessageMustStayOnTop(const LinkOutcome& outcome) {
   // A link that failed by itself may have left its unpin to a Tavrino that has
   // not done it yet.

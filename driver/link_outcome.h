@@ -8,11 +8,9 @@
 #include <functional>
 #include <string>
 
-namespace tavrino {
+#include "driver/link_step.h"
 
-// The four presses of the search-screen sequence, numbered as STOP_STEP names
-// them.
-enum class LinkStep : std::int32_t { None = 0, MenuButton = 1, ClearButton = 2, TelField = 3, SearchButton = 4 };
+namespace tavrino {
 
 enum class LinkFailure {
   NoTelNo,              // started without a number
@@ -67,9 +65,6 @@ bool MessageMustStayOnTop(const LinkOutcome& outcome);
 // The number as received, with each control character shown as <09> and so
 // on, so that a Tab or a line break inside it can be seen in a message.
 std::string VisibleNumber(const std::string& telNo);
-
-// The name the messages give a press ("検索ボタン" and so on).
-const char* StepName(LinkStep step);
 
 // Turns an 8-bit text as received (the system's code page) into UTF-8.
 using ToUtf8Function = std::function<std::string(const std::string&)>;

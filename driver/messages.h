@@ -17,7 +17,7 @@ inline constexpr char kMessageBackToMainMenu[] = "タヴリノのメインメニ
 // Messages of a link that stopped before it was done. Each says what to do and
 // names the caller who was not opened: {番号} is replaced by the number as
 // received (control characters shown as <09> and so on), {ボタン} by the name
-// of the press the link stopped before.
+// of the press the link stopped before (StepName, driver/link_step.h).
 inline constexpr char kTelNoPlaceholder[] = "{番号}";
 inline constexpr char kStepPlaceholder[] = "{ボタン}";
 inline constexpr char kMessageNumberRefused[] =
@@ -46,11 +46,5 @@ inline constexpr char kMessageLinkProblem[] =
     "連携中に問題が起きたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnRefused[] =
     "連携の順番待ちに加われないため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
-
-// The names of the four presses, as the messages name them.
-inline constexpr char kStepMenuButton[] = "メインメニューのボタン";
-inline constexpr char kStepClearButton[] = "クリアボタン";
-inline constexpr char kStepTelField[] = "電話番号欄";
-inline constexpr char kStepSearchButton[] = "検索ボタン";
 
 }  // namespace tavrino

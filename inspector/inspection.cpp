@@ -56,10 +56,10 @@ void WalkTree(WindowQueries& system, WindowHandle parent, const WindowRect& pare
 
 // `screen` is where the driver would click; the frame is read once more here
 // only to show the offset's origin.
-ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, WindowHandle mdi, ClickPointId id,
+ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, WindowHandle mdi, LinkStep step,
                            const WindowInfo& expected, Point offset, Point screen) {
   ClickPointCheck check;
-  check.Id = id;
+  check.Step = step;
   check.Offset = offset;
   check.Expected = expected;
   check.Base = expected.Rect.value_or(WindowRect{});
@@ -163,7 +163,7 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
     result.Menu = Describe(system, menu, WindowPlace::MdiChild);
     if (const auto point = MenuButtonPoint(windows, menu, settings)) {
       result.Points.push_back(
-          CheckPoint(system, main, mdi, ClickPointId::MenuButton, *result.Menu, settings.MenuButtonPos, *point));
+          CheckPoint(system, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos, *point));
     }
   }
 
@@ -183,11 +183,11 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   }
   result.Search = Describe(system, search, WindowPlace::MdiChild);
   if (const auto points = SearchScreenClickPoints(windows, search, settings)) {
-    result.Points.push_back(CheckPoint(system, main, mdi, ClickPointId::ClearButton, *result.Search,
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
                                        settings.ClearButtonPos, points->ClearButton));
     result.Points.push_back(
-        CheckPoint(system, main, mdi, ClickPointId::TelField, *result.Search, settings.TelPos, points->Tel));
-    result.Points.push_back(CheckPoint(system, main, mdi, ClickPointId::SearchButton, *result.Search,
+        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel));
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
                                        settings.FindButtonPos, points->FindButton));
   }
   return result;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/link_outcome.h"
+#include "driver/link_step.h"
 #include "driver/window_system.h"
 #include "inspector/window_text.h"
 #include "settings/link_settings.h"
@@ -53,8 +54,6 @@ struct TreeEntry {
   bool Visible = true;
 };
 
-enum class ClickPointId { MenuButton = 1, ClearButton, TelField, SearchButton };
-
 enum class PointVerdict {
   Hit,          // the expected window or one of its children is there
   Elsewhere,    // another window of Tavrino, or nothing of Tavrino
@@ -62,7 +61,7 @@ enum class PointVerdict {
 };
 
 struct ClickPointCheck {
-  ClickPointId Id = ClickPointId::MenuButton;
+  LinkStep Step = LinkStep::MenuButton;
   Point Offset;
   WindowRect Base;   // the outer frame the offset is added to
   Point Screen;

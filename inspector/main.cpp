@@ -66,11 +66,10 @@ bool FileExists(const std::string& utf8Path) {
 }
 
 std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
-  static const wchar_t* const kLabels[] = {L"", L"1 メニュー", L"2 クリア", L"3 電話番号", L"4 検索"};
   std::vector<OverlayMarker> markers;
   for (const auto& point : inspection.Points) {
     markers.push_back(
-        {kLabels[static_cast<int>(point.Id)], point.Screen.X, point.Screen.Y, point.Verdict == PointVerdict::Hit});
+        {Utf8ToWide(NumberedStepName(point.Step)), point.Screen.X, point.Screen.Y, point.Verdict == PointVerdict::Hit});
   }
   return markers;
 }

@@ -10,7 +10,7 @@ namespace tavrino {
 inline constexpr wchar_t kOverlayClassName[] = L"TavrinoLinkCheckMarkers";
 
 struct OverlayMarker {
-  std::wstring Label;  // "1 メニュー" and so on
+  std::wstring Label;  // "2 クリアボタン" and so on (NumberedStepName)
   std::int32_t X = 0;  // screen coordinates
   std::int32_t Y = 0;
   bool Hit = true;     // drawn green when it lands in its window, red when not

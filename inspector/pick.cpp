@@ -33,23 +33,6 @@ WindowHandle MdiChildHolding(WindowQueries& windows, WindowHandle window, Window
 
 void AddLine(std::string& text, const std::string& line) { text += line + "\n"; }
 
-const char* StepName(ClickPointId id) {
-  switch (id) {
-    case ClickPointId::MenuButton:
-      return kStepMenuButton;
-    case ClickPointId::ClearButton:
-      return kStepClearButton;
-    case ClickPointId::TelField:
-      return kStepTelField;
-    case ClickPointId::SearchButton:
-      return kStepSearchButton;
-  }
-  return "";
-}
-
-// "2 クリアボタン": the number is the one the inspector's marks and STOP_STEP use.
-std::string NumberedStep(ClickPointId id) { return std::to_string(static_cast<int>(id)) + " " + StepName(id); }
-
 std::string PositionLines(const char* key, Point p) {
   return std::string(key) + "_X=" + Number(p.X) + "\n" + key + "_Y=" + Number(p.Y) + "\n";
 }
@@ -170,8 +153,8 @@ Calibration::Calibration(const LinkSettings& settings) {
 }
 
 std::string Calibration::Prompt() const {
-  const bool onSearchScreen = m_next != ClickPointId::MenuButton;
-  return "  次は「" + NumberedStep(m_next) + "」" +
+  const bool onSearchScreen = m_next != LinkStep::MenuButton;
+  return "  次は「" + NumberedStepName(m_next) + "」" +
          (onSearchScreen ? "(検索画面)" : "(メインメニューの、検索画面を開くボタン)") + " を指して " + kPickKeyName +
          " キーを押します。\n";
 }
@@ -179,8 +162,8 @@ std::string Calibration::Prompt() const {
 std::string Calibration::Take(const Pick& pick, const ToUtf8Function& toUtf8) {
   std::string refusal;
   if (!pick.MdiChild || !pick.Offset) {
-    refusal = "  この記録は「" + NumberedStep(m_next) + "」には使えません。\n";
-  } else if (m_next == ClickPointId::MenuButton) {
+    refusal = "  この記録は「" + NumberedStepName(m_next) + "」には使えません。\n";
+  } else if (m_next == LinkStep::MenuButton) {
     if (pick.Role == PickRole::SearchScreen) {
       refusal = "  設定で見つかる検索画面です。まずメインメニューの、検索画面を開くボタンを指してください。\n";
     }
@@ -189,7 +172,7 @@ std::string Calibration::Take(const Pick& pick, const ToUtf8Function& toUtf8) {
   } else if (pick.MdiChild->Handle == m_menu) {
     refusal = "  記録したメインメニューの上です。メインメニューのボタンで検索画面を開き、検索画面の" +
               std::string(StepName(m_next)) + "を指してください。\n";
-  } else if (m_next != ClickPointId::ClearButton && pick.MdiChild->Handle != m_search) {
+  } else if (m_next != LinkStep::ClearButton && pick.MdiChild->Handle != m_search) {
     refusal = "  クリアボタンを記録した検索画面とは別の子ウィンドウです。同じ検索画面の" +
               std::string(StepName(m_next)) + "を指してください。\n";
   }
@@ -198,12 +181,12 @@ std::string Calibration::Take(const Pick& pick, const ToUtf8Function& toUtf8) {
 }
 
 std::string Calibration::Record(const Pick& pick, const ToUtf8Function& toUtf8) {
-  const ClickPointId step = m_next;
+  const LinkStep step = m_next;
   const WindowInfo& child = *pick.MdiChild;
   const Point offset = *pick.Offset;
   std::string lines;
   switch (step) {
-    case ClickPointId::MenuButton:
+    case LinkStep::MenuButton:
       m_main = pick.TopLevel->Handle;
       m_menu = child.Handle;
       m_result.MainClass = pick.TopLevel->ClassName;
@@ -213,38 +196,40 @@ std::string Calibration::Record(const Pick& pick, const ToUtf8Function& toUtf8) 
       m_result.MenuButtonPos = offset;
       lines = SettingsLine("MENU_CLASS", child.ClassName, toUtf8) + "\n" +
               SettingsLine("MENU_CAPTION", child.Caption, toUtf8) + "\n" + PositionLines("MENU_BUTTON_POS", offset);
-      m_next = ClickPointId::ClearButton;
+      m_next = LinkStep::ClearButton;
       break;
-    case ClickPointId::ClearButton:
+    case LinkStep::ClearButton:
       m_search = child.Handle;
       m_result.FindClass = child.ClassName;
       m_result.FindCaption = child.Caption;
       m_result.ClearButtonPos = offset;
       lines = SettingsLine("FIND_CLASS", child.ClassName, toUtf8) + "\n" +
               SettingsLine("FIND_CAPTION", child.Caption, toUtf8) + "\n" + PositionLines("CLEAR_BUTTON_POS", offset);
-      m_next = ClickPointId::TelField;
+      m_next = LinkStep::TelField;
       break;
-    case ClickPointId::TelField:
+    case LinkStep::TelField:
       m_result.TelPos = offset;
       lines = PositionLines("TEL_POS", offset);
-      m_next = ClickPointId::SearchButton;
+      m_next = LinkStep::SearchButton;
       break;
-    case ClickPointId::SearchButton:
+    case LinkStep::SearchButton:
       m_result.FindButtonPos = offset;
       lines = PositionLines("FIND_BUTTON_POS", offset);
-      m_next = ClickPointId::MenuButton;
+      m_next = LinkStep::MenuButton;
+      break;
+    case LinkStep::None:  // never the next press
       break;
   }
-  std::string text = "  「" + NumberedStep(step) + "」として記録しました。設定ファイルの行:\n" +
+  std::string text = "  「" + NumberedStepName(step) + "」として記録しました。設定ファイルの行:\n" +
                      Indented(lines, "    ");
-  if (step != ClickPointId::SearchButton) return text + Prompt();
+  if (step != LinkStep::SearchButton) return text + Prompt();
   text +=
       "\n■ [COMMON] セクションの全体 (記録した 4 つの位置から)\n"
       "  設定ファイルの [COMMON] の見出しから次のセクションの前までを、次の行で置き換えます。\n"
       "  古い行の下に貼り付けても使われません (同じキーが二度あると最初の行だけが使われます)。\n"
       "  [CHECK] と [LOG] のセクションはそのまま残します。\n\n" +
       CommonSection(m_result, toUtf8) + "\n";
-  return text + "  もう一度記録するときは、「" + NumberedStep(ClickPointId::MenuButton) + "」から指します。\n";
+  return text + "  もう一度記録するときは、「" + NumberedStepName(LinkStep::MenuButton) + "」から指します。\n";
 }
 
 std::string CommonSection(const LinkSettings& s, const ToUtf8Function& toUtf8) {

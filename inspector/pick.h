@@ -56,9 +56,9 @@ class Calibration {
   explicit Calibration(const LinkSettings& settings);
 
   // The point the next pick is taken as.
-  ClickPointId Next() const { return m_next; }
+  LinkStep Next() const { return m_next; }
   // True when some points of the round are recorded and others are not.
-  bool InProgress() const { return m_next != ClickPointId::MenuButton; }
+  bool InProgress() const { return m_next != LinkStep::MenuButton; }
 
   // Takes `pick` as the point Next() names when it can stand for it and
   // prints its settings lines, then what to point at next; otherwise says why
@@ -72,7 +72,7 @@ class Calibration {
   std::string Record(const Pick& pick, const ToUtf8Function& toUtf8);
 
   LinkSettings m_result;
-  ClickPointId m_next = ClickPointId::MenuButton;
+  LinkStep m_next = LinkStep::MenuButton;
   WindowHandle m_main = kNoWindow;
   WindowHandle m_menu = kNoWindow;
   WindowHandle m_search = kNoWindow;

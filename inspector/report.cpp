@@ -47,20 +47,6 @@ class Writer {
   std::string m_text;
 };
 
-const char* PointName(ClickPointId id) {
-  switch (id) {
-    case ClickPointId::MenuButton:
-      return "1 メニュー";
-    case ClickPointId::ClearButton:
-      return "2 クリア";
-    case ClickPointId::TelField:
-      return "3 電話番号";
-    case ClickPointId::SearchButton:
-      return "4 検索";
-  }
-  return "";
-}
-
 void FailureLines(Writer& out, LinkFailure failure) {
   out.Line(std::string("      TavrinoLink のメッセージ: 「") + MessageOf(failure) + "」");
 }
@@ -204,8 +190,8 @@ void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   out.Line();
   out.Line("■ クリック位置 (画面座標 = ウィンドウの外枠の左上 + 設定のオフセット)");
   for (const auto& p : in.Points) {
-    const char* base = p.Id == ClickPointId::MenuButton ? "メインメニュー" : "検索画面";
-    out.Line(std::string("  ") + PointName(p.Id) + ": 画面 " + PointText(p.Screen) + " = " + base + "の左上 " +
+    const char* base = p.Step == LinkStep::MenuButton ? "メインメニュー" : "検索画面";
+    out.Line(std::string("  ") + NumberedStepName(p.Step) + ": 画面 " + PointText(p.Screen) + " = " + base + "の左上 " +
              PointText({p.Base.Left, p.Base.Top}) + " + オフセット " + PointText(p.Offset));
     switch (p.Verdict) {
       case PointVerdict::Hit:
@@ -226,7 +212,7 @@ void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
         out.Line("    NG  どの画面の上にもありません。");
         break;
     }
-    if (p.Id == ClickPointId::TelField) FieldCheckLine(out, s, p);
+    if (p.Step == LinkStep::TelField) FieldCheckLine(out, s, p);
     if (p.CoveredBy && !p.CoverIsTopMost) {
       out.Line("    情報  今は別のウィンドウ " + out.Window(*p.CoveredBy) +
                " が手前にあります。TavrinoLink はタヴリノを最前面にしてからクリックします。");
@@ -240,8 +226,8 @@ void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
       const auto& b = in.Points[j];
       if (a.Verdict == PointVerdict::Hit && b.Verdict == PointVerdict::Hit && a.InTarget.Handle == b.InTarget.Handle &&
           a.InTarget.Handle != a.Expected.Handle) {
-        out.Line(std::string("  注意  ") + PointName(a.Id) + " と " + PointName(b.Id) + " が同じ部品 " +
-                 out.Window(a.InTarget) + " に当たります。");
+        out.Line(std::string("  注意  ") + NumberedStepName(a.Step) + " と " + NumberedStepName(b.Step) +
+                 " が同じ部品 " + out.Window(a.InTarget) + " に当たります。");
       }
     }
   }
@@ -271,8 +257,8 @@ void PreflightSection(Writer& out, const Inspection& in) {
   if (!c.TargetResponding) line("警告  タヴリノが応答していません。");
   for (const auto& p : in.Points) {
     if (p.CoveredBy && p.CoverIsTopMost) {
-      line(std::string("警告  最前面のウィンドウ ") + out.Window(*p.CoveredBy) + " がクリック位置 " + PointName(p.Id) +
-           " を覆っています。");
+      line(std::string("警告  最前面のウィンドウ ") + out.Window(*p.CoveredBy) + " がクリック位置 " +
+           NumberedStepName(p.Step) + " を覆っています。");
     }
   }
   if (c.MainHidden) line("情報  メインウィンドウは表示されていません。TavrinoLink は表示されるまで約 5 秒待ちます。");

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "win32/win32_window_system.h"
+#include "win32/pin_mark.h"
 
 namespace tavrino {
 namespace {

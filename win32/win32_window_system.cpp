@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win32/handles.h"
+#include "win32/pin_mark.h"
 #include "win32/session_objects.h"
 
 namespace tavrino {

@@ -17,12 +17,6 @@
 
 namespace tavrino {
 
-// The names of the two properties that mark a pinned window with the launch
-// that pinned it: its process id and its start. Versioned like the shared
-// objects whose names the mark leads to.
-inline constexpr wchar_t kPinMarkProperty[] = L"TavrinoLink.2.Pin";
-inline constexpr wchar_t kPinMarkStartProperty[] = L"TavrinoLink.2.PinStart";
-
 // The read-only half: all the inspector gets.
 class Win32WindowQueries : public virtual WindowQueries {
  public:

@@ -132,10 +132,10 @@ class InspectorTest(unittest.TestCase):
         menu_rect, search_rect = self.rect(menu), self.rect(search)
         points = self.section(report, "クリック位置")
         expected = [
-            ("1 メニュー", menu_rect, (154, 107), "メインメニューの子", self.find("Button", "顧客検索(&S)", menu)),
-            ("2 クリア", search_rect, (79, 151), "検索画面の子", self.find("Button", "クリア(&C)", search)),
-            ("3 電話番号", search_rect, (244, 56), "検索画面の子", self.find("Edit", "-", search)),
-            ("4 検索", search_rect, (209, 151), "検索画面の子", self.find("Button", "検索(&F)", search)),
+            ("1 メインメニューのボタン", menu_rect, (154, 107), "メインメニューの子", self.find("Button", "顧客検索(&S)", menu)),
+            ("2 クリアボタン", search_rect, (79, 151), "検索画面の子", self.find("Button", "クリア(&C)", search)),
+            ("3 電話番号欄", search_rect, (244, 56), "検索画面の子", self.find("Edit", "-", search)),
+            ("4 検索ボタン", search_rect, (209, 151), "検索画面の子", self.find("Button", "検索(&F)", search)),
         ]
         for label, frame, (dx, dy), where, control in expected:
             with self.subTest(point=label):
@@ -181,9 +181,9 @@ class InspectorTest(unittest.TestCase):
         cases = [
             # The telephone field's offset lands beside the search window, on
             # the main window's grey MDI area.
-            ("telephone field outside the search window", {"TEL_POS_X": "600"}, "3 電話番号",
+            ("telephone field outside the search window", {"TEL_POS_X": "600"}, "3 電話番号欄",
              "NG  タヴリノのウィンドウの外です。|NG  検索画面の外の "),
-            ("menu button off every screen", {"MENU_BUTTON_POS_X": "5000"}, "1 メニュー",
+            ("menu button off every screen", {"MENU_BUTTON_POS_X": "5000"}, "1 メインメニューのボタン",
              "NG  どの画面の上にもありません。"),
         ]
         self.start_demo("--open-search")
@@ -205,15 +205,15 @@ class InspectorTest(unittest.TestCase):
         search = self.find("TfrmCustomerSearch", "顧客検索", self.find("MDIClient", "-", self.main))
         edit = self.find("Edit", "-", search)
         self.assertEqual(code, 0, report)
-        self.assertIn("  注意  3 電話番号 と 4 検索 が同じ部品 %s " % hexh(edit), report)
+        self.assertIn("  注意  3 電話番号欄 と 4 検索ボタン が同じ部品 %s " % hexh(edit), report)
 
     def test_search_screen_not_yet_open_is_left_unchecked(self):
         self.start_demo()
         code, report = self.inspect("--no-overlay", self.settings("case.ini"))
         self.assertEqual(code, 3, report)
         self.assertIn("検索画面はまだ開いていません。", report)
-        self.assertIn("  1 メニュー: 画面", report)
-        self.assertNotIn("  2 クリア: 画面", report)
+        self.assertIn("  1 メインメニューのボタン: 画面", report)
+        self.assertNotIn("  2 クリアボタン: 画面", report)
 
     def test_markers_are_shown_for_their_time_then_gone(self):
         self.start_demo("--open-search")
@@ -287,7 +287,7 @@ class InspectorTest(unittest.TestCase):
         self.assertIn('%s  クラス "Edit"  テキスト 5 文字' % hexh(edits[1]["hwnd"]), tree)
         self.assertIn('クラス "Button"  キャプション "検索(&F)"', tree)
         self.assertIn('クラス "Static"  テキスト 4 文字', tree)  # 電話番号, a label
-        self.assertRegex(report, r"3 電話番号: .*\n    OK  検索画面の子 %s  クラス \"Edit\"  テキスト 10 文字 に当たります。"
+        self.assertRegex(report, r"3 電話番号欄: .*\n    OK  検索画面の子 %s  クラス \"Edit\"  テキスト 10 文字 に当たります。"
                          % hexh(edits[0]["hwnd"]))
         # The caption of an MDI child is what MENU_CAPTION and FIND_CAPTION are
         # copied from, so it is shown, even where Tavrino puts the name in it.

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <set>
 
-#include "app/turn_queue.h"
+#include "line/turn_queue.h"
 
 namespace {
 

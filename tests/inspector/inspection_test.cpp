@@ -27,16 +27,16 @@ TEST_F(InspectionTest, CorrectSettingsFindEveryWindowAndEveryPointHitsItsControl
 
   ASSERT_EQ(result.Points.size(), 4u);
   const struct {
-    ClickPointId id;
+    LinkStep id;
     Point screen;
     WindowHandle control;
-  } expected[] = {{ClickPointId::MenuButton, {160, 165}, menuButton},
-                  {ClickPointId::ClearButton, {460, 150}, clearButton},
-                  {ClickPointId::TelField, {470, 210}, telField},
-                  {ClickPointId::SearchButton, {680, 210}, findButton}};
+  } expected[] = {{LinkStep::MenuButton, {160, 165}, menuButton},
+                  {LinkStep::ClearButton, {460, 150}, clearButton},
+                  {LinkStep::TelField, {470, 210}, telField},
+                  {LinkStep::SearchButton, {680, 210}, findButton}};
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(static_cast<int>(expected[i].id));
-    EXPECT_EQ(result.Points[i].Id, expected[i].id);
+    EXPECT_EQ(result.Points[i].Step, expected[i].id);
     EXPECT_EQ(result.Points[i].Screen, expected[i].screen);
     EXPECT_EQ(result.Points[i].InTarget.Handle, expected[i].control);
     EXPECT_EQ(result.Points[i].Verdict, PointVerdict::Hit);
@@ -175,7 +175,7 @@ TEST_F(InspectionTest, TwoCountedWindowsSkipTheMenuStep) {
   EXPECT_EQ(result.MenuCount, 2);
   EXPECT_FALSE(result.MenuLookedUp);
   ASSERT_EQ(result.Points.size(), 3u);
-  EXPECT_EQ(result.Points[0].Id, ClickPointId::ClearButton);
+  EXPECT_EQ(result.Points[0].Step, LinkStep::ClearButton);
   EXPECT_EQ(ExitCodeOf(result), 0);
 }
 
@@ -183,18 +183,30 @@ TEST_F(InspectionTest, PointsThatMissAreFlagged) {
   const struct Case {
     const char* name;
     std::function<void(LinkSettings&)> arrange;
-    ClickPointId point;
+    LinkStep point;
     PointVerdict verdict;
     const char* inReport;
   } cases[] = {
-      {"telephone offset lands on the menu", [](LinkSettings& s) { s.TelPos = {-250, 50}; }, ClickPointId::TelField,
-       PointVerdict::Elsewhere, "NG  検索画面の外の"},
-      {"search offset beyond the main window", [](LinkSettings& s) { s.FindButtonPos = {600, 100}; },
-       ClickPointId::SearchButton, PointVerdict::Elsewhere, "NG  タヴリノのウィンドウの外です。"},
-      {"menu offset off every screen", [](LinkSettings& s) { s.MenuButtonPos = {5000, 0}; }, ClickPointId::MenuButton,
-       PointVerdict::OffScreen, "NG  どの画面の上にもありません。"},
-      {"negative offset off every screen", [](LinkSettings& s) { s.ClearButtonPos = {-1000, -1000}; },
-       ClickPointId::ClearButton, PointVerdict::OffScreen, "NG  どの画面の上にもありません。"},
+      {"telephone offset lands on the menu",
+       [](LinkSettings& s) {
+         s.TelPos = {-250, 50};
+       },
+       LinkStep::TelField, PointVerdict::Elsewhere, "NG  検索画面の外の"},
+      {"search offset beyond the main window",
+       [](LinkSettings& s) {
+         s.FindButtonPos = {600, 100};
+       },
+       LinkStep::SearchButton, PointVerdict::Elsewhere, "NG  タヴリノのウィンドウの外です。"},
+      {"menu offset off every screen",
+       [](LinkSettings& s) {
+         s.MenuButtonPos = {5000, 0};
+       },
+       LinkStep::MenuButton, PointVerdict::OffScreen, "NG  どの画面の上にもありません。"},
+      {"negative offset off every screen",
+       [](LinkSettings& s) {
+         s.ClearButtonPos = {-1000, -1000};
+       },
+       LinkStep::ClearButton, PointVerdict::OffScreen, "NG  どの画面の上にもありません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,7 +248,7 @@ TEST_F(InspectionTest, TwoPointsOnOneControlArePointedOut) {
   settings.FindButtonPos = settings.TelPos;
   const Inspection result = Inspected();
   EXPECT_EQ(ExitCodeOf(result), 0);
-  EXPECT_NE(Report(result).find("注意  3 電話番号 と 4 検索 が同じ部品 0x00000007"), std::string::npos);
+  EXPECT_NE(Report(result).find("注意  3 電話番号欄 と 4 検索ボタン が同じ部品 0x00000007"), std::string::npos);
 
   settings.FindButtonPos = {260, 100};
   EXPECT_EQ(Report(Inspected()).find("注意"), std::string::npos);

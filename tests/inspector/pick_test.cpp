@@ -197,7 +197,7 @@ TEST(Calibration, EachPickPrintsTheLinesOfThePointItIsAskedForOnly) {
     EXPECT_NE(text.find(pick.next), std::string::npos) << text;
     for (const char* line : pick.notShown) EXPECT_EQ(text.find(line), std::string::npos) << line << "\n" << text;
   }
-  EXPECT_EQ(calibration.Next(), ClickPointId::MenuButton);
+  EXPECT_EQ(calibration.Next(), LinkStep::MenuButton);
 }
 
 // The section replaces the old one in a file that already holds other values
@@ -249,25 +249,22 @@ TEST(Calibration, RefusesAPickThatCannotStandForThePointAndAsksForItAgain) {
     const char* name;
     Point at;
     const char* said;
-    ClickPointId next;
+    LinkStep next;
   } steps[] = {
-      {"the bare MDI area",
-       {600, 600},
-       "この記録は「1 メインメニューのボタン」には使えません。",
-       ClickPointId::MenuButton},
+      {"the bare MDI area", {600, 600}, "この記録は「1 メインメニューのボタン」には使えません。", LinkStep::MenuButton},
       {"the search screen first", kTelAt, "まずメインメニューの、検索画面を開くボタンを指してください。",
-       ClickPointId::MenuButton},
-      {"the menu's button", kMenuButtonAt, "として記録しました。", ClickPointId::ClearButton},
-      {"the menu again", {300, 300}, "記録したメインメニューの上です。", ClickPointId::ClearButton},
+       LinkStep::MenuButton},
+      {"the menu's button", kMenuButtonAt, "として記録しました。", LinkStep::ClearButton},
+      {"the menu again", {300, 300}, "記録したメインメニューの上です。", LinkStep::ClearButton},
       {"another program's search screen",
        {300, 800},
        "記録したメインメニューとは別のプログラムのウィンドウです。",
-       ClickPointId::ClearButton},
-      {"the clear button", kClearAt, "として記録しました。", ClickPointId::TelField},
+       LinkStep::ClearButton},
+      {"the clear button", kClearAt, "として記録しました。", LinkStep::TelField},
       {"the menu where the telephone field is asked for",
        {300, 300},
        "検索画面の電話番号欄を指してください。",
-       ClickPointId::TelField},
+       LinkStep::TelField},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/link_turns.h"
+#include "line/link_turns.h"
 #include "driver/link_checks.h"
 #include "driver/top_most_pin.h"
 #include "win32/win32_window_system.h"

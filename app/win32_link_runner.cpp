@@ -1,4 +1,4 @@
-#include "app/link_runner.h"
+#include "app/win32_link_runner.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "app/turn_line.h"
+#include "line/turn_line.h"
 #include "win32/handles.h"
 #include "win32/session_objects.h"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/turn_queue.h"
 #include "driver/launch_id.h"
+#include "line/turn_queue.h"
 
 namespace tavrino {
 

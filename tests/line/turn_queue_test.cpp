@@ -1,4 +1,4 @@
-#include "app/turn_queue.h"
+#include "line/turn_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/turn_line.h"
+#include "line/turn_line.h"
 
 namespace tavrino {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/link_window_logic.h"
-#include "app/turn_line.h"
 #include "driver/clock.h"
+#include "line/turn_line.h"
+#include "line/turn_result.h"
 #include "win32/message_loop.h"
 
 namespace tavrino {
@@ -25,9 +25,10 @@ UINT LinkEndedMessage();
 
 class Turn {
  public:
-  // `filter` is the event loop's, so the prompt's keys act while the link waits.
-  Turn(TurnLine& turns, Clock& clock, MessageFilter filter)
-      : m_turns(turns), m_clock(clock), m_filter(std::move(filter)) {}
+  // `filter` is the event loop's, so the prompt's keys act while the link
+  // waits; `toldClass` is the class of the windows told when a link ends.
+  Turn(TurnLine& turns, Clock& clock, MessageFilter filter, const wchar_t* toldClass)
+      : m_turns(turns), m_clock(clock), m_filter(std::move(filter)), m_toldClass(toldClass) {}
   Turn(const Turn&) = delete;
   Turn& operator=(const Turn&) = delete;
 
@@ -46,6 +47,7 @@ class Turn {
   TurnLine& m_turns;
   Clock& m_clock;
   MessageFilter m_filter;
+  const wchar_t* m_toldClass;
   std::int64_t m_requested = 0;
 };
 

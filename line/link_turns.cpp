@@ -1,4 +1,4 @@
-#include "app/link_turns.h"
+#include "line/link_turns.h"
 
 #include <string>
 

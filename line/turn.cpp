@@ -1,10 +1,15 @@
-#include "app/turn.h"
+#include "line/turn.h"
 
 #include <algorithm>
 
-#include "app/link_window.h"
-
 namespace tavrino {
+namespace {
+
+// Release tells at most this many windows: windows that come and go while it
+// looks could otherwise lead it round; a session holds a few link windows.
+constexpr int kMaxToldWindows = 1000;
+
+}  // namespace
 
 UINT LinkEndedMessage() {
   static const UINT message = RegisterWindowMessageW(L"TavrinoLink.LinkEnded");
@@ -40,10 +45,9 @@ void Turn::Release() {
   m_turns.Leave();
   // Only the link windows are asked about: a look at every top-level window
   // costs the end of each link a call to the window system per window.
-  // Bounded, as windows that come and go meanwhile could lead it round.
   HWND window = nullptr;
-  for (int count = 0; count < 1000; ++count) {
-    window = FindWindowExW(nullptr, window, kLinkWindowClass, nullptr);
+  for (int count = 0; count < kMaxToldWindows; ++count) {
+    window = FindWindowExW(nullptr, window, m_toldClass, nullptr);
     if (!window) break;
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);

@@ -1,0 +1,43 @@
+#pragma once
+
+// What runs for the link window on the real desktop: the turn, and the link
+// itself on the real window system.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/launch_log.h"
+#include "app/link_runner.h"
+#include "line/turn.h"
+#include "win32/win32_window_system.h"
+
+namespace tavrino {
+
+class Win32LinkRunner final : public LinkRunner {
+ public:
+  Win32LinkRunner(Turn& turn, Win32WindowSystem& windows, LaunchLog& log)
+      : m_turn(turn), m_windows(windows), m_log(log) {}
+  Win32LinkRunner(const Win32LinkRunner&) = delete;
+  Win32LinkRunner& operator=(const Win32LinkRunner&) = delete;
+
+  TurnResult WaitForTurn(std::uint32_t limitMs, const std::function<bool()>& giveUp) override {
+    return m_turn.WaitFor(limitMs, giveUp);
+  }
+  void ReleaseTurn() override { m_turn.Release(); }
+  bool AnotherLinkHoldsTurn() override { return m_turn.AnotherHolds(); }
+  LinkOutcome RunLink(const LinkSettings& settings, const std::string& telNo) override;
+  std::optional<std::uint32_t> InputIdleMilliseconds() override {
+    const auto last = m_windows.LastInputTick();
+    if (!last) return std::nullopt;
+    return m_windows.TickCount() - *last;
+  }
+
+ private:
+  Turn& m_turn;
+  Win32WindowSystem& m_windows;
+  LaunchLog& m_log;
+};
+
+}  // namespace tavrino
