@@ -114,7 +114,7 @@ fi
 # East Asian line breaks: a line break of the source between two Japanese
 # characters is no blank on the page.
 html() {
-  pandoc --from gfm+east_asian_line_breaks --to html5 --standalone --self-contained --resource-path docs/ja \
+  pandoc --from gfm+east_asian_line_breaks --to html5 --wrap=none --standalone --self-contained --resource-path docs/ja \
     --metadata pagetitle="$(sed -n '1s/^# //p' "$1")" --metadata bodyclass="$3" \
     --template docs/ja/guide-template.html "$1" |
     sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' | { printf '\xEF\xBB\xBF'; cat; } >"$2"

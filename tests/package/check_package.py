@@ -12,6 +12,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import urllib.parse
 import zipfile
@@ -57,6 +58,12 @@ EXTRA_IMPORTS = {"TavrinoLink.exe": {"comctl32.dll"}, "TavrinoLinkCheck.exe": se
 # call that gdi32 has itself, winmm for the timer resolution (now loaded at
 # run time from the system folder).
 FORMERLY_IMPORTED = {"msimg32.dll", "winmm.dll"}
+
+# Japanese characters (kana, kanji, full-width forms): between two of them a
+# blank shows as a gap in the text.
+JAPANESE_CHARACTER = r"[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]"
+# The browser the handout is printed with, as an agent's PC prints it.
+BROWSERS = ["chromium", "chromium-browser", "google-chrome"]
 
 SOURCE = BUILD = VERSION = WORK = None
 
@@ -128,6 +135,39 @@ class ReleasePackage(unittest.TestCase):
                 for target in re.findall(r'href="#([^"]+)"', text):
                     self.assertIn(urllib.parse.unquote(html.unescape(target)), ids, "a link to nowhere")
                 self.assertIn("TavrinoLink " + VERSION, text)
+
+    def test_pages_show_no_blank_where_the_source_breaks_a_line(self):
+        # The Markdown breaks its lines anywhere; in Japanese a line break
+        # between two characters is no word space, and the page must not
+        # show one. Only the blanks the source itself has may appear.
+        pair = "(%s)[ \\t\\r\\n]+(%s)" % (JAPANESE_CHARACTER, JAPANESE_CHARACTER)
+        for page, source in PAGES.items():
+            with self.subTest(page=page):
+                text = self.entry(page).decode("utf-8-sig")
+                text = re.sub(r"<pre.*?</pre>", "\0", text, flags=re.S)
+                text = html.unescape(re.sub(r"<[^>]+>", "\0", text))
+                with open(os.path.join(SOURCE, "docs", "ja", source), encoding="utf-8") as f:
+                    blanks = set(re.findall(pair.replace("[ \\t\\r\\n]", "[ \\t]"), f.read()))
+                stray = ["".join(p) for p in re.findall(pair, text) if p not in blanks]
+                self.assertEqual(stray, [], "a blank the source does not have")
+
+    def test_handout_prints_on_one_a4_page(self):
+        browser = next((shutil.which(b) for b in BROWSERS if shutil.which(b)), None)
+        self.assertTrue(browser and shutil.which("pdfinfo"),
+                        "chromium and pdfinfo are needed (scripts/setup.sh installs them)")
+        folder = tempfile.mkdtemp(prefix="tavrino-print-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        page = os.path.join(folder, "agent-handout.html")
+        with open(page, "wb") as f:
+            f.write(self.entry("docs/agent-handout.html"))
+        pdf = os.path.join(folder, "agent-handout.pdf")
+        subprocess.run([browser, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
+                        "--user-data-dir=" + os.path.join(folder, "profile"), "--print-to-pdf=" + pdf,
+                        "file://" + page], capture_output=True, timeout=120)
+        self.assertTrue(os.path.isfile(pdf), "the browser printed nothing")
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertRegex(info, r"Page size:\s+59\d(\.\d+)? x 84\d(\.\d+)? pts \(A4\)")
+        self.assertRegex(info, r"Pages:\s+1\n", "the one-page handout prints on more pages")
 
     def test_files_are_the_built_and_committed_ones(self):
         sample = os.path.join(SOURCE, "TavrinoLink.sample.ini")
