@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/telephone_number.h"
+#include "driver/withheld_number.h"
 #include "log/command_line.h"
 #include "win32/text.h"
 
@@ -38,7 +39,11 @@ Launch GatherLaunch(Clock& clock) {
     launch.Settings = LoadSettingsFile(launch.SettingsPath, &launch.Keys);
     launch.Log = LoadLogSettingsFile(launch.SettingsPath, &launch.Keys);
     launch.Number = LoadNumberSettingsFile(launch.SettingsPath, &launch.Keys);
+    launch.Messages = LoadMessageSettingsFile(launch.SettingsPath, &launch.Keys);
   }
+
+  launch.Withheld = IsWithheldNumber(launch.Argument, launch.Number);
+  if (launch.Withheld) return launch;
 
   const std::optional<std::string> telNo = ExtractTelNo(launch.Argument, launch.Number);
   launch.TelNo = telNo.value_or(std::string());

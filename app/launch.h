@@ -25,12 +25,16 @@ struct Launch {
   // Argument 1 is no telephone number (a path, "Anonymous"): refused before
   // the prompt, the turn or Tavrino.
   bool NumberRefused = false;
+  // Argument 1 is a withheld caller's word ("Anonymous", "非通知"): the launch
+  // ends at once, without a box and without touching anything.
+  bool Withheld = false;
   // The settings file beside the program, UTF-8; "" when the program's own
   // path could not be read, and the settings are then the defaults.
   std::string SettingsPath;
   LinkSettings Settings;
   LogSettings Log;
   NumberSettings Number;
+  MessageSettings Messages;
   // Every key read, for the log.
   SettingsReport Keys;
   LocalTime StartTime;

@@ -20,6 +20,7 @@ LaunchLog::LaunchLog(const Launch& launch)
   m_input.Argument = launch.Argument;
   m_input.TelNo = launch.TelNo;
   m_input.NumberRefused = launch.NumberRefused;
+  m_input.Withheld = launch.Withheld;
   m_input.FullNumber = launch.Log.FullNumber;
   m_input.SettingsPath = launch.SettingsPath;
   m_input.Settings = launch.Keys;

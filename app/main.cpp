@@ -28,6 +28,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32Clock clock;
   const Launch launch = GatherLaunch(clock);
   LaunchLog log(launch);
+  // A caller who withheld the number: nothing to open, nothing to tell the
+  // agent. Before any window, pin or turn.
+  if (launch.Withheld) {
+    log.Write(clock.MonotonicMicroseconds());
+    return 0;
+  }
   try {
     CrashGuard crashGuard;
     Win32WindowSystem windows(&crashGuard, TranslateDialogKeys);

@@ -263,6 +263,13 @@ std::string FormatLocalTime(const LocalTime& t) {
 std::string FormatLogBlock(const LogBlockInput& input, const ToUtf8Function& toUtf8) {
   Lines lines;
   lines.Add(kLogBlockStart + ShowControls(input.Version) + " " + FormatLocalTime(input.Start) + " ====");
+  if (input.Withheld) {
+    // Every such call writes one: a line, not a page of settings.
+    const std::string word = input.FullNumber ? input.Argument : MaskArrivedText(input.Argument, input.CommandLine);
+    lines.Add("Withheld number " + Quoted(toUtf8(word)) + ": ended at once, no box, Tavrino not touched");
+    lines.Add("");
+    return lines.Take();
+  }
   lines.Add("Command line: " + CommandLineForLog(input.CommandLine, input.FullNumber));
   const auto shown = [&](const std::string& text) {
     return ShowBytes(input.FullNumber ? text : MaskArrivedText(text, input.CommandLine)) + " (" +

@@ -61,6 +61,8 @@ struct LogBlockInput {
   std::string TelNo;
   // Argument 1 is no telephone number: refused before anything was touched.
   bool NumberRefused = false;
+  // Argument 1 is a withheld caller's word: the block is its one line.
+  bool Withheld = false;
   // [LOG] FULL_NUMBER=1: the number is written whole.
   bool FullNumber = false;
   // UTF-8, as the program looked for it.

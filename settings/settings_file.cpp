@@ -12,6 +12,7 @@ constexpr char kCommon[] = "COMMON";
 constexpr char kCheck[] = "CHECK";
 constexpr char kLog[] = "LOG";
 constexpr char kNumber[] = "NUMBER";
+constexpr char kMessages[] = "MESSAGES";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -33,11 +34,13 @@ class KeyReader {
  public:
   KeyReader(ProfileReader& reader, SettingsReport* report) : m_reader(reader), m_report(report) {}
 
-  std::string Text(const char* section, const char* key) {
+  std::string Text(const char* section, const char* key) { return OptionalText(section, key).value_or(""); }
+
+  // nullopt when the key is missing, so that an empty value can mean something.
+  std::optional<std::string> OptionalText(const char* section, const char* key) {
     std::optional<std::string> found = m_reader.FindString(section, key);
-    std::string text = found.value_or(std::string());
-    Record(section, key, found ? KeyState::Found : KeyState::Missing, text, std::nullopt);
-    return text;
+    Record(section, key, found ? KeyState::Found : KeyState::Missing, found.value_or(std::string()), std::nullopt);
+    return found;
   }
 
   std::int32_t Integer(const char* section, const char* key, std::int32_t defaultValue) {
@@ -153,6 +156,15 @@ NumberSettings LoadNumberSettings(ProfileReader& reader, SettingsReport* report)
   s.Remove = keys.Text(kNumber, "REMOVE");
   s.PrefixFrom = keys.Text(kNumber, "PREFIX_FROM");
   s.PrefixTo = keys.Text(kNumber, "PREFIX_TO");
+  s.Withheld = keys.OptionalText(kNumber, "WITHHELD");
+  s.RepeatSec = keys.Integer(kNumber, "REPEAT_SEC", 0);
+  return s;
+}
+
+MessageSettings LoadMessageSettings(ProfileReader& reader, SettingsReport* report) {
+  KeyReader keys(reader, report);
+  MessageSettings s;
+  s.Retry = keys.Integer(kMessages, "RETRY", 0) == 1;
   return s;
 }
 
@@ -170,6 +182,11 @@ LogSettings LoadLogSettingsFile(const std::string& path, SettingsReport* report)
 NumberSettings LoadNumberSettingsFile(const std::string& path, SettingsReport* report) {
   std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
   return LoadNumberSettings(*reader, report);
+}
+
+MessageSettings LoadMessageSettingsFile(const std::string& path, SettingsReport* report) {
+  std::unique_ptr<ProfileReader> reader = OpenProfileFile(path);
+  return LoadMessageSettings(*reader, report);
 }
 
 std::string PathBesideSettings(std::string_view path, std::string_view settingsPath) {

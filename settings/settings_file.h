@@ -57,7 +57,21 @@ struct NumberSettings {
   // PREFIX_TO instead ("+81" and "0" for Japan's numbers in international form).
   std::string PrefixFrom;
   std::string PrefixTo;
+  // WITHHELD as written: the comma-separated words that stand for a caller
+  // who withheld the number; nullopt when the key is missing (the built-in
+  // list is used), "" for no word at all.
+  std::optional<std::string> Withheld = std::nullopt;
+  // REPEAT_SEC: a launch for the number whose search a link opened less than
+  // this many seconds ago does nothing; 0 or less: every launch links.
+  std::int32_t RepeatSec = 0;
   friend bool operator==(const NumberSettings&, const NumberSettings&) = default;
+};
+
+// The [MESSAGES] section: what the error box offers.
+struct MessageSettings {
+  // RETRY=1: a failure the agent can mend offers 再試行 beside キャンセル.
+  bool Retry = false;
+  friend bool operator==(const MessageSettings&, const MessageSettings&) = default;
 };
 
 // The settings file beside the program: the module path with its extension
@@ -79,8 +93,11 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report = nullpt
 // when it is 0.
 LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report = nullptr);
 
-// The [NUMBER] section, three texts.
+// The [NUMBER] section: four texts and REPEAT_SEC.
 NumberSettings LoadNumberSettings(ProfileReader& reader, SettingsReport* report = nullptr);
+
+// The [MESSAGES] section: RETRY, an integer that means "offer" only when it is 1.
+MessageSettings LoadMessageSettings(ProfileReader& reader, SettingsReport* report = nullptr);
 
 // LoadSettings from a file at a UTF-8 path, with the platform's reader (the
 // Windows profile reader on Windows, the portable one elsewhere). Never fails:
@@ -88,6 +105,7 @@ NumberSettings LoadNumberSettings(ProfileReader& reader, SettingsReport* report 
 LinkSettings LoadSettingsFile(const std::string& path, SettingsReport* report = nullptr);
 LogSettings LoadLogSettingsFile(const std::string& path, SettingsReport* report = nullptr);
 NumberSettings LoadNumberSettingsFile(const std::string& path, SettingsReport* report = nullptr);
+MessageSettings LoadMessageSettingsFile(const std::string& path, SettingsReport* report = nullptr);
 
 // A path from the settings file made absolute: a relative one is taken from
 // the settings file's folder, as for the settings file itself, rather than

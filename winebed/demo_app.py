@@ -137,6 +137,9 @@ KEY_PLACES = {
     "NUMBER_REMOVE": ("NUMBER", "REMOVE"),
     "NUMBER_PREFIX_FROM": ("NUMBER", "PREFIX_FROM"),
     "NUMBER_PREFIX_TO": ("NUMBER", "PREFIX_TO"),
+    "NUMBER_WITHHELD": ("NUMBER", "WITHHELD"),
+    "NUMBER_REPEAT_SEC": ("NUMBER", "REPEAT_SEC"),
+    "MESSAGES_RETRY": ("MESSAGES", "RETRY"),
 }
 
 
@@ -147,7 +150,8 @@ def write_settings(folder, name="TavrinoLink.ini", **overrides):
     in the file is added to its section ([CHECK] for STOP_STEP, [COMMON]
     for the others), and LOG_FILE, LOG_FULL_NUMBER become FILE and
     FULL_NUMBER in a [LOG] section, NUMBER_REMOVE and the like REMOVE and the
-    like in a [NUMBER] section (KEY_PLACES), added when missing."""
+    like in a [NUMBER] section, MESSAGES_RETRY RETRY in [MESSAGES]
+    (KEY_PLACES), added when missing."""
     with open(DEMO_INI, encoding="cp932", newline="") as f:
         lines = f.read().split("\r\n")
     places = {keyword: KEY_PLACES.get(keyword, ("COMMON", keyword)) for keyword in overrides}

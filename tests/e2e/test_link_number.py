@@ -1,9 +1,11 @@
 """TavrinoLink.exe under Wine with what telephony really passes: a SIP
 address, a number in international form made Tavrino's by the [NUMBER]
 settings, a tavrinolink: link from browser telephony (each opens the right
-record), and what is no telephone number (an unquoted install path's second
-half, "Anonymous"), refused before Tavrino is touched. Also the log of a copy
-renamed ソフト連携.exe, and the log's folder that did not exist yet.
+record), what is no telephone number (an unquoted install path's second
+half, a withheld caller's word taken off the list), refused before Tavrino is
+touched, and a withheld caller's "非通知" or "Anonymous", which end at once
+without a box. Also the log of a copy renamed ソフト連携.exe, and the log's
+folder that did not exist yet.
 """
 
 import glob
@@ -81,12 +83,13 @@ class NumberFromTelephony(LinkTestCase):
             # "C:\Program Files\TavrinoLink\TavrinoLink.exe 0312345678" unquoted:
             # the program's path ends at the blank, the rest is its argument 1.
             "an unquoted install path": ("Files\\TavrinoLink\\TavrinoLink.exe", "Files\\TavrinoLink\\TavrinoLink.ex"),
-            "a withheld number": ("Anonymous", "Anonymous"),
+            # The administrator's own list replaces the built-in one.
+            "a word taken off the withheld list": ("Anonymous", "Anonymous"),
         }
         pinned = [e["state"] for e in demo.events("topmost")]
         for what, (argument, shown) in cases.items():
             with self.subTest(what):
-                link = self.start_link(argument, "0312345678", **JAPAN)
+                link = self.start_link(argument, "0312345678", NUMBER_WITHHELD="非通知", **JAPAN)
                 box = link.wait_error_box()
                 self.assertEqual(box["texts"], [filled(MSG_NUMBER_REFUSED, shown)])
                 # Before any turn or lookup: nothing of Tavrino was touched.
@@ -95,6 +98,24 @@ class NumberFromTelephony(LinkTestCase):
                 self.assertEqual([e["state"] for e in demo.events("topmost")], pinned)
                 self.bed.probe("key", VK_RETURN)
                 self.assertEqual(link.wait(), 0)
+
+    def test_a_withheld_caller_ends_at_once_without_a_box_and_touches_nothing(self):
+        folder = tempfile.mkdtemp(prefix="tavrino-withheld-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        log = os.path.join(folder, "TavrinoLink.log")
+        demo = self.start_demo()
+        before = demo.events()
+        for argument in ["非通知", "Anonymous", "sip:anonymous@anonymous.invalid"]:
+            for auto_link in [1, 0]:
+                with self.subTest(argument=argument, auto_link=auto_link):
+                    link = self.start_link(argument, AUTO_LINK=auto_link, LOG_FILE=windows_path(log))
+                    # No box, no prompt: a launch that showed either would
+                    # wait for its answer and not end by itself.
+                    self.assertEqual(link.wait(timeout=30), 0)
+                    self.assertEqual(read_log(log)[-3],
+                                     'Withheld number "%s": ended at once, no box, Tavrino not touched' % argument)
+        # Not a press, a character, a pin or an activation reached Tavrino.
+        self.assertEqual([(e.name, e.fields) for e in demo.events()], [(e.name, e.fields) for e in before])
 
     def test_the_log_makes_its_missing_folder_and_masks_what_arrived(self):
         folder = tempfile.mkdtemp(prefix="tavrino-numlog-")

@@ -541,3 +541,40 @@ TEST(LastLogBlocks, CutsTheLastBlocksOfTheFile) {
 
 }  // namespace
 }  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// A withheld caller's launch writes its one line, however much the rest of
+// the block would have said; a word with digits in it is masked like the
+// command line, its last four digits shown.
+TEST(FormatLogBlock, AWithheldNumberIsOneLine) {
+  const struct {
+    std::string argument;
+    bool fullNumber;
+    std::string line;
+  } cases[] = {
+      {"Anonymous", false, "Withheld number \"Anonymous\": ended at once, no box, Tavrino not touched"},
+      {"\x83\x5E\x83\x94\x83\x8A\x83\x6D", false,
+       "Withheld number \"タヴリノ\": ended at once, no box, Tavrino not touched"},
+      {"0000000000", false, "Withheld number \"******0000\": ended at once, no box, Tavrino not touched"},
+      {"0000000000", true, "Withheld number \"0000000000\": ended at once, no box, Tavrino not touched"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    LogBlockInput input;
+    input.Version = "1.0.0";
+    input.Start = {2026, 12, 19, 16, 40, 1, 2};
+    input.CommandLine = "\"C:\\TavrinoLink\\TavrinoLink.exe\" " + c.argument;
+    input.Argument = c.argument;
+    input.Withheld = true;
+    input.FullNumber = c.fullNumber;
+    input.Settings.Keys.push_back({"COMMON", "AUTO_LINK", KeyState::Found, "1", 1});
+    input.ElapsedMs = 3;
+    EXPECT_EQ(LinesOf(FormatLogBlock(input, kToUtf8)),
+              (std::vector<std::string>{"==== TavrinoLink 1.0.0 2026-12-19 16:40:01.002 ====", c.line, ""}));
+  }
+}
+
+}  // namespace
+}  // namespace tavrino

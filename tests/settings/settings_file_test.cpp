@@ -393,7 +393,13 @@ TEST(LoadLogSettings, NoLogWithoutAFile) {
   EXPECT_EQ(LoadLogSettingsFile("/nonexistent/folder/TavrinoLink.ini"), LogSettings{});
 }
 
-TEST(LoadNumberSettings, ReadsThreeTextsFromNumberOnly) {
+TEST(LoadNumberSettings, ReadsItsKeysFromNumberOnly) {
+  const auto with = [](std::optional<std::string> withheld, std::int32_t repeatSec) {
+    NumberSettings s;
+    s.Withheld = std::move(withheld);
+    s.RepeatSec = repeatSec;
+    return s;
+  };
   const struct {
     std::string file;
     NumberSettings expected;
@@ -402,16 +408,48 @@ TEST(LoadNumberSettings, ReadsThreeTextsFromNumberOnly) {
       {"[NUMBER]\nREMOVE=-\nPREFIX_FROM=+81\nPREFIX_TO=0\n", {"-", "+81", "0"}},
       // Quotes keep the blanks a profile reader drops around a value.
       {"[number]\nremove=\" -()\"\n", {" -()", "", ""}},
-      {"[COMMON]\nREMOVE=-\nPREFIX_FROM=+81\n", {}},
+      {"[COMMON]\nREMOVE=-\nPREFIX_FROM=+81\nWITHHELD=x\nREPEAT_SEC=5\n", {}},
+      // WITHHELD present but empty is no word at all, not the built-in list.
+      {"[NUMBER]\nWITHHELD=\n", with("", 0)},
+      {"[NUMBER]\nWITHHELD=Anonymous, Private\nREPEAT_SEC=5\n", with("Anonymous, Private", 5)},
+      {"[NUMBER]\nREPEAT_SEC=five\n", with(std::nullopt, 0)},
+      {"[NUMBER]\nREPEAT_SEC=-3\n", with(std::nullopt, -3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     IniTextReader reader(c.file);
     SettingsReport report;
     EXPECT_EQ(LoadNumberSettings(reader, &report), c.expected);
-    ASSERT_EQ(report.Keys.size(), 3u);
+    ASSERT_EQ(report.Keys.size(), 5u);
     EXPECT_EQ(report.Keys[0].Section + " " + report.Keys[0].Key, "NUMBER REMOVE");
     EXPECT_EQ(report.Keys[2].Section + " " + report.Keys[2].Key, "NUMBER PREFIX_TO");
+    EXPECT_EQ(report.Keys[3].Section + " " + report.Keys[3].Key, "NUMBER WITHHELD");
+    EXPECT_EQ(report.Keys[4].Section + " " + report.Keys[4].Key, "NUMBER REPEAT_SEC");
+  }
+}
+
+TEST(LoadMessageSettings, RetryOnlyWhenOne) {
+  const struct {
+    std::string file;
+    bool retry;
+    KeyState state;
+  } cases[] = {
+      {"", false, KeyState::Missing},
+      {"[MESSAGES]\nRETRY=1\n", true, KeyState::Found},
+      {"[messages]\nretry=0x1\n", true, KeyState::Found},
+      {"[MESSAGES]\nRETRY=0\n", false, KeyState::Found},
+      {"[MESSAGES]\nRETRY=2\n", false, KeyState::Found},
+      {"[MESSAGES]\nRETRY=yes\n", false, KeyState::Invalid},
+      {"[COMMON]\nRETRY=1\n", false, KeyState::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    SettingsReport report;
+    EXPECT_EQ(LoadMessageSettings(reader, &report).Retry, c.retry);
+    ASSERT_EQ(report.Keys.size(), 1u);
+    EXPECT_EQ(report.Keys[0].Section + " " + report.Keys[0].Key, "MESSAGES RETRY");
+    EXPECT_EQ(report.Keys[0].State, c.state);
   }
 }
 
