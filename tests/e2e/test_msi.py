@@ -45,6 +45,10 @@ EVENT_SOURCE_KEY = r"HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application
 PUBLISHER = "TavrinoLink support desk"
 HELP_LINK = "https://support.example.invalid/tavrinolink"
 CONTACT = "03-0000-0000"
+# What Wine's loader exits with when it could not start msiexec itself, which
+# happens now and then on a loaded machine; no Windows Installer result is 1.
+WINE_START_FAILED = 1
+WINE_START_RETRIES = 2
 # msiexec's exit code for a failed install, as Wine hands it to Linux, which
 # keeps the low 8 bits of an exit code (1603 is 0x643).
 ERROR_INSTALL_FAILURE = 1603 & 0xFF
@@ -101,6 +105,12 @@ class Msi(unittest.TestCase):
     # -- helpers ---------------------------------------------------------
     def msiexec(self, *args, expect=0):
         code, out, err = self.bed.run("msiexec", list(args), timeout=300)
+        for _ in range(WINE_START_RETRIES):
+            if code != WINE_START_FAILED:
+                break
+            # Wine could not start msiexec at all (its loader fell back to
+            # ShellExecuteEx): nothing was installed or changed, so it is run again.
+            code, out, err = self.bed.run("msiexec", list(args), timeout=300)
         self.assertEqual(code, expect, "msiexec %s: %s %s" % (" ".join(args), out, err))
 
     def install(self, msi, *properties, expect=0):
@@ -370,6 +380,19 @@ class Msi(unittest.TestCase):
                      expect=ERROR_INSTALL_FAILURE)
         self.assertEqual(self.read_installed("TavrinoLink.ini"), before)
         self.assertEqual(self.products(), [self.version])
+
+    def test_a_downgrade_is_refused_and_leaves_the_later_version_in_place(self):
+        self.uninstall_at_end()
+        self.install(self.msi)
+        self.install(self.old_msi, expect=ERROR_INSTALL_FAILURE)
+        self.assertEqual(self.products(), [self.version])
+        for program in PROGRAMS:
+            self.assertEqual(self.read_installed(program), self.staged(program))
+        # Wine's msiexec logs no launch condition's text; the refusal's words
+        # are the MSI's own.
+        conditions = subprocess.run(["msiinfo", "export", self.old_msi, "LaunchCondition"], capture_output=True,
+                                    check=True).stdout.decode("utf-8")
+        self.assertIn(package_msi.DOWNGRADE_MESSAGE, conditions)
 
     def test_a_link_through_the_scheme_opens_the_customer(self):
         self.uninstall_at_end()

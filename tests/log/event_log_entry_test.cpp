@@ -39,6 +39,9 @@ TEST(EventLogEntryOf, OneEventForEachEndingWithAMessageOrAFault) {
   LogBlockInput threw = Ended(std::nullopt);
   threw.LinkThrew = true;
   LogBlockInput notShown = Ended(LinkOutcome::Failed(LinkFailure::NotResponding, "03-1234-5678"));
+  LogBlockInput withheld = Ended(std::nullopt);
+  withheld.Argument = "Anonymous";
+  withheld.Withheld = true;
   const struct {
     const char* what;
     LogBlockInput input;
@@ -49,6 +52,8 @@ TEST(EventLogEntryOf, OneEventForEachEndingWithAMessageOrAFault) {
       {"halted at the halt step", Ended(LinkOutcome::HaltedAt(LinkStep::TelField)), std::nullopt, EventLevel::Error},
       {"withdrawn", Ended(LinkOutcome::Withdrawn()), std::nullopt, EventLevel::Error},
       {"prompt answered No", Ended(std::nullopt), std::nullopt, EventLevel::Error},
+      // A withheld number ends quietly: no box, and nothing for a floor's log either.
+      {"withheld number", withheld, std::nullopt, EventLevel::Error},
       {"no number", Ended(LinkOutcome::Failed(LinkFailure::NoTelNo), kMessageNoTelNo), 1001, EventLevel::Error},
       {"Tavrino not running", Ended(LinkOutcome::Failed(LinkFailure::TavrinoNotRunning), kMessageStartTavrino), 1005,
        EventLevel::Error},

@@ -268,6 +268,19 @@ class ReleasePackage(unittest.TestCase):
                 self.assertRegex(text, r"[\u3040-\u30ff\u4e00-\u9fff]", "not Japanese")
         self.assertIn("メインウィンドウが見つかりません", table[1005])
 
+    def test_guide_names_the_upgrade_code_and_every_event_id(self):
+        # The roll-out sheet's detection rule and the event log's table are
+        # what a management tool and an event collector are set up from.
+        sys.path.insert(0, os.path.join(SOURCE, "scripts"))
+        import package_msi
+        with open(os.path.join(SOURCE, "docs", "ja", "admin-guide.md"), encoding="utf-8") as f:
+            guide = f.read()
+        self.assertIn("`%s`" % package_msi.UPGRADE_CODE, guide)
+        with open(os.path.join(SOURCE, "app", "event_messages.mc"), encoding="utf-8") as f:
+            ids = re.findall(r"^MessageId=(\d+)", f.read(), re.M)
+        listed = re.findall(r"^\| (\d{4}) \| (?:エラー|警告) \|", guide, re.M)
+        self.assertEqual(sorted(listed), sorted(ids))
+
     def test_msi_has_the_project_version_and_each_program_its_own(self):
         # Windows Installer replaces a program on upgrade by the File table's
         # version (wixl leaves it empty); Wine replaces it anyway, so only this
