@@ -200,7 +200,7 @@ std::optional<LinkOutcome> Link::TypeNumber() {
 }
 
 std::optional<LinkOutcome> Link::CheckField() {
-  if (!m_settings.Verify) {
+  if (m_settings.Verify == VerifyMode::Off) {
     m_trace.Note("telephone field: not verified (VERIFY=0)");
     return std::nullopt;
   }

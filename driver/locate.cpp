@@ -2,10 +2,49 @@
 
 #include <limits>
 
+#include "driver/program_file.h"
+#include "driver/telephone_number.h"
+
 namespace tavrino {
 
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// As FindChildWindow compares a class or a caption, for the ASCII letters a
+// class name and most captions are made of; a double-byte character is
+// compared as it is.
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t pos = 0; pos < a.size();) {
+    const std::size_t bytes = CharacterBytes(a, pos);
+    if (CharacterBytes(b, pos) != bytes) return false;
+    if (bytes == 1 ? Lower(a[pos]) != Lower(b[pos]) : a.compare(pos, 2, b, pos, 2) != 0) return false;
+    pos += bytes;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsTavrinoProgram(WindowQueries& windows, WindowHandle window, const LinkSettings& settings) {
+  if (BelowMediumIntegrity(windows.OwnerIntegrity(window))) return false;
+  return settings.Process.empty() || SameProgramFile(settings.Process, windows.OwnerProcessName(window));
+}
+
+// One lookup when the window found first is Tavrino's, as it nearly always
+// is; the others in z-order only when it is not.
 WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings) {
-  return windows.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
+  const WindowHandle first = windows.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
+  if (first == kNoWindow || IsTavrinoProgram(windows, first, settings)) return first;
+  for (const WindowHandle window : windows.Children(kNoWindow)) {
+    if (window == first || !SameTextIgnoringCase(windows.ClassName(window), settings.MainClass) ||
+        !SameTextIgnoringCase(windows.Caption(window), settings.MainCaption)) {
+      continue;
+    }
+    if (IsTavrinoProgram(windows, window, settings)) return window;
+  }
+  return kNoWindow;
 }
 
 WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow) {

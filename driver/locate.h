@@ -15,8 +15,14 @@ namespace tavrino {
 
 inline constexpr char kMdiClientClass[] = "MDIClient";
 
-// Tavrino's main window: a top-level window with MainClass and MainCaption.
+// Tavrino's main window: the front-most top-level window with MainClass and
+// MainCaption whose program may be Tavrino (IsTavrinoProgram); a window of
+// another program in front of it is passed over.
 WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings);
+// False when the window's program is not Tavrino: it runs below medium
+// integrity (a sandbox, whatever its window says), or PROCESS names another
+// program file than the one it runs (one whose file cannot be read included).
+bool IsTavrinoProgram(WindowQueries& windows, WindowHandle window, const LinkSettings& settings);
 // The MDI client area: a direct child of the main window of class "MDIClient", any caption.
 WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow);
 // Windows of class `menuClass` anywhere below the MDI client, children and

@@ -17,8 +17,15 @@ bool TopMostByItsUser(WindowSystem& windows, WindowHandle window) {
 
 }  // namespace
 
-TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(windows), m_window(window) {
-  if (TopMostByItsUser(m_windows, m_window)) {
+TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window, const LivenessFunction& makerLiveness)
+    : m_windows(windows), m_window(window) {
+  // The mark is read only of a window that is top-most already.
+  const auto staleMark = [&] {
+    if (!makerLiveness) return false;
+    const auto mark = m_windows.PinMarkOf(m_window);
+    return mark && !(*mark == m_windows.OwnLaunch()) && makerLiveness(*mark) == Liveness::Dead;
+  };
+  if (TopMostByItsUser(m_windows, m_window) && !staleMark()) {
     m_windows.SetWindowTopMostAsync(m_window, true);
     return;
   }

@@ -34,8 +34,11 @@ inline constexpr std::uint32_t kUnpinConfirmMs = 1000;
 class TopMostPin {
  public:
   // Asks for the pin, or for the raise of a window top-most already. A pin
-  // that fails halfway is released before the failure goes on.
-  TopMostPin(WindowSystem& windows, WindowHandle window);
+  // that fails halfway is released before the failure goes on. A window
+  // top-most under the mark of a launch that `makerLiveness` says is gone (a
+  // link killed since the sweep at this launch's start) carries a stale pin,
+  // not its user's setting: it is pinned anew as this link's, and released.
+  TopMostPin(WindowSystem& windows, WindowHandle window, const LivenessFunction& makerLiveness = {});
   // Best effort: a failure while unwinding from another one must not end the
   // program.
   ~TopMostPin();

@@ -18,8 +18,8 @@ bool FieldIsClose(const std::string& wanted, const std::string& found) {
 }
 
 // Windows that are probably the one meant, for a lookup that found nothing.
-std::vector<WindowInfo> Candidates(WindowQueries& system, const std::vector<WindowHandle>& windows,
-                                   WindowPlace place, const std::string& className, const std::string& caption) {
+std::vector<WindowInfo> Candidates(WindowQueries& system, const std::vector<WindowHandle>& windows, WindowPlace place,
+                                   const std::string& className, const std::string& caption) {
   std::vector<WindowInfo> result;
   for (const WindowHandle window : windows) {
     WindowInfo info = Describe(system, window, place);
@@ -70,8 +70,9 @@ ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, WindowHandl
     check.Verdict = PointVerdict::OffScreen;
     return check;
   }
-  check.Verdict = (inTarget != kNoWindow && IsSameOrDescendant(system, inTarget, expected.Handle)) ? PointVerdict::Hit
-                                                                                                  : PointVerdict::Elsewhere;
+  check.Verdict = (inTarget != kNoWindow && IsSameOrDescendant(system, inTarget, expected.Handle))
+                      ? PointVerdict::Hit
+                      : PointVerdict::Elsewhere;
   const WindowHandle now = system.WindowAtPoint(check.Screen.X, check.Screen.Y);
   if (now != kNoWindow && !IsSameOrDescendant(system, now, main)) {
     const WindowHandle root = system.TopLevelOf(now);
@@ -119,6 +120,7 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
     return result;
   }
   result.Main = Describe(system, main, WindowPlace::TopLevel);
+  result.MainProcessName = system.OwnerProcessName(main);
 
   Preflight checks;
   checks.Target = system.OwnerIntegrity(main);

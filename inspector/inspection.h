@@ -55,15 +55,15 @@ struct TreeEntry {
 };
 
 enum class PointVerdict {
-  Hit,          // the expected window or one of its children is there
-  Elsewhere,    // another window of Tavrino, or nothing of Tavrino
-  OffScreen,    // on no monitor: the click would go nowhere
+  Hit,        // the expected window or one of its children is there
+  Elsewhere,  // another window of Tavrino, or nothing of Tavrino
+  OffScreen,  // on no monitor: the click would go nowhere
 };
 
 struct ClickPointCheck {
   LinkStep Step = LinkStep::MenuButton;
   Point Offset;
-  WindowRect Base;   // the outer frame the offset is added to
+  WindowRect Base;  // the outer frame the offset is added to
   Point Screen;
   WindowInfo Expected;
   PointVerdict Verdict = PointVerdict::Hit;
@@ -86,6 +86,8 @@ struct Preflight {
 
 struct Inspection {
   std::optional<WindowInfo> Main;
+  // The file name of the main window's program (8-bit), for [TARGET] PROCESS.
+  std::string MainProcessName;
   std::vector<WindowInfo> MainCandidates;  // near misses, only when Main is missing
   // Only when Main is missing: every visible top-level window, front to back,
   // at most kMaxListedTopLevel; TopLevelCount counts them all.

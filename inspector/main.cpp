@@ -15,6 +15,7 @@
 #include "inspector/pick_mode.h"
 #include "inspector/report.h"
 #include "log/diagnostic_log.h"
+#include "log/last_blocks.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
 #include "win32/log_file.h"

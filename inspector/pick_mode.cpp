@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "inspector/calibration.h"
+#include "inspector/calibration_texts.h"
 #include "inspector/console_output.h"
 #include "inspector/exit_codes.h"
 #include "inspector/options.h"
@@ -47,7 +49,7 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
     return kExitKeysTaken;
   }
   Calibration calibration(settings);
-  WriteText(OutputStream::Out, PickIntroText() + calibration.Prompt() + "\n");
+  WriteText(OutputStream::Out, PickIntroText() + PromptText(calibration.Next()) + "\n");
 
   const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
   int picks = 0;
@@ -64,7 +66,7 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
     const auto cursor = windows.CursorPos();
     if (!cursor) continue;
     const Pick pick = PickAt(windows, settings, *cursor);
-    WriteText(OutputStream::Out, FormatPick(pick, ++picks, toUtf8) + calibration.Take(pick, toUtf8) + "\n");
+    WriteText(OutputStream::Out, FormatPick(pick, ++picks, toUtf8) + TakePick(calibration, pick, toUtf8) + "\n");
   }
   WriteText(OutputStream::Out, PickEndText(picks, calibration));
   return kExitOk;

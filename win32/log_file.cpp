@@ -6,6 +6,7 @@
 
 #include "log/diagnostic_log.h"
 #include "win32/handles.h"
+#include "win32/session_objects.h"
 #include "win32/text.h"
 
 namespace tavrino {
@@ -20,7 +21,11 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Holds the named mutex for as long as it lives, when it got it in time.
 class LogLock {
  public:
-  LogLock() : m_mutex(::CreateMutexW(nullptr, FALSE, kLogMutexName)) {
+  // With the line's descriptor: a process below medium can neither hold the
+  // lock nor open it.
+  LogLock()
+      : m_mutex(m_security.Create(
+            [](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, FALSE, kLogMutexName); })) {
     if (m_mutex.Get() == nullptr) return;
     const DWORD result = ::WaitForSingleObject(m_mutex.Get(), kLogLockTimeoutMs);
     // Abandoned: a launch ended while holding it. Each append is one write,
@@ -36,6 +41,7 @@ class LogLock {
   bool Held() const { return m_held; }
 
  private:
+  UserOnlySecurity m_security;
   AutoCloseHandle m_mutex;
   bool m_held = false;
 };

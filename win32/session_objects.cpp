@@ -41,12 +41,16 @@ std::wstring CurrentUserSid() {
 
 // Full access for the user alone, no inherited entries. The medium label lets
 // a copy at medium level write to objects that an elevated copy made first
-// (they would otherwise carry the elevated level, and no write up).
+// (they would otherwise carry the elevated level, and no write up), and shuts
+// out every process below medium: with no write up alone, a sandboxed process
+// of the same user could still wait on a mutex (waiting is "execute") and so
+// hold the line, or keep a launch's sign of life alive; no read up and no
+// execute up keep it from opening the objects at all.
 UserOnlySecurity::UserOnlySecurity() {
   const std::wstring sid = CurrentUserSid();
   if (sid.empty()) return;
   const std::wstring dacl = L"D:P(A;;GA;;;" + sid + L")";
-  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW((dacl + L"S:(ML;;NW;;;ME)").c_str(), SDDL_REVISION_1,
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW((dacl + L"S:(ML;;NWNRNX;;;ME)").c_str(), SDDL_REVISION_1,
                                                               &m_labelled, nullptr)) {
     m_labelled = nullptr;
   }
@@ -69,6 +73,26 @@ HANDLE UserOnlySecurity::Create(const std::function<HANDLE(SECURITY_ATTRIBUTES*)
     if (HANDLE handle = create(&attributes)) return handle;
   }
   return nullptr;
+}
+
+bool LinkPressing::Take(UserOnlySecurity& security, std::uint32_t timeoutMs) {
+  if (m_held) return true;
+  if (!m_mutex) {
+    m_mutex = security.Create(
+        [](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, FALSE, kLinkPressingName); });
+    if (!m_mutex) return false;
+  }
+  // Abandoned: the launch that held it ended without letting go; it is ours now.
+  const DWORD result = ::WaitForSingleObject(m_mutex, timeoutMs);
+  m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+  return m_held;
+}
+
+void LinkPressing::Release() {
+  if (m_held) ::ReleaseMutex(m_mutex);
+  m_held = false;
+  if (m_mutex) ::CloseHandle(m_mutex);
+  m_mutex = nullptr;
 }
 
 LaunchId CurrentLaunch() {

@@ -102,9 +102,10 @@ TEST(RunLink, ChecksThatCannotBeMadeCountAsPassed) {
   t.windows.TargetIntegrity = std::nullopt;
   t.windows.InputDesktopOurs = std::nullopt;
   EXPECT_EQ(t.Link(), LinkOutcome::Linked());
-  // A Tavrino at our own level or below takes our input.
+  // A Tavrino at medium level takes the input of an elevated link.
   FakeTavrino lower;
-  lower.windows.TargetIntegrity = 0x1000;
+  lower.windows.TargetIntegrity = 0x2000;
+  lower.windows.OwnIntegrityLevel = 0x3000;
   EXPECT_EQ(lower.Link(), LinkOutcome::Linked());
 }
 
@@ -435,6 +436,80 @@ TEST(RunLink, APointerReadOffIsPutOnThePointOnceMore) {
       EXPECT_EQ(t.windows.Count("SetCursorPos(130, 150)"), 2);
       EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
     }
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// A copy of Tavrino's window in another program, in front of the real one.
+TEST(RunLink, LinksTheRealTavrinoPastAnotherProgramsWindowWithItsTexts) {
+  for (const bool processSet : {true, false}) {
+    SCOPED_TRACE(processSet ? "PROCESS=Tavrino.exe" : "no PROCESS, the impostor at low integrity");
+    FakeTavrino t;
+    t.AddSearchControls();
+    const WindowHandle impostor = t.windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino", {1150, 0, 1280, 100});
+    t.windows.Get(impostor).ZOrder = -1;
+    t.windows.Get(impostor).ProcessId = 77;
+    if (processSet) {
+      t.settings.Process = "Tavrino.exe";
+      t.windows.Get(impostor).ProcessName = "TavrinoDemo.exe";
+    } else {
+      t.windows.Get(impostor).Integrity = 0x1000;
+    }
+    EXPECT_EQ(t.Link("0312345678"), LinkOutcome::Linked());
+    const std::string mine = "(" + std::to_string(impostor) + ",";
+    const std::string alone = "(" + std::to_string(impostor) + ")";
+    for (const std::string& call :
+         t.windows.CallsStartingWith({"SetWindowTopMostAsync", "SetForegroundWindow", "ShowWindowAsync"})) {
+      EXPECT_EQ(call.find(mine), std::string::npos) << call;
+      EXPECT_EQ(call.find(alone), std::string::npos) << call;
+    }
+    EXPECT_EQ(t.windows.Count("SetWindowTopMostAsync(" + std::to_string(t.mainWindow) + ", true)"), 1);
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// A launch killed while it linked left Tavrino top-most with its mark, after
+// the sweep at this launch's start: that is no setting of Tavrino's user.
+TEST(TopMostPin, APinLeftByALaunchThatIsGoneIsReleasedAsStale) {
+  const struct {
+    const char* name;
+    std::optional<Liveness> maker;  // nullopt: no test of the maker's life
+    bool released;
+  } cases[] = {
+      {"its maker is gone", Liveness::Dead, true},
+      {"its maker still runs", Liveness::Alive, false},
+      {"its maker's life cannot be told", Liveness::Unknown, false},
+      {"nothing tells the maker's life", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    t.windows.Get(t.mainWindow).TopMost = true;
+    t.windows.Get(t.mainWindow).PinMark = LaunchId{55, 9};
+    LivenessFunction liveness;
+    if (c.maker) {
+      liveness = [&](const LaunchId& launch) {
+        EXPECT_EQ(launch, (LaunchId{55, 9}));
+        return *c.maker;
+      };
+    }
+    {
+      TopMostPin pin(t.windows, t.mainWindow, liveness);
+      EXPECT_TRUE(pin.WaitUntilHandled(kPinConfirmMs));
+      EXPECT_TRUE(t.windows.Get(t.mainWindow).TopMost);
+    }
+    EXPECT_EQ(t.windows.Get(t.mainWindow).TopMost, !c.released);
+    EXPECT_EQ(t.windows.Get(t.mainWindow).PinMark.has_value(), !c.released);
   }
 }
 

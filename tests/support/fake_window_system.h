@@ -31,6 +31,7 @@ class FakeWindowSystem : public WindowSystem {
     bool Destroyed = false;
     std::uint32_t ProcessId = 4242;
     std::string ProcessName = "Tavrino.exe";
+    std::optional<IntegrityLevel> Integrity;  // its program's level; nullopt: TargetIntegrity
     std::optional<LaunchId> PinMark;
     std::optional<WindowRect> Rect = WindowRect{};  // nullopt: the frame cannot be read
     int VisibleFromTest = 0;                        // > 0: turns visible at that visibility test
@@ -119,7 +120,9 @@ class FakeWindowSystem : public WindowSystem {
   std::uint32_t OwnerProcessId(WindowHandle window) override { return Get(window).ProcessId; }
   std::string OwnerProcessName(WindowHandle window) override { return Get(window).ProcessName; }
   std::optional<LaunchId> PinMarkOf(WindowHandle window) override;
-  std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle) override { return TargetIntegrity; }
+  std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle window) override {
+    return Get(window).Integrity ? Get(window).Integrity : TargetIntegrity;
+  }
   std::optional<IntegrityLevel> OwnIntegrity() override { return OwnIntegrityLevel; }
   std::optional<bool> InputDesktopIsOurs() override { return InputDesktopOurs; }
   bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
