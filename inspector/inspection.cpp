@@ -107,6 +107,50 @@ WindowInfo Describe(WindowQueries& windows, WindowHandle window, WindowPlace pla
   return info;
 }
 
+namespace {
+
+Preflight ReadPreflight(WindowQueries& system, WindowHandle main) {
+  Preflight checks;
+  checks.Target = system.OwnerIntegrity(main);
+  checks.Own = system.OwnIntegrity();
+  checks.InputDesktopIsOurs = system.InputDesktopIsOurs();
+  checks.TargetResponding = system.IsResponding(main, kReportRespondingTimeoutMs);
+  checks.ButtonsSwapped = system.MouseButtonsSwapped();
+  checks.MainMinimized = system.IsMinimized(main);
+  checks.MainHidden = !system.IsWindowVisible(main);
+  return checks;
+}
+
+// The search screen and its three points, the last of the link's lookups.
+void InspectSearchScreen(WindowQueries& system, const LinkSettings& settings, WindowHandle main, WindowHandle mdi,
+                         const std::vector<WindowHandle>& mdiChildren, Inspection& result) {
+  result.SearchLookedUp = true;
+  const WindowHandle search = FindSearchWindow(system, mdi, settings);
+  if (search == kNoWindow) {
+    result.SearchCandidates =
+        Candidates(system, mdiChildren, WindowPlace::MdiChild, settings.FindClass, settings.FindCaption);
+    // With the menu up, the link looks for the search screen only after
+    // pressing the menu button; its absence now is not yet a failure.
+    if (NeedsMenuClick(result.MenuCount)) {
+      result.SearchDeferred = true;
+    } else {
+      result.Failure = LinkFailure::SearchScreenMissing;
+    }
+    return;
+  }
+  result.Search = Describe(system, search, WindowPlace::MdiChild);
+  if (const auto points = SearchScreenClickPoints(system, search, settings)) {
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
+                                       settings.ClearButtonPos, points->ClearButton));
+    result.Points.push_back(
+        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel));
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
+                                       settings.FindButtonPos, points->FindButton));
+  }
+}
+
+}  // namespace
+
 Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   Inspection result;
   WindowQueries& system = windows;
@@ -122,15 +166,7 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   result.Main = Describe(system, main, WindowPlace::TopLevel);
   result.MainProcessName = system.OwnerProcessName(main);
 
-  Preflight checks;
-  checks.Target = system.OwnerIntegrity(main);
-  checks.Own = system.OwnIntegrity();
-  checks.InputDesktopIsOurs = system.InputDesktopIsOurs();
-  checks.TargetResponding = system.IsResponding(main, kReportRespondingTimeoutMs);
-  checks.ButtonsSwapped = system.MouseButtonsSwapped();
-  checks.MainMinimized = system.IsMinimized(main);
-  checks.MainHidden = !system.IsWindowVisible(main);
-  result.Checks = checks;
+  result.Checks = ReadPreflight(system, main);
 
   const WindowHandle mdi = FindMdiClient(windows, main);
   if (mdi == kNoWindow) {
@@ -169,29 +205,7 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
     }
   }
 
-  result.SearchLookedUp = true;
-  const WindowHandle search = FindSearchWindow(windows, mdi, settings);
-  if (search == kNoWindow) {
-    result.SearchCandidates =
-        Candidates(system, mdiChildren, WindowPlace::MdiChild, settings.FindClass, settings.FindCaption);
-    // With the menu up, the link looks for the search screen only after
-    // pressing the menu button; its absence now is not yet a failure.
-    if (NeedsMenuClick(result.MenuCount)) {
-      result.SearchDeferred = true;
-    } else {
-      result.Failure = LinkFailure::SearchScreenMissing;
-    }
-    return result;
-  }
-  result.Search = Describe(system, search, WindowPlace::MdiChild);
-  if (const auto points = SearchScreenClickPoints(windows, search, settings)) {
-    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
-                                       settings.ClearButtonPos, points->ClearButton));
-    result.Points.push_back(
-        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel));
-    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
-                                       settings.FindButtonPos, points->FindButton));
-  }
+  InspectSearchScreen(system, settings, main, mdi, mdiChildren, result);
   return result;
 }
 

@@ -99,7 +99,7 @@ int ShowLogBlocks(const std::string& settingsPath, int count) {
               "設定ファイル " + settingsPath + " の [LOG] に FILE がないため、診断ログはありません。\n");
     return kExitNoLog;
   }
-  const std::string path = PathBesideSettings(ExpandEnvironment(AnsiToUtf8(log.File)), settingsPath);
+  const std::string path = LogFilePath(log.File, settingsPath);
   const std::optional<std::string> current = ReadLogFile(path);
   if (!current) {
     WriteText(OutputStream::Error, "診断ログ " + path + " を開けません。\n");

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "log/diagnostic_log.h"
+#include "settings/settings_file.h"
 #include "win32/handles.h"
 #include "win32/session_objects.h"
 #include "win32/text.h"
@@ -116,6 +117,11 @@ std::string ExpandEnvironment(const std::string& utf8) {
   if (length == 0 || length > needed) return utf8;
   expanded.resize(wcsnlen(expanded.c_str(), length));
   return WideToUtf8(expanded);
+}
+
+std::string LogFilePath(const std::string& ansiFile, const std::string& settingsPathUtf8) {
+  // UTF-8 from here on: a user name outside the code page still expands.
+  return PathBesideSettings(ExpandEnvironment(AnsiToUtf8(ansiFile)), settingsPathUtf8);
 }
 
 void AppendLogBlock(const std::string& utf8Path, const std::string& utf8Block, std::uint64_t sizeBound) noexcept {

@@ -106,29 +106,27 @@ LaunchId CurrentLaunch() {
 }
 
 bool LaunchPresence::Announce(UserOnlySecurity& security) {
-  if (m_mutex) return true;
+  if (Announced()) return true;
   const std::wstring name = PresenceName(m_self);
-  HANDLE mutex = security.Create(
-      [&name](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, TRUE, name.c_str()); });
-  if (!mutex) return false;
+  m_mutex.Reset(security.Create(
+      [&name](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, TRUE, name.c_str()); }));
+  if (!Announced()) return false;
   if (::GetLastError() == ERROR_ALREADY_EXISTS) {
     // Made before: by another launch that is testing ours right now (it
     // lets go within microseconds), or by someone who squats the name.
-    const DWORD taken = ::WaitForSingleObject(mutex, kTesterLetsGoMs);
+    const DWORD taken = ::WaitForSingleObject(m_mutex.Get(), kTesterLetsGoMs);
     if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED) {
-      ::CloseHandle(mutex);
+      m_mutex.Reset();
       return false;
     }
   }
-  m_mutex = mutex;
   return true;
 }
 
 void LaunchPresence::Withdraw() {
-  if (!m_mutex) return;
-  ::ReleaseMutex(m_mutex);
-  ::CloseHandle(m_mutex);
-  m_mutex = nullptr;
+  if (!Announced()) return;
+  ::ReleaseMutex(m_mutex.Get());
+  m_mutex.Reset();
 }
 
 Liveness LaunchPresence::Of(const LaunchId& launch) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "driver/launch_id.h"
+#include "win32/handles.h"
 
 namespace tavrino {
 
@@ -88,7 +89,7 @@ class LaunchPresence {
   // False when it could not be made, or the name is held by someone else.
   bool Announce(UserOnlySecurity& security);
   void Withdraw();
-  bool Announced() const { return m_mutex != nullptr; }
+  bool Announced() const { return m_mutex.Get() != nullptr; }
 
   // Whether the launch `launch` is alive; from any thread but the one that
   // announced it (that one would be granted its own mutex).
@@ -96,7 +97,7 @@ class LaunchPresence {
 
  private:
   LaunchId m_self;
-  HANDLE m_mutex = nullptr;
+  AutoCloseHandle m_mutex;
 };
 
 }  // namespace tavrino
