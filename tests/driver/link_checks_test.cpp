@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,50 @@ TEST(RunLink, TheMarkOfThePinLivesExactlyAsLongAsThePin) {
   const Calls pinning = t.windows.CallsStartingWith({"SetPinMark", "ClearPinMark", "SetWindowTopMost"});
   EXPECT_EQ(pinning, (Calls{"SetPinMark(1, 100)", "SetWindowTopMostAsync(1, true)", "SetWindowTopMostAsync(1, false)",
                             "ClearPinMark(1)"}));
+}
+
+// A crash of this launch releases the pin from the moment the mark stands
+// until it is gone; a pin the user keeps, or one a sweep releases, is never
+// the crash guard's.
+TEST(RunLink, TheCrashGuardKnowsThePinWheneverItsMarkStands) {
+  struct Case {
+    const char* name;
+    std::string throwOn;  // "": the link runs through
+    bool keptOnTopByItsUser;
+    bool guardedAtThePresses;
+  };
+  const Case cases[] = {
+      {"a whole link", "", false, true},
+      {"the pin fails half-way", "SetWindowTopMostAsync(1, true)", false, false},
+      {"a call throws mid-link", "SendCharacter", false, true},
+      {"kept on top by its user", "", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    t.windows.Get(t.mainWindow).TopMost = c.keptOnTopByItsUser;
+    t.windows.ThrowOn = c.throwOn;
+    bool guardedAtAPress = false;
+    t.windows.OnCall = [&](const std::string& call) {
+      if (t.windows.Get(t.mainWindow).PinMark) {
+        ASSERT_EQ(t.windows.GuardedPin, std::optional(t.mainWindow)) << call;
+      }
+      if (call.starts_with("InjectMouseButton")) guardedAtAPress = t.windows.GuardedPin.has_value();
+    };
+    try {
+      t.Link();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(t.windows.GuardedPin.has_value());
+    EXPECT_FALSE(t.windows.Get(t.mainWindow).PinMark.has_value());
+    EXPECT_EQ(guardedAtAPress, c.guardedAtThePresses);
+  }
+  FakeWindowSystem windows;
+  const WindowHandle stale = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino");
+  windows.Get(stale).PinMark = LaunchId{31, 1};
+  ReleaseStalePins(windows, [](const LaunchId&) { return Liveness::Dead; });
+  EXPECT_FALSE(windows.Get(stale).PinMark.has_value());
+  EXPECT_FALSE(windows.GuardedPin.has_value());
 }
 
 // Raised over other programs' top-most windows all the same, but neither
