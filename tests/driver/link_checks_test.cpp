@@ -46,11 +46,14 @@ TEST(IsRefusedNumber, OnlyControlCharactersAndOverlongNumbersAreRefused) {
 }
 
 TEST(MessageOf, NamesTheNumberAsReceivedAndTheStep) {
-  EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::NumberRefused, "03\t12\x7f"), Identity),
-            "電話番号「03<09>12<7F>」は入力できない文字を含むか、長すぎます。電話システムの設定を確認してください。");
+  EXPECT_EQ(
+      MessageOf(LinkOutcome::Failed(LinkFailure::NumberRefused, "03\t12\x7f"), Identity),
+      "電話番号「03<09>12<7F>」は入力できない文字を含むか、長すぎます。この電話の顧客は手動で検索し、電話システムの"
+      "設定について管理者に連絡してください。");
   EXPECT_EQ(
       MessageOf(LinkOutcome::Failed(LinkFailure::PointOffTavrino, "0312", LinkStep::SearchButton), Identity),
-      "検索ボタンの位置にタヴリノが表示されていないため、クリックせずに中止しました。電話番号 0312 の顧客は手動で検索してください。");
+      "検索ボタンの位置がほかのプログラムの画面に隠れているか、タヴリノの画面の外にあるため、クリックせずに中止しました。"
+      "電話番号 0312 の顧客は手動で検索してください。何度も出るときは管理者に連絡してください。");
   // The number goes through the conversion from the system's code page.
   EXPECT_EQ(MessageOf(LinkOutcome::Failed(LinkFailure::TurnTimedOut, "0312"),
                       [](const std::string& text) { return "[" + text + "]"; }),
