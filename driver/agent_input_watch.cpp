@@ -13,15 +13,15 @@ AgentInputWatch::~AgentInputWatch() {
 }
 
 bool AgentInputWatch::AnyKeyHeld() {
-  return m_devices ? AnyNonModeKeyHeld(m_devices->HeldKeys()) : m_windows.AnyKeyOrButtonDown();
+  return m_devices ? AnyNonModeKeyHeld(m_devices->HeldKeys()) : m_input.AnyKeyOrButtonDown();
 }
 
 void AgentInputWatch::WaitForHeldInputRelease() {
   // Where the pointer was before the link moved it: under Wine a pointer
   // move from before the link (the last link's point) can come back late.
-  if (const auto cursor = m_windows.CursorPos()) m_placedAt.push_back(*cursor);
+  if (const auto cursor = m_input.CursorPos()) m_placedAt.push_back(*cursor);
   for (std::int64_t waited = 0; waited < kHeldInputReleaseMs && AnyKeyHeld(); waited += kHeldInputPollMs) {
-    WaitMilliseconds(m_windows, kHeldInputPollMs);
+    WaitMilliseconds(m_time, kHeldInputPollMs);
   }
 }
 
@@ -51,7 +51,7 @@ bool AgentInputWatch::OthersInput() {
 }
 
 bool AgentInputWatch::PointerOffPlacedPoints() {
-  const auto cursor = m_windows.CursorPos();
+  const auto cursor = m_input.CursorPos();
   if (!cursor) return false;
   return std::none_of(m_placedAt.begin(), m_placedAt.end(), [&](Point at) {
     return std::abs(std::int64_t{cursor->X} - at.X) <= kPointerSlackPx &&

@@ -24,8 +24,8 @@ namespace tavrino {
 class AgentInputWatch {
  public:
   // `devices`: the watch on the devices; nullptr tells input by its time only.
-  AgentInputWatch(WindowSystem& windows, PhysicalInputWatch* devices)
-      : m_windows(windows), m_devices(devices), m_byTime(windows) {}
+  AgentInputWatch(Uses<InputState, Time> windows, PhysicalInputWatch* devices)
+      : m_input(windows), m_time(windows), m_devices(devices), m_byTime(windows) {}
   ~AgentInputWatch();
   AgentInputWatch(const AgentInputWatch&) = delete;
   AgentInputWatch& operator=(const AgentInputWatch&) = delete;
@@ -55,7 +55,8 @@ class AgentInputWatch {
   // True when the pointer is off every point the link has put it on.
   bool PointerOffPlacedPoints();
 
-  WindowSystem& m_windows;
+  InputState& m_input;
+  Time& m_time;
   PhysicalInputWatch* m_devices;
   InputWatch m_byTime;
   bool m_started = false;

@@ -7,11 +7,11 @@
 #include "driver/actions.h"
 #include "driver/agent_input_watch.h"
 #include "driver/launch_id.h"
+#include "driver/physical_input.h"
 #include "driver/link_checks.h"
 #include "driver/link_outcome.h"
 #include "driver/link_trace.h"
 #include "driver/locate.h"
-#include "driver/physical_input.h"
 #include "driver/top_most_pin.h"
 #include "driver/window_system.h"
 #include "settings/link_settings.h"
@@ -37,7 +37,7 @@ class Link {
   // the first press (nullptr: the agent's input is told by its time);
   // `makerLiveness` tells whether the launch a pin mark names still runs
   // (empty: a top-most Tavrino is always its user's setting).
-  Link(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+  Link(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
        std::uint32_t answerWaitMs = kAnswerWaitLimitMs, PhysicalInputWatch* devices = nullptr,
        LivenessFunction makerLiveness = {});
   Link(const Link&) = delete;
@@ -97,7 +97,14 @@ class Link {
   void WaitForPressHandled();
   LinkOutcome Failed(LinkFailure failure, LinkStep step = LinkStep::None) const;
 
-  WindowSystem& m_windows;
+  // Every role, handed on to the routines the link is built from, and the
+  // roles the link calls itself.
+  WindowSystem m_windows;
+  WindowState& m_state;
+  Answering& m_answering;
+  WindowControl& m_control;
+  Input& m_input;
+  Time& m_time;
   const LinkSettings& m_settings;
   const std::string& m_telNo;
   LinkTrace& m_trace;
@@ -123,7 +130,7 @@ class Link {
 };
 
 // One link, run by a Link object of its own; see Link.
-LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+LinkOutcome RunLink(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
                     std::uint32_t answerWaitMs = kAnswerWaitLimitMs, PhysicalInputWatch* devices = nullptr,
                     LivenessFunction makerLiveness = {});
 

@@ -27,44 +27,46 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool IsTavrinoProgram(WindowQueries& windows, WindowHandle window, const LinkSettings& settings) {
-  if (BelowMediumIntegrity(windows.OwnerIntegrity(window))) return false;
-  return settings.Process.empty() || SameProgramFile(settings.Process, windows.OwnerProcessName(window));
+bool IsTavrinoProgram(ProcessFacts& processes, WindowHandle window, const LinkSettings& settings) {
+  if (BelowMediumIntegrity(processes.OwnerIntegrity(window))) return false;
+  return settings.Process.empty() || SameProgramFile(settings.Process, processes.OwnerProcessName(window));
 }
 
 // One lookup when the window found first is Tavrino's, as it nearly always
 // is; the others in z-order only when it is not.
-WindowHandle FindMainWindow(WindowQueries& windows, const LinkSettings& settings) {
-  const WindowHandle first = windows.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
-  if (first == kNoWindow || IsTavrinoProgram(windows, first, settings)) return first;
-  for (const WindowHandle window : windows.Children(kNoWindow)) {
-    if (window == first || !SameTextIgnoringCase(windows.ClassName(window), settings.MainClass) ||
-        !SameTextIgnoringCase(windows.Caption(window), settings.MainCaption)) {
+WindowHandle FindMainWindow(Uses<WindowTree, ProcessFacts> windows, const LinkSettings& settings) {
+  WindowTree& tree = windows.Get<WindowTree>();
+  ProcessFacts& processes = windows.Get<ProcessFacts>();
+  const WindowHandle first = tree.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
+  if (first == kNoWindow || IsTavrinoProgram(processes, first, settings)) return first;
+  for (const WindowHandle window : tree.Children(kNoWindow)) {
+    if (window == first || !SameTextIgnoringCase(tree.ClassName(window), settings.MainClass) ||
+        !SameTextIgnoringCase(tree.Caption(window), settings.MainCaption)) {
       continue;
     }
-    if (IsTavrinoProgram(windows, window, settings)) return window;
+    if (IsTavrinoProgram(processes, window, settings)) return window;
   }
   return kNoWindow;
 }
 
-WindowHandle FindMdiClient(WindowQueries& windows, WindowHandle mainWindow) {
-  return windows.FindChildWindow(mainWindow, kMdiClientClass, std::nullopt);
+WindowHandle FindMdiClient(WindowTree& tree, WindowHandle mainWindow) {
+  return tree.FindChildWindow(mainWindow, kMdiClientClass, std::nullopt);
 }
 
-std::int32_t CountMenuWindowsBelow(WindowQueries& windows, WindowHandle mdiClient, const std::string& menuClass) {
+std::int32_t CountMenuWindowsBelow(WindowTree& tree, WindowHandle mdiClient, const std::string& menuClass) {
   std::int32_t count = 0;
-  for (const WindowHandle window : windows.Descendants(mdiClient)) {
-    if (windows.ClassName(window) == menuClass) ++count;
+  for (const WindowHandle window : tree.Descendants(mdiClient)) {
+    if (tree.ClassName(window) == menuClass) ++count;
   }
   return count;
 }
 
-WindowHandle FindMenuWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings) {
-  return windows.FindChildWindow(mdiClient, settings.MenuClass, settings.MenuCaption);
+WindowHandle FindMenuWindow(WindowTree& tree, WindowHandle mdiClient, const LinkSettings& settings) {
+  return tree.FindChildWindow(mdiClient, settings.MenuClass, settings.MenuCaption);
 }
 
-WindowHandle FindSearchWindow(WindowQueries& windows, WindowHandle mdiClient, const LinkSettings& settings) {
-  return windows.FindChildWindow(mdiClient, settings.FindClass, settings.FindCaption);
+WindowHandle FindSearchWindow(WindowTree& tree, WindowHandle mdiClient, const LinkSettings& settings) {
+  return tree.FindChildWindow(mdiClient, settings.FindClass, settings.FindCaption);
 }
 
 namespace {
@@ -86,17 +88,17 @@ Point OffsetFrom(const WindowRect& frame, Point offset) {
   return {AddSaturated(frame.Left, offset.X), AddSaturated(frame.Top, offset.Y)};
 }
 
-std::optional<Point> MenuButtonPoint(WindowQueries& windows, WindowHandle menuWindow, const LinkSettings& settings) {
-  const auto frame = windows.GetWindowRect(menuWindow);
+std::optional<Point> MenuButtonPoint(WindowState& state, WindowHandle menuWindow, const LinkSettings& settings) {
+  const auto frame = state.GetWindowRect(menuWindow);
   if (!frame) {
     return std::nullopt;
   }
   return OffsetFrom(*frame, settings.MenuButtonPos);
 }
 
-std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowQueries& windows, WindowHandle searchWindow,
+std::optional<SearchScreenPoints> SearchScreenClickPoints(WindowState& state, WindowHandle searchWindow,
                                                           const LinkSettings& settings) {
-  const auto frame = windows.GetWindowRect(searchWindow);
+  const auto frame = state.GetWindowRect(searchWindow);
   if (!frame) {
     return std::nullopt;
   }

@@ -27,7 +27,7 @@ struct WindowInfo {
 };
 
 // Reads a window's class, frame and, where its place allows, its caption.
-WindowInfo Describe(WindowQueries& windows, WindowHandle window, WindowPlace place);
+WindowInfo Describe(Uses<WindowTree, WindowState> windows, WindowHandle window, WindowPlace place);
 
 // A visible top-level window, to pick Tavrino's main window from when the
 // settings do not find it.
@@ -115,7 +115,7 @@ struct Inspection {
 
 // Makes TavrinoLink's lookups in TavrinoLink's order, through the same
 // read-only queries, and checks what it would click.
-Inspection Inspect(WindowQueries& windows, const LinkSettings& settings);
+Inspection Inspect(WindowQueries windows, const LinkSettings& settings);
 
 // 0: every lookup succeeds and every point hits. 1: a lookup fails
 // (TavrinoLink shows an error). 2: a click point misses its window or lies

@@ -76,7 +76,7 @@ std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
 }
 
 // The report once, then the markers for their time; the exit code is the report's verdict.
-int RunReport(WindowQueries& windows, const InspectorOptions& options, const ReportHeader& header,
+int RunReport(WindowQueries windows, const InspectorOptions& options, const ReportHeader& header,
               const LinkSettings& settings) {
   const Inspection inspection = Inspect(windows, settings);
   const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };

@@ -32,6 +32,7 @@ KEYS = [
     ("TARGET", "PROCESS", "空"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
+    ("LOG", "EVENTLOG", "1"),
 ]
 
 PATH = None

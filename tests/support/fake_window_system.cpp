@@ -280,6 +280,11 @@ void FakeWindowSystem::Pause(std::uint32_t milliseconds) {
   Pass(milliseconds);
 }
 
+void FakeWindowSystem::RaiseFineTimer() {
+  ++FineTimerRaises;
+  Now += FineTimerTakes;
+}
+
 void FakeWindowSystem::Pass(std::uint32_t milliseconds) {
   Now += milliseconds == 0 ? YieldTakes : std::int64_t{milliseconds} * 1000;
   WakeIfDue();

@@ -1,50 +1,29 @@
-// What keeps a link from opening the wrong customer: the telephone field read
-// back before the search press, a press that lands on the window it was
-// computed from, and the agent's own input during a link.
+// Checking the field: what the telephone field holds, read back before the
+// search press, and the second typing when it differs.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/link.h"
 #include "driver/link_checks.h"
+#include "driver/link_outcome.h"
 #include "driver/messages.h"
+#include "driver/top_most_pin.h"
+#include "tests/driver/link_test_calls.h"
 #include "tests/support/fake_tavrino.h"
 
 namespace tavrino {
 namespace {
 
-const std::string kNumber = "0312345678";
-
-std::string Message(const LinkOutcome& outcome) {
-  return MessageOf(outcome, [](const std::string& text) { return text; });
-}
-
-std::vector<std::string> Notes(const LinkTrace& trace) {
-  std::vector<std::string> notes;
-  for (const TraceEvent& e : trace.Events()) {
-    if (e.Type == TraceEvent::Kind::Note) notes.push_back(e.What);
-  }
-  return notes;
-}
-
-bool HasNote(const LinkTrace& trace, const std::string& note) {
-  const auto notes = Notes(trace);
-  return std::find(notes.begin(), notes.end(), note) != notes.end();
-}
-
-// The presses that reached the button at a point (down events).
-int PressesAt(const FakeWindowSystem& windows, Point at) {
-  return windows.Count("InjectMouseButton(Left, down, " + std::to_string(at.X) + ", " + std::to_string(at.Y) + ")");
-}
-
-constexpr Point kClear{170, 190};
-constexpr Point kSearch{210, 230};
+using namespace link_test;
 
 struct FieldCase {
   const char* name;
@@ -226,146 +205,6 @@ TEST(HoldsTypedText, EditBoxesOfEveryToolkitButNotButtonsOrLabels) {
     SCOPED_TRACE(c.className);
     EXPECT_EQ(HoldsTypedText(c.className), c.holds);
   }
-}
-
-// A customer record left open from the last call, as an MDI child in front
-// of the main menu, over the menu button.
-WindowHandle AddRecordOverMenuButton(FakeTavrino& t, int zOrder = -1) {
-  const WindowHandle record = t.windows.Add(t.mdiClient, "TfrmRecord", "Record", {115, 140, 150, 165});
-  t.windows.Get(record).ZOrder = zOrder;
-  return record;
-}
-
-TEST(PressTarget, AWindowOfTavrinosOwnOverThePointIsSentBehindFirst) {
-  FakeTavrino t;
-  AddRecordOverMenuButton(t);
-  LinkTrace trace;
-  const LinkOutcome outcome = RunLink(t.windows, t.settings, kNumber, trace);
-  EXPECT_EQ(outcome.Result, LinkOutcome::Kind::Linked);
-  const auto calls = t.windows.CallsStartingWith({"BringToFrontOfMdi", "InjectMouseButton(Left, down, 130, 150)"});
-  const std::vector<std::string> expected = {"BringToFrontOfMdi(2, 3, 1000)",
-                                             "InjectMouseButton(Left, down, 130, 150)"};
-  EXPECT_EQ(calls, expected);
-  EXPECT_TRUE(HasNote(trace, "another window of Tavrino's own lies over the point: bringing its window to the front"));
-}
-
-// A form that keeps itself in front of its siblings stays over the point.
-TEST(PressTarget, StillCoveredStopsBeforeThePressAndNamesTheNumber) {
-  FakeTavrino t;
-  AddRecordOverMenuButton(t, -1000);
-  const LinkOutcome outcome = t.Link(kNumber);
-  ASSERT_TRUE(outcome.IsFailed());
-  EXPECT_EQ(outcome.Failure, LinkFailure::CoveredByTavrino);
-  EXPECT_EQ(outcome.Step, LinkStep::MenuButton);
-  EXPECT_EQ(Message(outcome),
-            "メインメニューのボタンの上にタヴリノの別の画面が重なっているため、クリックせずに中止しました。"
-            "電話番号 0312345678 の顧客は手動で検索してください。");
-  EXPECT_EQ(t.windows.Count("BringToFrontOfMdi"), 1);
-  EXPECT_EQ(t.windows.Count("InjectMouseButton"), 0);
-  EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
-}
-
-// Outside the frame of the window it was computed from, a press may land on
-// any window of Tavrino's, as it always could.
-TEST(PressTarget, APointOutsideItsWindowsFrameKeepsTheOldRule) {
-  FakeTavrino t;
-  // The clear button's offset points below the search screen, onto a record.
-  t.settings.ClearButtonPos = {40, 650};
-  const WindowHandle record = t.windows.Add(t.mdiClient, "TfrmRecord", "Record", {130, 780, 600, 840});
-  t.windows.Get(record).ZOrder = -1;
-  EXPECT_EQ(t.Link(kNumber).Result, LinkOutcome::Kind::Linked);
-  EXPECT_EQ(t.windows.Count("BringToFrontOfMdi"), 0);
-  EXPECT_EQ(PressesAt(t.windows, {170, 790}), 1);
-}
-
-TEST(AgentInput, InputDuringTheLinkStopsItBeforeItsNextPressOrCharacter) {
-  const struct {
-    const char* name;
-    std::function<void(FakeTavrino&)> arrange;
-    LinkStep stoppedBefore;
-    int presses;
-    int characters;
-  } cases[] = {
-      {"a key held while the number is typed",
-       [](auto& t) {
-         t.windows.OnSendCharacter = [&t] {
-           if (t.windows.Count("SendCharacter") == 5) {
-             t.windows.LastInput = t.windows.TickCount();
-             t.windows.HeldDownPolls = 1000;
-           }
-         };
-       },
-       LinkStep::None, 3, 5},
-      {"the mouse moved while the search screen opens",
-       [](auto& t) {
-         t.windows.OnInjectMouseButton = [&t] {
-           if (t.windows.Count("InjectMouseButton") == 2) {
-             t.windows.SetCursorPos(5, 5);
-             t.windows.LastInput = t.windows.TickCount() + 300;
-           }
-         };
-       },
-       LinkStep::ClearButton, 1, 0},
-      {"a key tapped long after the link's last press",
-       [](auto& t) {
-         t.windows.OnSendCharacter = [&t] {
-           if (t.windows.Count("SendCharacter") == 2) t.windows.LastInput = t.windows.TickCount() + 2000;
-         };
-       },
-       LinkStep::None, 3, 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeTavrino t;
-    c.arrange(t);
-    const LinkOutcome outcome = t.Link(kNumber);
-    ASSERT_TRUE(outcome.IsFailed());
-    EXPECT_EQ(outcome.Failure, LinkFailure::AgentInput);
-    EXPECT_EQ(outcome.Step, c.stoppedBefore);
-    EXPECT_EQ(Message(outcome),
-              "連携中にキーボードかマウスが操作されたため、連携を中止しました。"
-              "電話番号 0312345678 の顧客は手動で検索してください。");
-    EXPECT_EQ(t.windows.Count("InjectMouseButton(Left, down"), c.presses);
-    EXPECT_EQ(t.windows.Count("SendCharacter"), c.characters);
-    EXPECT_FALSE(t.windows.Get(t.mainWindow).TopMost);
-  }
-}
-
-// The link's own pointer moves and presses count as input too, some of them
-// a few milliseconds late (the echo of a move under Wine): they stop nothing.
-TEST(AgentInput, TheLinksOwnInputAndItsEchoStopNothing) {
-  FakeTavrino t;
-  t.windows.OnInjectMouseButton = [&t] { t.windows.LastInput = t.windows.TickCount() + 3; };
-  EXPECT_EQ(t.Link(kNumber).Result, LinkOutcome::Kind::Linked);
-}
-
-// A loaded Tavrino under Wine handles the echo of the link's pointer move late,
-// even putting the pointer back on the link's point before: with nothing held
-// and the pointer on one of the link's points, that stops nothing.
-TEST(AgentInput, ALateEchoOfTheLinksOwnPointerMoveStopsNothing) {
-  FakeTavrino t;
-  std::optional<std::pair<std::int32_t, std::int32_t>> firstPoint;
-  t.windows.OnInjectMouseButton = [&t, &firstPoint] {
-    const auto at = t.windows.CursorPos();
-    if (!firstPoint) firstPoint = std::pair{at->X, at->Y};
-    if (t.windows.Count("InjectMouseButton") == 4) {
-      t.windows.SetCursorPos(firstPoint->first, firstPoint->second);
-      t.windows.LastInput = t.windows.TickCount() + 600;
-    }
-  };
-  EXPECT_EQ(t.Link(kNumber).Result, LinkOutcome::Kind::Linked);
-}
-
-// The Enter key or the button that answered the prompt is still down as the
-// link starts: its release comes before the first press and is not the agent's.
-TEST(AgentInput, TheFirstPressWaitsForTheAnswersKeyToComeUp) {
-  FakeTavrino t;
-  t.windows.HeldDownPolls = 8;
-  EXPECT_EQ(t.Link(kNumber).Result, LinkOutcome::Kind::Linked);
-  FakeTavrino quick;
-  quick.Link(kNumber);
-  const auto firstPress = [](const FakeTavrino& f) { return f.windows.Timeline({"InjectMouseButton"}).front().second; };
-  EXPECT_GE(firstPress(t) - firstPress(quick), 70'000);
 }
 
 }  // namespace
