@@ -41,7 +41,7 @@ inline constexpr char kMessageCoveredByTavrino[] =
 inline constexpr char kMessageFieldNotRead[] =
     "電話番号欄の内容を読み取れなかったため、検索ボタンをクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageFieldNotVerifiable[] =
-    "電話番号欄の内容を確かめられないため、検索ボタンをクリックせずに中止しました（VERIFY=2）。電話番号 {番号} の顧客は手動で検索してください。";
+    "電話番号欄の内容を確かめられないため、検索ボタンをクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。何度も出るときは管理者に連絡してください。";
 inline constexpr char kMessageAgentInput[] =
     "連携中にキーボードかマウスが操作されたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnTimedOut[] =

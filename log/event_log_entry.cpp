@@ -32,6 +32,9 @@ constexpr std::array kKinds = {
     EventKind{1028, EventLevel::Warning, "AgentInput"},
     // The program itself.
     EventKind{1029, EventLevel::Error, "LinkProblem"},
+    // The telephone field that could not be checked before the search.
+    EventKind{1030, EventLevel::Error, "FieldNotRead"},
+    EventKind{1031, EventLevel::Error, "FieldNotVerifiable"},
     EventKind{kEventProgramFault, EventLevel::Error, "ProgramFault"},
 };
 
@@ -92,6 +95,10 @@ std::uint16_t EventIdOf(LinkFailure failure) {
       return 1028;
     case LinkFailure::LinkProblem:
       return 1029;
+    case LinkFailure::FieldNotRead:
+      return 1030;
+    case LinkFailure::FieldNotVerifiable:
+      return 1031;
   }
   // A failure added without an id of its own still leaves an event.
   return 1029;

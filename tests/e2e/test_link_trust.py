@@ -22,8 +22,8 @@ MSG_AGENT_INPUT = ("連携中にキーボードかマウスが操作されたた
                    "電話番号 {番号} の顧客は手動で検索してください。")
 MSG_FIELD_NOT_READ = ("電話番号欄の内容を読み取れなかったため、検索ボタンをクリックせずに中止しました。"
                       "電話番号 {番号} の顧客は手動で検索してください。")
-MSG_FIELD_NOT_VERIFIABLE = ("電話番号欄の内容を確かめられないため、検索ボタンをクリックせずに中止しました（VERIFY=2）。"
-                            "電話番号 {番号} の顧客は手動で検索してください。")
+MSG_FIELD_NOT_VERIFIABLE = ("電話番号欄の内容を確かめられないため、検索ボタンをクリックせずに中止しました。"
+                            "電話番号 {番号} の顧客は手動で検索してください。何度も出るときは管理者に連絡してください。")
 # A telephone control of a toolkit: an edit box whose class says nothing of it,
 # so that the link cannot read it back.
 PHONE_BOX = "TcxPhoneBox"
