@@ -293,6 +293,12 @@ void TfrmTavrinoLink::ShowFailure(const LinkOutcome& outcome) {
   ShowErrorBox(m_hwnd, Utf8ToWide(message), MessageMustStayOnTop(outcome));
 }
 
+bool TfrmTavrinoLink::ShowFailureOfferingRetry(const LinkOutcome& outcome) {
+  std::string message = MessageOf(outcome, [](const std::string& text) { return AnsiToUtf8(text); });
+  m_log.NoteMessageShown(message);
+  return ShowErrorBoxOfferingRetry(m_hwnd, Utf8ToWide(message), MessageMustStayOnTop(outcome));
+}
+
 void TfrmTavrinoLink::EndProgram() {
   KillTimer(m_hwnd, kCountdownTimer);
   PostQuitMessage(0);
