@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "driver/actions.h"
+#include "driver/input_watch.h"
 #include "driver/link_checks.h"
 #include "driver/link_outcome.h"
 #include "driver/link_trace.h"
+#include "driver/locate.h"
+#include "driver/top_most_pin.h"
 #include "driver/window_system.h"
 #include "settings/link_settings.h"
 
@@ -19,12 +24,87 @@ inline constexpr std::uint32_t kAfterMenuPressMs = 500;
 
 // The link (the routine the system's design calls GetCurrentWindow): finds
 // and readies Tavrino's main window, then plays the clicks and keystrokes that
-// open the customer's record for `telNo`. Returns how it ended; the main
-// window is never left pinned, so the caller's message is shown over an
-// unpinned Tavrino. Each lookup, frame, point and wait goes into `trace` as
-// the link meets it (nothing when the trace is not recording). Before it
-// touches anything it waits up to `answerWaitMs` for a Tavrino that does not
-// answer: what is left of the turn's time, at most kAnswerWaitLimitMs.
+// open the customer's record for the number. Each lookup, frame, point and
+// wait goes into the trace as the link meets it (nothing when the trace is not
+// recording). One object runs one link, once.
+class Link {
+ public:
+  // Before it touches anything the link waits up to `answerWaitMs` for a
+  // Tavrino that does not answer: what is left of the turn's time, at most
+  // kAnswerWaitLimitMs.
+  Link(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+       std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
+
+  // Runs the steps below in order and returns how the link ended. The main
+  // window is never left pinned: the pin goes as Run returns, or with the
+  // object when a call throws, so that the caller's message is shown over an
+  // unpinned Tavrino.
+  LinkOutcome Run();
+
+ private:
+  LinkOutcome RunSteps();
+  // The steps, in the order the link runs them. Each returns how the link
+  // ends there, or nullopt when it goes on to the next.
+  std::optional<LinkOutcome> FindTavrino();
+  std::optional<LinkOutcome> ReadyMainWindow();
+  void BringUpMainWindow();
+  std::optional<LinkOutcome> OpenSearchScreen();
+  std::optional<LinkOutcome> FindSearchScreen();
+  // The clear button, the telephone field and the number; `again` when the
+  // field did not hold the number the first time.
+  std::optional<LinkOutcome> EnterNumber(bool again);
+  std::optional<LinkOutcome> TypeNumber();
+  std::optional<LinkOutcome> CheckField();
+  enum class FieldRead { Matched, Differed, NotVerified };
+  FieldRead ReadField();
+  LinkOutcome PressSearch();
+
+  // The press guard: every press of the link goes through here. `source` and
+  // `frame`: the window the point was computed from, and its frame as read.
+  // `answered`: Tavrino answered during the pause before already.
+  struct PressTarget {
+    const char* Name;  // the trace's name for the press ("menu button")
+    Point At;
+    LinkStep Step;
+    std::uint32_t PauseAfterMs;
+    WindowHandle Source;
+    WindowRect Frame;
+    bool Answered = false;
+  };
+  std::optional<LinkOutcome> Press(const PressTarget& target);
+  // The checks just before the press, once the pointer is on its point.
+  std::optional<LinkFailure> CheckedBeforePress(const PressTarget& target, Point at);
+  // Input by the agent since the link's last own input.
+  std::optional<LinkFailure> AgentInputBeforeMove();
+  std::optional<LinkFailure> Uncovered(const PressTarget& target, Point at);
+  bool PastDeadline(std::int64_t aheadUs);
+  bool Answers();
+  void WaitForPressHandled();
+  LinkOutcome Failed(LinkFailure failure, LinkStep step = LinkStep::None) const;
+
+  WindowSystem& m_windows;
+  const LinkSettings& m_settings;
+  const std::string& m_telNo;
+  LinkTrace& m_trace;
+  std::uint32_t m_answerWaitMs;
+
+  WindowHandle m_mainWindow = kNoWindow;
+  WindowHandle m_mdiClient = kNoWindow;
+  std::int32_t m_menuCount = 0;
+  // On the monotonic clock: nothing is pressed or typed after it.
+  std::int64_t m_deadline = 0;
+  std::optional<TopMostPin> m_pin;
+  InputWatch m_watch;
+  InputPacer m_pacer;
+  // Tavrino answered in the pause after the menu press, for the clear button.
+  bool m_answeredForClear = false;
+  WindowHandle m_searchWindow = kNoWindow;
+  SearchScreenPoints m_points;
+};
+
+// One link, run by a Link object of its own; see Link.
 LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
                     std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
 

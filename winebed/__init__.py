@@ -399,8 +399,16 @@ class WineBed:
             if value:
                 return value
             if time.monotonic() > deadline:
-                raise TimeoutError("waited %.0f s for %s" % (timeout, what))
+                raise TimeoutError("waited %.0f s for %s; %s" % (timeout, what, self.describe_screen()))
             time.sleep(interval)
+
+    def describe_screen(self):
+        """The visible top-level windows, front to back, for a failure's text."""
+        try:
+            shown = [(w["class"], w["caption"], w["pid"]) for w in self.windows(children=False) if w["visible"]]
+        except Exception as e:  # a bed too sick to list its windows says so
+            return "the windows could not be listed (%s)" % e
+        return "windows on the display, front to back: %s" % shown
 
     def screenshot(self, path):
         """A PNG of the whole display."""

@@ -40,6 +40,12 @@ SAMPLE_CUSTOMERS = {
 }
 
 
+# The length to give a hang, a busy start or a slow search that the test ends
+# itself with DemoApp.release() once the situation it checks has come: only a
+# bound for a test that failed before releasing it.
+HELD_MS = "120000"
+
+
 class Event:
     """One line of the demo's log: "<usec> <name> key=value ..."."""
 
@@ -81,11 +87,29 @@ class DemoApp:
         self.bed = bed
         self.folder = tempfile.mkdtemp(prefix="tavrino-demo-")
         self.log = os.path.join(self.folder, "demo.log")
-        self.process = bed.start(exe or bed.exe("TavrinoDemo.exe"), ["--log", self.log, *options])
+        self.release_file = os.path.join(self.folder, "release")
+        self.process = bed.start(exe or bed.exe("TavrinoDemo.exe"),
+                                 ["--log", self.log, "--release-file", self.release_file, *options])
         ready = self.wait_event("ready", timeout=timeout)
         self.pid = int(ready["pid"])
         self.main = int(ready["main"], 16)
         self.mdiclient = int(ready["mdiclient"], 16)
+
+    def release(self):
+        """Ends the demo's current hang, busy start or slow search (HELD_MS),
+        or the next one if none is under way."""
+        with open(self.release_file, "w"):
+            pass
+
+    def release_when_held(self, name):
+        """Waits until the demo's hold `name` ("hang", "busy", "query") has
+        begun once more than it has ended, then releases it; its end."""
+        ended = len(self.events(name, state="off"))
+        self.bed.wait_for(lambda: len(self.events(name, state="on")) > ended,
+                          what="the demo's %s to begin (%s)" % (name, self.last_events()))
+        self.release()
+        return self.bed.wait_for(lambda: self.events(name, state="off")[ended:ended + 1] or None,
+                                 what="the demo's %s to end once released (%s)" % (name, self.last_events()))[0]
 
     def events(self, name=None, **fields):
         return [e for e in read_log(self.log) if name is None or e.matches(name, **fields)]
@@ -93,7 +117,11 @@ class DemoApp:
     def wait_event(self, name, timeout=20, **fields):
         """The first event of that name (and fields); waits for it to come."""
         return self.bed.wait_for(lambda: next(iter(self.events(name, **fields)), None), timeout,
-                                 what="the demo's %s event %s" % (name, fields))
+                                 what="the demo's %s event %s (%s)" % (name, fields, self.last_events()))
+
+    def last_events(self, count=12):
+        """The demo's last few log lines, for a failure's text."""
+        return "its last events: " + "; ".join("%s %s" % (e.name, e.fields) for e in self.events()[-count:])
 
     def windows(self):
         """The demo's windows, as probe.exe describes them."""

@@ -124,6 +124,15 @@ class LinkTestCase(unittest.TestCase):
                 return [json.loads(line) for line in f.read().splitlines() if line.startswith("{")]
         return process, lines
 
+    def start_in_line(self, start_link, numbers):
+        """Starts a launch for each number, the next once the one before stands
+        in the line of links (so it asks after it); the launches."""
+        links = []
+        for number in numbers:
+            links.append(start_link(number))
+            links[-1].wait_in_line()
+        return links
+
     @contextlib.contextmanager
     def demo_and_links(self, *options):
         """For one case of a table: a demo, and a function that starts links;
@@ -188,6 +197,18 @@ class Link:
         Its Windows process id."""
         window = self.wait_window(lambda w: w["class"] == LINK_WINDOW_CLASS, "the link window", timeout)
         return window["pid"]
+
+    def wait_in_line(self, timeout=60):
+        """Waits until this launch stands in the session's line of links (its
+        turn asked for, or come); its Windows process id."""
+        pid = self.wait_number_shown(timeout)
+
+        def in_line():
+            if not self.running():
+                raise AssertionError("TavrinoLink ended while waiting for it to join the line of links")
+            return pid in self.bed.probe("line")[0]["pids"]
+        self.bed.wait_for(in_line, timeout, 0.2, "the launch for %s in the line of links" % self.number)
+        return pid
 
     def wait_window(self, condition, what, timeout=30):
         def look():

@@ -15,7 +15,7 @@ import tempfile
 import time
 import unittest
 
-from winebed.demo_app import run_link
+from winebed.demo_app import DemoApp, run_link
 from winebed import REPO, WineBed
 
 DEMO_INI = os.path.join(REPO, "demo", "TavrinoLink.demo.ini")
@@ -69,14 +69,15 @@ class InspectorTest(unittest.TestCase):
     demo = None
 
     def start_demo(self, *args):
-        self.demo = self.bed.start(self.bed.exe("TavrinoDemo.exe"), list(args))
-        self.main = self.bed.wait_for(lambda: self.find("TfrmTavrinoMain", "タヴリノ"), what="the demo's main window")
+        """The demo once it says it is ready (its screens made and shown, not
+        merely its main window found); the last one's windows are gone."""
+        self.demo = DemoApp(self.bed, *args)
+        self.main = self.demo.main
         return self.main
 
     def stop_demo(self):
         if self.demo is not None:
-            self.demo.kill()
-            self.demo.wait()
+            self.demo.close()
             self.demo = None
             self.bed.wait_for(lambda: not self.find("TfrmTavrinoMain", "-"), what="the demo to end")
 
@@ -220,7 +221,7 @@ class InspectorTest(unittest.TestCase):
         path = self.settings("case.ini")
         started = time.monotonic()
         with tempfile.TemporaryFile() as out:
-            inspector = self.bed.start(self.exe, ["--seconds", "3", path], stdout=out)
+            inspector = self.bed.start(self.exe, ["--seconds", "6", path], stdout=out)
             overlay = self.bed.wait_for(
                 lambda: [w for w in self.bed.windows(children=False) if w["class"] == OVERLAY_CLASS],
                 what="the markers")[0]
@@ -235,10 +236,10 @@ class InspectorTest(unittest.TestCase):
 
             self.bed.wait_for(lambda: not [w for w in self.bed.windows(children=False)
                                            if w["class"] == OVERLAY_CLASS], timeout=30, what="the markers to go")
-            self.assertGreaterEqual(time.monotonic() - started, 3.0)
+            self.assertGreaterEqual(time.monotonic() - started, 6.0)
             self.assertEqual(inspector.wait(timeout=30), 0)
             out.seek(0)
-            self.assertIn("クリック位置の印を 3 秒間表示します。", out.read().decode("utf-8"))
+            self.assertIn("クリック位置の印を 6 秒間表示します。", out.read().decode("utf-8"))
 
     def test_missing_main_window_lists_the_visible_top_level_windows(self):
         main = self.start_demo("--open-search")

@@ -11,7 +11,7 @@ import shutil
 import tempfile
 import unittest
 
-from winebed.demo_app import (CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CLASS, TEL_POS,
+from winebed.demo_app import (HELD_MS, CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CAPTION, FIND_CLASS, MAIN_CLASS, TEL_POS,
                               DemoApp)
 from winebed import WineBed
 
@@ -60,8 +60,6 @@ class DemoFaults(unittest.TestCase):
         return self.bed.wait_for(lambda: demo.events("mouse", action="down")[before:], what="the press")[0]["target"]
 
     def test_a_hung_demo_answers_no_message_until_the_hang_ends(self):
-        hang_ms = 5000
-
         def type_three(demo):
             search = self.find(FIND_CLASS, FIND_CAPTION, demo.mdiclient)
             # Sent one by one: the third is answered before the hang begins,
@@ -70,45 +68,55 @@ class DemoFaults(unittest.TestCase):
             return search
 
         cases = [
-            (["--hang-at-start", hang_ms], lambda demo: demo.main),
-            (["--open-search", "--hang-after-char", 3, "--hang-ms", hang_ms], type_three),
+            (["--hang-at-start", HELD_MS], lambda demo: demo.main),
+            (["--open-search", "--hang-after-char", 3, "--hang-ms", HELD_MS], type_three),
         ]
         for options, start_hang in cases:
             with self.subTest(options=options):
                 demo = DemoApp(self.bed, *[str(o) for o in options])
                 try:
                     window = start_hang(demo)
+                    demo.wait_event("hang", state="on")
                     hung = self.bed.probe("responds", window, 1000)[0]
                     self.assertEqual((hung["responds"], hung["error"]), (False, ERROR_TIMEOUT))
-                    demo.wait_event("hang", state="off")
+                    self.assertEqual(demo.release_when_held("hang")["by"], "release")
                     self.assertTrue(self.bed.probe("responds", window, 1000)[0]["responds"])
 
                     events = [e for e in demo.events() if e.name in ("ready", "char", "hang")]
                     names = [(e.name, e.get("state")) for e in events]
                     self.assertEqual(names[-2:], [("hang", "on"), ("hang", "off")])
                     self.assertEqual(names.count(("char", None)), 3 if "--hang-after-char" in options else 0)
-                    # A bound that is the behaviour: the hang lasts its length.
-                    self.assertGreaterEqual(events[-1].usec - events[-2].usec, hang_ms * 1000 * 0.95)
                 finally:
                     demo.close()
 
+    def test_a_hold_not_released_lasts_its_length(self):
+        # A bound that is the behaviour: unreleased, each hold ends on its own
+        # length, never before.
+        hold_ms = 1500
+        demo = self.start_demo("--open-search", "--hang-at-start", str(hold_ms), "--slow-search", str(hold_ms))
+        search = self.find(FIND_CLASS, FIND_CAPTION, demo.mdiclient)
+        left, top = self.bed.probe("tree", search)[0]["rect"][:2]
+        self.bed.probe("click", left + FIND_BUTTON_POS[0], top + FIND_BUTTON_POS[1])
+        demo.wait_event("search")
+        for name in ("hang", "query"):
+            on, off = demo.events(name)
+            self.assertEqual((on["state"], on["ms"], off["state"], off["by"]), ("on", str(hold_ms), "off", "time"))
+            self.assertGreaterEqual(off.usec - on.usec, hold_ms * 1000 * 0.95)
+
     def test_a_slow_search_keeps_the_window_thread_busy_then_searches(self):
-        slow_ms = 3000
-        demo = self.start_demo("--open-search", "--slow-search", str(slow_ms))
+        demo = self.start_demo("--open-search", "--slow-search", HELD_MS)
         search = self.find(FIND_CLASS, FIND_CAPTION, demo.mdiclient)
         left, top = self.bed.probe("tree", search)[0]["rect"][:2]
         self.bed.probe("click", left + FIND_BUTTON_POS[0], top + FIND_BUTTON_POS[1])
         demo.wait_event("query", state="on")
         busy = self.bed.probe("responds", demo.main, 1000)[0]
         self.assertEqual((busy["responds"], busy["error"]), (False, ERROR_TIMEOUT))
+        self.assertEqual(demo.events("search"), [], "searched before the query ended")
+        demo.release_when_held("query")
         demo.wait_event("search")
         self.assertTrue(self.bed.probe("responds", demo.main, 1000)[0]["responds"])
         names = [e.name for e in demo.events() if e.name in ("query", "search")]
         self.assertEqual(names, ["query", "query", "search"])
-        on, off = demo.events("query")
-        self.assertEqual((on["state"], on["ms"], off["state"]), ("on", str(slow_ms), "off"))
-        # A bound that is the behaviour: the query lasts its length.
-        self.assertGreaterEqual(off.usec - on.usec, slow_ms * 1000 * 0.95)
 
     def test_main_window_starts_in_the_top_most_band_on_request_and_logs_each_change(self):
         cases = [([], False), (["--topmost"], True)]

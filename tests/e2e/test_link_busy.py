@@ -5,32 +5,19 @@ link one after the other.
 
 Each fault is one of the demo's options: --hang-after-char (a freeze while a
 number is typed), --hang-at-start, --slow-search (a search that keeps the
-window thread busy).
+window thread busy), each held until the test releases it, once every later
+call stands in the line of links.
 """
 
 import unittest
 
-from winebed.demo_app import MAIN_CLASS, SAMPLE_CUSTOMERS
+from winebed.demo_app import HELD_MS, MAIN_CLASS, SAMPLE_CUSTOMERS
 from winebed.link_helpers import MSG_STOPPED_RESPONDING, LinkTestCase, naming
 
 NUMBERS = list(SAMPLE_CUSTOMERS)
-# Longer than the 5 s a link in flight waits for an answer, and long enough
-# for Windows to call the demo hung (5 s without an answer).
-FREEZE_MS = 7000
-SLOW_SEARCH_MS = 6000
 
 
 class BusyTavrino(LinkTestCase):
-    @staticmethod
-    def start_queued(start_link, numbers):
-        """A launch for each number, the next once the one before has shown
-        its window (and so asked for its turn)."""
-        links = []
-        for number in numbers:
-            links.append(start_link(number))
-            links[-1].wait_number_shown()
-        return links
-
     def assertAllEnded(self, links, timeout=90):
         """Each launch ended by itself; one that did not names what it shows."""
         for link in links:
@@ -56,16 +43,19 @@ class BusyTavrino(LinkTestCase):
 
     def test_a_freeze_during_a_link_costs_that_link_alone(self):
         first, *queued = NUMBERS[:4]
-        with self.demo_and_links("--hang-after-char", "3", "--hang-ms", str(FREEZE_MS)) as (demo, start_link):
-            links = self.start_queued(start_link, [first, *queued])
-            self.assertTrue(links[0].running(), "the launches did not overlap")
-            # The link in flight stops, naming its caller ...
+        with self.demo_and_links("--hang-after-char", "3", "--hang-ms", HELD_MS) as (demo, start_link):
+            links = [start_link(first)]
+            demo.wait_event("hang", state="on")
+            links += self.start_in_line(start_link, queued)
+            # The link in flight stops, naming its caller, once its 5 s bound
+            # has passed: Windows calls the demo hung by then ...
             box = links[0].wait_error_box(timeout=60)
             self.assertEqual(box["texts"], [naming(MSG_STOPPED_RESPONDING, first)])
+            self.assertEqual(demo.events("hang", state="off"), [], "the message waited for Tavrino")
             # ... and every call behind it links once Tavrino answers again.
+            thawed = demo.release_when_held("hang").usec
             self.assertAllEnded(links[1:])
             self.assertSearchedAndOpened(demo, queued)
-            thawed = demo.wait_event("hang", state="off").usec
             pins = demo.events("topmost", state="on")
             self.assertEqual(len(pins), 1 + len(queued))
             self.assertGreater(pins[1].usec, thawed, "a queued link pinned a frozen Tavrino")
@@ -75,15 +65,17 @@ class BusyTavrino(LinkTestCase):
     def test_calls_queued_behind_slow_searches_all_link(self):
         numbers = NUMBERS + NUMBERS[:1]
         self.assertEqual(len(numbers), 6)
-        with self.demo_and_links("--slow-search", str(SLOW_SEARCH_MS)) as (demo, start_link):
-            # The others call while the first search runs.
+        with self.demo_and_links("--slow-search", HELD_MS) as (demo, start_link):
+            # The others call while the first search runs ...
             links = [start_link(numbers[0])]
             demo.wait_event("query", state="on")
-            links += self.start_queued(start_link, numbers[1:])
-            self.assertIsNone(demo.events("query", state="off")[1:2] or None, "the calls did not queue")
-            # Each link after the first waits out the search before it.
+            links += self.start_in_line(start_link, numbers[1:])
+            # ... and each search is held until the next link stands waiting
+            # for Tavrino to answer again.
+            for _ in numbers:
+                demo.release_when_held("query")
             self.assertAllEnded(links)
-            self.assertSearchedAndOpened(demo, numbers, timeout=SLOW_SEARCH_MS / 1000 + 20)
+            self.assertSearchedAndOpened(demo, numbers)
             queries = demo.events("query", state="on")
             pins = demo.events("topmost", state="on")
             self.assertEqual(len(queries), len(numbers))
@@ -92,14 +84,15 @@ class BusyTavrino(LinkTestCase):
             self.assertUnpinnedOnceAnswering(demo)
 
     def test_a_call_that_finds_tavrino_frozen_waits_for_it_and_links(self):
-        demo = self.start_demo("--hang-at-start", "8000")
+        demo = self.start_demo("--hang-at-start", HELD_MS)
         demo.wait_event("hang", state="on")
         link = self.start_link(NUMBERS[0])
+        link.wait_in_line()
+        thawed = demo.release_when_held("hang").usec
         self.assertEqual(link.wait(timeout=60), 0)
         self.assertSearchedAndOpened(demo, NUMBERS[:1])
-        self.assertGreater(demo.wait_event("topmost", state="on").usec, demo.wait_event("hang", state="off").usec)
+        self.assertGreater(demo.wait_event("topmost", state="on").usec, thawed)
         self.assertUnpinnedOnceAnswering(demo)
-
 
 if __name__ == "__main__":
     unittest.main()

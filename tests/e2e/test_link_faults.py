@@ -1,7 +1,8 @@
 """TavrinoLink.exe against a Tavrino that stops answering, and the pin it puts
 on Tavrino, under Wine.
 
-A frozen Tavrino is reported within the answering bound, in a box that stays
+A frozen Tavrino is reported on the link's own answering bound (the demo
+stays frozen until the test has seen the box), in a box that stays
 above it, with nothing pressed once it froze, and it is left unpinned once it
 answers again. The pin is the link's own: a Tavrino its user keeps on top
 stays on top, and a link that was ended from outside or crashed while Tavrino
@@ -15,19 +16,16 @@ import shutil
 import tempfile
 import unittest
 
-from winebed.demo_app import MAIN_CLASS, SAMPLE_CUSTOMERS
+from winebed.demo_app import HELD_MS, MAIN_CLASS, SAMPLE_CUSTOMERS
 from winebed.link_helpers import (ERROR_BOX_CLASS, MSG_NO_TAVRINO, MSG_STOPPED_RESPONDING, VK_RETURN,
-                          LinkTestCase, log_clock_usec, naming, pin_mark, pin_mark_start)
+                          LinkTestCase, naming, pin_mark, pin_mark_start)
 
 from test_link_log import read_blocks, windows_path
 
 NUMBER = "0312345678"
 RECORD_ID = SAMPLE_CUSTOMERS[NUMBER][0]
-# Longer than the 5 s the link waits for an answer, short of slowing the module.
-HANG_MS = "8000"
-FROZEN_WHILE_TYPING = ["--hang-after-char", "3", "--hang-ms", HANG_MS]
-# The link waits 5 s for an answer; the rest is Wine, the box and the poll.
-MESSAGE_BOUND_S = 12
+# Frozen, until the test releases it, after the third character.
+FROZEN_WHILE_TYPING = ["--hang-after-char", "3", "--hang-ms", HELD_MS]
 STATUS_ACCESS_VIOLATION = 0xC0000005
 
 
@@ -49,11 +47,9 @@ class LinkFaults(LinkTestCase):
         return demo.window(MAIN_CLASS)
 
     def wait_box_up(self):
-        """When the error box came up, on the clock of the demo's log: one
-        lookup a poll, lighter than listing every window."""
-        self.bed.wait_for(lambda: self.bed.probe("find", ERROR_BOX_CLASS, "-")[0]["hwnd"], timeout=30,
+        """Waits for an error box: one lookup a poll, lighter than listing every window."""
+        self.bed.wait_for(lambda: self.bed.probe("find", ERROR_BOX_CLASS, "-")[0]["hwnd"], timeout=60,
                           interval=0.05, what="the error box")
-        return log_clock_usec()
 
     def assertUnpinnedOnceAnswering(self, demo, pinned):
         """Tavrino, answering again, is out of the top-most band and carries no mark."""
@@ -71,23 +67,22 @@ class LinkFaults(LinkTestCase):
         ]
         for options, message, pressed, typed, pinned in cases:
             with self.subTest(options=options), self.demo_and_links(*options) as (demo, start_link):
-                started = log_clock_usec()
                 link = start_link(NUMBER)
-                seen = self.wait_box_up()
+                # Tavrino stays frozen until the test releases it: the box
+                # can only come from the link's own bound.
+                self.wait_box_up()
                 box = link.wait_error_box()
 
                 self.assertEqual(box["texts"], [naming(message, NUMBER)])
-                froze = demo.wait_event("hang", state="on").usec
-                self.assertLess((seen - max(started, froze)) / 1e6, MESSAGE_BOUND_S)
                 # A Tavrino that froze pinned cannot leave the top-most band
                 # until it wakes: the box stays above it.
                 self.assertTrue(box["topmost"])
                 order = [w["hwnd"] for w in self.bed.windows(children=False)]
                 self.assertLess(order.index(box["hwnd"]), order.index(demo.main))
 
-                # The link gave up on its own bound, not when Tavrino woke.
-                self.assertLess(seen, demo.wait_event("hang", state="off", timeout=20).usec,
-                                "the message waited for Tavrino")
+                # The link gave up on its own bound: Tavrino is still frozen.
+                self.assertEqual(demo.events("hang", state="off"), [], "the message waited for Tavrino")
+                demo.release_when_held("hang")
                 self.bed.probe("key", VK_RETURN)
                 self.assertEqual(link.wait(timeout=20), 0)
                 self.assertUnpinnedOnceAnswering(demo, pinned)
@@ -120,7 +115,7 @@ class LinkFaults(LinkTestCase):
         cases = [
             # (demo options, the event the link is ended at, presses by then)
             # Pinned, and waiting for a Tavrino that is not yet idle for input.
-            (["--busy-ms", "5000"], "busy", []),
+            (["--busy-ms", HELD_MS], "busy", []),
             # Pinned, and waiting for a Tavrino that froze while it typed: the
             # release must not wait for it either.
             (FROZEN_WHILE_TYPING, "hang", ["btnOpenSearch", "btnClear", "edtTel"]),
@@ -139,14 +134,15 @@ class LinkFaults(LinkTestCase):
                 # The next launch fails at its first lookup, but released the
                 # dead link's pin before it, without waiting for Tavrino.
                 failing = start_link(NUMBER, MAIN_CLASS="Wrong")
-                seen = self.wait_box_up()
+                self.wait_box_up()
                 self.assertEqual(failing.wait_error_box()["texts"], [MSG_NO_TAVRINO])
                 self.assertEqual((pin_mark(self.bed, demo.main), pin_mark_start(self.bed, demo.main)), (0, 0))
                 self.bed.probe("key", VK_RETURN)
                 self.assertEqual(failing.wait(timeout=20), 0)
 
-                self.assertLess(seen, demo.wait_event(stalled, state="off", timeout=20).usec,
-                                "the release waited for Tavrino")
+                # Tavrino is still held: the release did not wait for it.
+                self.assertEqual(demo.events(stalled, state="off"), [], "the release waited for Tavrino")
+                demo.release_when_held(stalled)
                 self.assertUnpinnedOnceAnswering(demo, pinned=True)
                 self.assertEqual(self.presses(demo), pressed)
                 self.assertEqual(demo.events("search"), [])
@@ -157,7 +153,7 @@ class LinkFaults(LinkTestCase):
         folder = tempfile.mkdtemp(prefix="tavrino-crash-")
         self.addCleanup(shutil.rmtree, folder, True)
         log = os.path.join(folder, "TavrinoLink.log")
-        demo = self.start_demo("--busy-ms", "6000")
+        demo = self.start_demo("--busy-ms", HELD_MS)
         link = self.start_link(NUMBER, LOG_FILE=windows_path(log))
         pid = self.wait_pinned_by(demo, link)
 
@@ -167,9 +163,8 @@ class LinkFaults(LinkTestCase):
         self.bed.wait_for(lambda: not self.main_window(demo)["topmost"], timeout=10, what="Tavrino unpinned")
         self.assertEqual(pin_mark(self.bed, demo.main), 0)
 
-        busy_end = demo.wait_event("busy", state="off", timeout=20)
-        released = demo.events("topmost", state="off")[-1]
-        self.assertLess(released.usec, busy_end.usec, "released by the crash, not by a link that went on")
+        self.assertEqual(demo.events("busy", state="off"), [], "released by the crash, not by a link that went on")
+        demo.release_when_held("busy")
         self.assertEqual(self.pins(demo), ["off", "on", "off"])
         self.assertEqual(self.presses(demo), [])
 

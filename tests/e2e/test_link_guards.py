@@ -14,7 +14,7 @@ Every fault is one of the demo's options or a window of probe.exe.
 import time
 import unittest
 
-from winebed.demo_app import CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CLASS, MAIN_CLASS, TEL_POS
+from winebed.demo_app import HELD_MS, CLEAR_BUTTON_POS, FIND_BUTTON_POS, FIND_CLASS, MAIN_CLASS, TEL_POS
 from winebed.link_helpers import (MSG_NO_SEARCH, MSG_NUMBER_REFUSED, MSG_POINT_OFF_TAVRINO, MSG_SCREEN_CHANGED,
                           STEP_MENU_BUTTON, STEP_SEARCH_BUTTON, STEP_TEL_FIELD, VK_RETURN, LinkTestCase, filled,
                           presses, typed)
@@ -172,15 +172,18 @@ class LaunchGuards(LinkTestCase):
                 self.assertEqual(link.wait(timeout=20), 0)
 
     def test_yes_stops_the_countdown_so_a_failure_stays_until_dismissed(self):
-        # Tavrino is busy for 4 s after its start, so the link after Yes waits
-        # for it well past the 2 s countdown; then its menu button opens
-        # nothing and the link fails.
-        demo = self.start_demo("--busy-ms", "4000", "--menu-button-noop")
+        # Tavrino is busy after its start, and held so until the 2 s countdown
+        # would have ended with the link after Yes waiting for it; then its
+        # menu button opens nothing and the link fails.
+        demo = self.start_demo("--busy-ms", HELD_MS, "--menu-button-noop")
         link = self.start_link(NUMBER, AUTO_LINK=0, WAIT_SEC=2)
         link.wait_prompt()
         # The countdown began before the prompt was seen: it would have ended by then.
         countdown_end = time.monotonic() + 2.0
         self.bed.probe("key", VK_RETURN)
+        demo.wait_event("topmost", state="on")
+        time.sleep(max(0.0, countdown_end - time.monotonic()))
+        demo.release_when_held("busy")
 
         box = link.wait_error_box()
         self.assertEqual(box["texts"], [MSG_NO_SEARCH])

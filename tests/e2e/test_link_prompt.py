@@ -10,7 +10,7 @@ import subprocess
 import time
 import unittest
 
-from winebed.demo_app import DemoApp
+from winebed.demo_app import HELD_MS, DemoApp
 from winebed.link_helpers import (MSG_NO_NUMBER, NO_TEXT, PROGRAM_TITLE, PROMPT_CAPTION, PROMPT_QUESTION,
                                   PROMPT_TEL_LABEL, VK_ESCAPE, VK_RETURN, WS_EX_APPWINDOW, WS_EX_DLGMODALFRAME,
                                   WS_EX_TOOLWINDOW, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, YES_TEXT,
@@ -120,15 +120,20 @@ class Prompt(LinkTestCase):
         self.assertEqual(self.demo.wait_event("open", window="record")["id"], "C001")
 
     def test_countdown_running_out_during_a_link_lets_the_link_finish(self):
-        # A busy Tavrino holds the link past the 2 s countdown.
+        # A busy Tavrino, held until the 2 s countdown would have ended, holds
+        # the link past it.
         self.demo.close()
-        self.demo = DemoApp(self.bed, "--busy-ms", "4000")
+        self.demo = DemoApp(self.bed, "--busy-ms", HELD_MS)
         self.addCleanup(self.demo.close)
         link = self.start_link("0312345678", AUTO_LINK=0, WAIT_SEC=2)
         link.wait_prompt()
+        countdown_end = time.monotonic() + 2.0
         self.bed.probe("key", VK_RETURN)
+        self.demo.wait_event("topmost", state="on")
+        time.sleep(max(0.0, countdown_end - time.monotonic()))
+        self.assertTrue(link.running(), "the countdown ended the link")
+        self.demo.release_when_held("busy")
         self.assertEqual(link.wait(timeout=30), 0)
-        self.assertGreater(link.ended - link.started, 4.0)
         self.assertEqual(self.demo.wait_event("open", window="record")["id"], "C001")
         self.assertEqual([e["state"] for e in self.demo.events("topmost")], ["off", "on", "off"])
 

@@ -10,7 +10,7 @@ the link waits until a slow-starting Tavrino is idle for input.
 
 import unittest
 
-from winebed.demo_app import DemoApp
+from winebed.demo_app import HELD_MS, DemoApp
 from winebed.link_helpers import (ERROR_CAPTION, LINK_WINDOW_CLASS, MSG_MENU_COUNT, MSG_NO_MDI_CLIENT, MSG_NO_NUMBER,
                                   MSG_NO_TAVRINO, PROGRAM_TITLE, SS_ICON, SS_TYPEMASK, VK_ESCAPE, VK_RETURN, Link,
                                   LinkTestCase, screen_size)
@@ -116,17 +116,17 @@ class Readying(LinkTestCase):
         self.assertFalse(demo.window("TfrmTavrinoMain")["topmost"])
 
     def test_link_waits_until_a_slow_starting_tavrino_is_idle_for_input(self):
-        # The demo answers sent messages (the pin, the show state) for 3 s
-        # but takes no input: the first click must come after that.
-        demo = self.start_demo("--busy-ms", "3000")
+        # The demo answers sent messages (the pin, the show state) but takes
+        # no input until the test releases it, once pinned: the first click
+        # must come after that.
+        demo = self.start_demo("--busy-ms", HELD_MS)
         link = self.start_link("0312345678")
+        demo.wait_event("topmost", state="on")
+        busy_end = demo.release_when_held("busy")
         self.assertEqual(link.wait(), 0)
         demo.wait_event("open", window="record")
 
-        busy_end = demo.wait_event("busy", state="off")
-        pinned = demo.wait_event("topmost", state="on")
         first_press = demo.events("mouse", action="down")[0]
-        self.assertLess(pinned.usec, busy_end.usec, "the link had started before the demo was idle")
         self.assertGreater(first_press.usec, busy_end.usec, "the first click waited for the demo")
 
 

@@ -4,25 +4,27 @@ whole (pinned, pressed, typed, searched, released) before the next begins;
 and a confirmation prompt that waits while another launch links can still be
 answered, closed, and comes back in front when that link ends.
 
-The first link of each test but the last stalls on a short hang of the demo
-after its third character (below the 5 s bound, so a slow Tavrino, not a
-frozen one), or, where a prompt is answered meanwhile, on a demo that takes
-no input yet, before its first press (keys pressed during its presses would be
-the agent's input, and stop it): every later launch asks while it runs.
+The first link of each test but the last meets a Tavrino that answers nothing
+(the demo held in a hang from its start): it stands in the line, touching
+nothing, while the test starts every later launch and waits until each stands
+in the line behind it or its prompt has been answered; only then is the demo
+released. Where no prompt is answered meanwhile, the first link also stalls on
+a short hang after its third character (below the 5 s bound, so a slow
+Tavrino, not a frozen one) with the others waiting behind it.
 """
 
 import time
 import unittest
 
-from winebed.demo_app import SAMPLE_CUSTOMERS
+from winebed.demo_app import HELD_MS, SAMPLE_CUSTOMERS
 from winebed.link_helpers import VK_ESCAPE, VK_RETURN, YES_TEXT, LinkTestCase
 
 NUMBERS = list(SAMPLE_CUSTOMERS)
-# The first link's third character holds the demo this long.
-SLOW_FIRST_LINK = ["--hang-after-char", "3", "--hang-ms", "3000"]
-# The demo takes no input this long once ready: the first link, pinned, waits
-# for it before its first press.
-BUSY_AT_START = ["--busy-ms", "8000"]
+# The demo answers nothing from its start until the test releases it: the
+# first link waits for it before it touches anything.
+HELD_AT_START = ["--hang-at-start", HELD_MS]
+# Then the first link's third character holds the demo a little.
+SLOW_FIRST_LINK = [*HELD_AT_START, "--hang-after-char", "3", "--hang-ms", "1500"]
 
 
 def one_link(number):
@@ -55,20 +57,12 @@ def centre(window):
 
 
 class Turns(LinkTestCase):
-    @staticmethod
-    def start_links_in_turn(start_link, numbers):
-        """Starts a launch for each number, the next once the one before has
-        read its number (and so asked for its link)."""
-        links = []
-        for number in numbers:
-            links.append(start_link(number))
-            links[-1].wait_number_shown()
-        return links
-
     def assertLinkedInOrder(self, demo, numbers):
         expected_ids = [SAMPLE_CUSTOMERS[n][0] for n in numbers]
         self.bed.wait_for(lambda: len(demo.events("open", window="record")) >= len(numbers), what="the records")
-        self.assertEqual(link_stream(demo), [t for n in numbers for t in one_link(n)])
+        self.assertEqual(link_stream(demo), [t for n in numbers for t in one_link(n)],
+                         "the demo saw: %s" % [e for e in demo.events() if e.name in ("mouse", "topmost", "open",
+                                                                                     "close", "activate", "show")])
         self.assertEqual([(e["tel"], e["result"]) for e in demo.events("search")], [(n, "found") for n in numbers])
         self.assertEqual([e["id"] for e in demo.events("open", window="record")], expected_ids)
 
@@ -76,8 +70,9 @@ class Turns(LinkTestCase):
         for count in (2, 3):
             numbers = NUMBERS[:count]
             with self.subTest(launches=count), self.demo_and_links(*SLOW_FIRST_LINK) as (demo, start_link):
-                links = self.start_links_in_turn(start_link, numbers)
-                self.assertTrue(links[0].running(), "the launches did not overlap")
+                demo.wait_event("hang", state="on")
+                links = self.start_in_line(start_link, numbers)
+                demo.release()
                 self.assertEqual([link.wait(timeout=60) for link in links], [0] * count)
                 self.assertLinkedInOrder(demo, numbers)
                 self.assertFalse(demo.window("TfrmTavrinoMain")["topmost"])
@@ -92,23 +87,26 @@ class Turns(LinkTestCase):
             ([VK_ESCAPE], False),
         ]
         for keys, links in cases:
-            with self.subTest(keys=keys), self.demo_and_links(*BUSY_AT_START) as (demo, start_link):
+            with self.subTest(keys=keys), self.demo_and_links(*HELD_AT_START) as (demo, start_link):
                 first = start_link(first_number)
-                # The prompt comes once the first link has pinned Tavrino and
-                # waits for it to take input, before its first press: a key
-                # pressed after that would be the agent's input in the middle
-                # of the link, and stop it. The prompt keeps the foreground,
-                # under the pinned Tavrino, so keys reach it and clicks would not.
-                demo.wait_event("busy", state="on")
-                demo.wait_event("topmost", state="on")
+                # The prompt comes while the first link holds its turn and
+                # waits for Tavrino to answer, before it touches anything: a
+                # key pressed once it presses would be the agent's input in
+                # the middle of the link, and stop it.
+                demo.wait_event("hang", state="on")
+                first.wait_in_line()
                 second = start_link(second_number, AUTO_LINK=0, WAIT_SEC=0)
                 prompt = second.wait_prompt()
                 self.assertEqual(self.bed.probe("foreground")[0]["hwnd"], prompt["hwnd"])
                 for key in keys:
                     self.bed.probe("key", key)
-                if not links:
+                if links:
+                    second.wait_in_line()
+                else:
                     self.assertEqual(second.wait(timeout=20), 0)
                 self.assertTrue(first.running(), "the first link ended before the prompt was answered")
+                self.assertEqual(demo.events("topmost", state="on"), [], "the first link went on before its release")
+                demo.release()
 
                 self.assertEqual(first.wait(timeout=30), 0)
                 self.assertEqual(second.wait(timeout=30), 0)

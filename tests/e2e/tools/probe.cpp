@@ -458,12 +458,55 @@ std::string ClipboardJson()
     return "{\"text\":" + text + "}";
 }
 
+// The launches standing in the session's line of links (the one linking and
+// those waiting their turn), read from the table they share: its version mark,
+// its count, a checksum, then the entries (a process id and its start, 16 bytes
+// each). "waiting" is -1 when there is no line, -2 when the table is not of the
+// layout this reads (the line's version moved on: update this).
+int Line()
+{
+    constexpr unsigned kTurnTableMagic = 0x544C4E32;  // "TLN2"
+    constexpr unsigned kMaxEntries = 64;
+    struct Entry {
+        unsigned processId;
+        unsigned long long processStart;
+    };
+    struct Table {
+        unsigned magic;
+        unsigned count;
+        unsigned long long checksum;
+        Entry entries[kMaxEntries];
+    };
+    static_assert(sizeof(Entry) == 16 && sizeof(Table) == 16 + 16 * kMaxEntries, "the line's own layout");
+    const HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, L"Local\\TavrinoLink.2.Turns");
+    if (!mapping) {
+        EmitLine("{\"waiting\":-1,\"pids\":[]}");
+        return 0;
+    }
+    const auto* view = static_cast<const Table*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(Table)));
+    Table table = {};
+    if (view) {
+        table = *view;  // a copy: the launches go on writing the table
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    const bool known = view && (table.magic == kTurnTableMagic || (table.magic == 0 && table.count == 0)) &&
+                       table.count <= kMaxEntries;
+    std::string pids;
+    for (unsigned i = 0; known && i < table.count; ++i) {
+        pids += (pids.empty() ? "" : ",") + std::to_string(table.entries[i].processId);
+    }
+    EmitLine("{\"waiting\":" + std::to_string(known ? static_cast<int>(table.count) : -2) + ",\"pids\":[" + pids +
+             "]}");
+    return 0;
+}
+
 int Usage()
 {
     std::fputs("usage: probe acp|windows [--children]|tree HWND|find CLASS CAPTION [PARENT]|cursor|foreground|"
                "move X Y|click X Y [left|right]|char HWND CODE...|key VK[+VK]...|clipboard|close HWND|show HWND CMD|"
                "msgbox TEXT|cmdline [ARG...]|responds HWND TIMEOUT_MS|topmost HWND on|off|prop HWND NAME|crash PID|"
-               "crash-target [--filter continue|handle]|cover --when-topmost|--when-text HWND --rect X Y W H "
+               "crash-target [--filter continue|handle]|line|cover --when-topmost|--when-text HWND --rect X Y W H "
                "--seconds S|"
                "topmost-window --rect X Y W H --seconds S\n",
                stderr);
@@ -558,6 +601,8 @@ int main(int argc, char** argv)
         // so the 8-bit and the wide spelling name the same one.
         const HANDLE value = GetPropA(ParseWindow(argv[2]), argv[3]);
         EmitLine("{\"value\":" + std::to_string(reinterpret_cast<UINT_PTR>(value)) + "}");
+    } else if (command == "line") {
+        return Line();
     } else if (command == "crash" && argc == 3) {
         return Crash(static_cast<DWORD>(ParseNumber(argv[2])));
     } else if (command == "crash-target") {

@@ -1,0 +1,102 @@
+// The press guard of the link: every press goes through Link::Press, and
+// each check before a press lives here once.
+
+#include <cstdint>
+#include <string>
+
+#include "driver/link.h"
+
+namespace tavrino {
+
+namespace {
+
+// Bringing a window to the front of the MDI area is one message to Tavrino;
+// the polls after it allow for a Tavrino that repaints its area late.
+constexpr std::uint32_t kBringToFrontTimeoutMs = 1000;
+constexpr int kUncoverTests = 10;
+constexpr std::uint32_t kUncoverPollMs = 10;
+
+}  // namespace
+
+std::optional<LinkOutcome> Link::Press(const PressTarget& target) {
+  m_trace.PointAt(target.Name, target.At);
+  TimedWait wait(m_trace, m_windows, std::string("up to the ") + target.Name + " press");
+  const tavrino::Press press{target.At, target.Step, target.PauseAfterMs,
+                             [this, &target](Point at) { return CheckedBeforePress(target, at); },
+                             [this] { return AgentInputBeforeMove(); }};
+  auto end = ClickAt(m_windows, m_pacer, press, m_settings.StopStep);
+  if (!end) {
+    m_watch.Own();
+    return std::nullopt;
+  }
+  end->TelNo = m_telNo;
+  return end;
+}
+
+std::optional<LinkFailure> Link::CheckedBeforePress(const PressTarget& target, Point at) {
+  // The pointer has just been put on the point.
+  m_watch.Placed(at);
+  if (PastDeadline(kMakeReadyAheadUs)) return LinkFailure::NotResponding;
+  // What a press set off is what the checks before the next one must see.
+  if (!target.Answered) {
+    WaitForPressHandled();
+    if (!Answers()) return LinkFailure::NotResponding;
+  }
+  auto refusal = CheckPress(m_windows, m_mainWindow, target.Source, at);
+  if (refusal == LinkFailure::PointOffTavrino) {
+    // Under Wine a pointer move of the press before, handled late by a
+    // loaded Tavrino, can put the pointer back there: it is put once more.
+    m_trace.Note("the pointer was not on the point: put there again");
+    m_windows.SetCursorPos(at.X, at.Y);
+    refusal = CheckPress(m_windows, m_mainWindow, target.Source, at);
+  }
+  if (refusal) return refusal;
+  return Uncovered(target, at);
+}
+
+std::optional<LinkFailure> Link::AgentInputBeforeMove() {
+  if (!m_watch.OthersInput()) return std::nullopt;
+  m_trace.Note("keyboard or mouse input by someone else since the link's last press");
+  return LinkFailure::AgentInput;
+}
+
+// A press inside the window it was computed from must land on that window or
+// one of its controls: a window of Tavrino's own left over it (a record from
+// the last call) is sent behind it first, as a click on its title would.
+std::optional<LinkFailure> Link::Uncovered(const PressTarget& target, Point at) {
+  const auto covered = [&] {
+    return CoveringOwnWindow(m_windows, m_mainWindow, target.Source, target.Frame, at) != kNoWindow;
+  };
+  if (!covered()) return std::nullopt;
+  m_trace.Note("another window of Tavrino's own lies over the point: bringing its window to the front");
+  if (m_windows.BringToFrontOfMdi(m_mdiClient, target.Source, kBringToFrontTimeoutMs)) {
+    for (int test = 1;; ++test) {
+      if (!covered()) return std::nullopt;
+      if (test == kUncoverTests) break;
+      m_windows.Sleep(kUncoverPollMs);
+    }
+  }
+  m_trace.Note("the point is still covered");
+  return LinkFailure::CoveredByTavrino;
+}
+
+// Nothing is pressed or typed past the link's deadline.
+bool Link::PastDeadline(std::int64_t aheadUs) {
+  if (m_windows.MonotonicMicroseconds() + aheadUs <= m_deadline) return false;
+  m_trace.Note("deadline of " + std::to_string(kLinkDeadlineMs) + " ms passed");
+  return true;
+}
+
+// Before each press: a frozen Tavrino queues injected clicks and replays them
+// when it wakes, long after they mean anything.
+bool Link::Answers() {
+  if (m_windows.IsResponding(m_mainWindow, kRespondingTimeoutMs)) return true;
+  m_pin->TargetStoppedAnswering();
+  return false;
+}
+
+// On a loaded machine Tavrino may not yet have handled a press when the pause
+// after it ends (a search screen that closes itself, a menu that opens it).
+void Link::WaitForPressHandled() { m_windows.WaitForOwnerInputIdle(m_mainWindow, kPressHandledTimeoutMs); }
+
+}  // namespace tavrino
