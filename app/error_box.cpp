@@ -95,8 +95,8 @@ void CopyToClipboard(HWND box, const std::wstring& text) {
 
 // Ctrl+C pressed anywhere in the box (the focus is on its button).
 bool IsCopyKey(HWND box, const MSG& msg) {
-  return msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
-         GetKeyState(VK_MENU) >= 0 && (msg.hwnd == box || IsChild(box, msg.hwnd));
+  return msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+         (msg.hwnd == box || IsChild(box, msg.hwnd));
 }
 
 HFONT CreateMessageBoxFont() {
@@ -224,9 +224,8 @@ int ShowBox(HWND owner, const std::wstring& message, bool stayOnTop, bool offerR
   const SIZE text = MeasureMessage(context.font.Get(), message);
   const int contentHeight = std::max<int>(kIconSize, text.cy);
   const int buttonsWidth = offerRetry ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
-  const int clientWidth =
-      std::max({kMargin + kIconSize + kGap + static_cast<int>(text.cx) + kMargin, buttonsWidth + 2 * kMargin,
-                kMinClientWidth});
+  const int clientWidth = std::max(
+      {kMargin + kIconSize + kGap + static_cast<int>(text.cx) + kMargin, buttonsWidth + 2 * kMargin, kMinClientWidth});
   const int clientHeight = kMargin + contentHeight + kGap + kButtonHeight + kMargin;
 
   constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -239,8 +238,8 @@ int ShowBox(HWND owner, const std::wstring& message, bool stayOnTop, bool offerR
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
   DisabledThreadWindows disabled;
-  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, kTitle, kStyle, left, top, width, height, owner,
-                                  nullptr, instance, &context));
+  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, kTitle, kStyle, left, top, width, height, owner, nullptr,
+                                  instance, &context));
   if (!box.Get()) return IDCANCEL;
 
   HWND icon = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIconSize,
@@ -305,6 +304,5 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
 bool ShowErrorBoxOfferingRetry(HWND owner, const std::wstring& message, bool stayOnTop) {
   return ShowBox(owner, message, stayOnTop, true) == IDRETRY;
 }
-
 
 }  // namespace tavrino

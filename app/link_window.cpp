@@ -1,8 +1,8 @@
 #include "app/link_window.h"
 
 #include "app/error_box.h"
-#include "line/turn.h"
 #include "driver/messages.h"
+#include "line/turn.h"
 #include "win32/text.h"
 #include "win32/window_proc.h"
 

@@ -1,49 +1,69 @@
 #include "win32/session_recent_search.h"
 
-#include <cstring>
-#include <string>
+#include <cstdio>
+
+#include "win32/handles.h"
+#include "win32/session_objects.h"
 
 namespace tavrino {
 namespace {
 
-const std::wstring kRecentSearchName = std::wstring(kSessionObjectPrefix) + L"RecentSearch";
+constexpr wchar_t kFolder[] = L"\\TavrinoLink";
+
+std::wstring LocalAppData() {
+  wchar_t buffer[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::wstring(buffer, length);
+}
 
 }  // namespace
 
-SessionRecentSearch::~SessionRecentSearch() {
-  if (m_view) UnmapViewOfFile(m_view);
-  if (m_mapping) CloseHandle(m_mapping);
+const std::wstring& SessionRecentSearch::Path() {
+  if (m_pathTried) return m_path;
+  m_pathTried = true;
+  DWORD session = 0;
+  const std::wstring base = LocalAppData();
+  if (base.empty() || !ProcessIdToSessionId(GetCurrentProcessId(), &session)) return m_path;
+  wchar_t name[64] = {};
+  std::swprintf(name, std::size(name), L"\\RecentSearch.%lu.dat", static_cast<unsigned long>(session));
+  m_path = base + kFolder + name;
+  return m_path;
 }
 
-RecentSearchRecord* SessionRecentSearch::View() {
-  if (m_tried) return m_view;
-  m_tried = true;
-  UserOnlySecurity security;
-  // An object of that name of another type, or one that shuts this user out,
-  // leaves no view: every launch then links, as without the setting.
-  m_mapping = security.Create([](SECURITY_ATTRIBUTES* attributes) {
-    return CreateFileMappingW(INVALID_HANDLE_VALUE, attributes, PAGE_READWRITE, 0, sizeof(RecentSearchRecord),
-                              kRecentSearchName.c_str());
-  });
-  if (!m_mapping) return nullptr;
-  // A smaller mapping made under the same name cannot hold the record: the view fails.
-  m_view = static_cast<RecentSearchRecord*>(
-      MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(RecentSearchRecord)));
-  return m_view;
-}
-
-// Read and written while this launch holds its turn; a copy read while
-// another launch writes fails its seal and counts as no record.
+// A file that is missing, cannot be read or is short gives no record that
+// checks: the launch links, as without the setting.
 std::optional<RecentSearchRecord> SessionRecentSearch::Read() {
-  RecentSearchRecord* view = View();
-  if (!view) return std::nullopt;
+  if (Path().empty()) return std::nullopt;
+  const AutoCloseHandle file(CreateFileW(Path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE) return std::nullopt;
   RecentSearchRecord record;
-  std::memcpy(&record, view, sizeof record);
+  DWORD read = 0;
+  if (!ReadFile(file.Get(), &record, sizeof record, &read, nullptr) || read != sizeof record) return std::nullopt;
   return record;
 }
 
 void SessionRecentSearch::Write(const RecentSearchRecord& record) {
-  if (RecentSearchRecord* view = View()) std::memcpy(view, &record, sizeof record);
+  if (Path().empty()) return;
+  UserOnlySecurity security;
+  const std::wstring folder = LocalAppData() + kFolder;
+  // The folder may be the log's already; made here when it is not. A folder
+  // is no handle: the answer only says whether it is there.
+  security.Create([&folder](SECURITY_ATTRIBUTES* attributes) -> HANDLE {
+    const bool made = CreateDirectoryW(folder.c_str(), attributes) || GetLastError() == ERROR_ALREADY_EXISTS;
+    return made ? INVALID_HANDLE_VALUE : nullptr;
+  });
+  HANDLE handle = security.Create([this](SECURITY_ATTRIBUTES* attributes) -> HANDLE {
+    HANDLE made = CreateFileW(Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, attributes, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    return made == INVALID_HANDLE_VALUE ? nullptr : made;
+  });
+  if (!handle) return;
+  const AutoCloseHandle file(handle);
+  DWORD written = 0;
+  WriteFile(file.Get(), &record, sizeof record, &written, nullptr);
+  SetEndOfFile(file.Get());
 }
 
 }  // namespace tavrino

@@ -1,25 +1,26 @@
 #pragma once
 
 // The session's record of the last search a link opened ([NUMBER]
-// REPEAT_SEC), in a named file mapping shared by every copy of the program in
-// the session, made with the user-only descriptor of the line of links: a
-// process of a lower level (a browser's sandbox) can neither write it nor
-// make it first. Made at the first use, so that a launch without the setting
-// makes no object at all.
+// REPEAT_SEC). It must outlive the launch that wrote it (the launch on answer
+// may start after the one on ringing has ended), which a named kernel object
+// does not: it is a small file of this user's, one per session, in
+// %LOCALAPPDATA%\TavrinoLink, made with the user-only descriptor of the line
+// of links and its medium label, so that a process of a lower level (a
+// browser's sandbox) can neither write it nor make it first. Touched only
+// when the setting is on.
 
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "driver/recent_search.h"
-#include "win32/session_objects.h"
 
 namespace tavrino {
 
 class SessionRecentSearch final : public RecentSearchStore {
  public:
   SessionRecentSearch() = default;
-  ~SessionRecentSearch() override;
   SessionRecentSearch(const SessionRecentSearch&) = delete;
   SessionRecentSearch& operator=(const SessionRecentSearch&) = delete;
 
@@ -27,12 +28,11 @@ class SessionRecentSearch final : public RecentSearchStore {
   void Write(const RecentSearchRecord& record) override;
 
  private:
-  // The record's view, mapped at the first use; nullptr when it cannot be had.
-  RecentSearchRecord* View();
+  // The file's path; "" when %LOCALAPPDATA% or the session cannot be had.
+  const std::wstring& Path();
 
-  bool m_tried = false;
-  HANDLE m_mapping = nullptr;
-  RecentSearchRecord* m_view = nullptr;
+  bool m_pathTried = false;
+  std::wstring m_path;
 };
 
 }  // namespace tavrino

@@ -679,9 +679,9 @@ TEST_F(LinkWindowLogicTest, OnlyTheSettingOffersRetryAndOnlyForWhatTheAgentCanMe
       LinkWindowLogic l{v, v, v.MakeLaunch()};
       l.OnActivate();
       const std::string box = retry && OffersRetry(failure) ? "ShowErrorOfferingRetry " : "ShowError ";
-      EXPECT_EQ(v.calls, (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000",
-                                "RunLink 0312345678", "LinkReturned", "ReleaseTurn", box + Message(failure),
-                                "EndProgram"}));
+      EXPECT_EQ(v.calls,
+                (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "RunLink 0312345678",
+                       "LinkReturned", "ReleaseTurn", box + Message(failure), "EndProgram"}));
       EXPECT_EQ(l.Retries(), 0);
     }
   }
@@ -694,10 +694,10 @@ TEST_F(LinkWindowLogicTest, RetryRunsTheLinkAgainFromASecondTurn) {
   view.retry = true;
   view.outcomes = {LinkOutcome::Failed(LinkFailure::MainMenuMissing, "0312345678"), LinkOutcome::Linked()};
   view.retryAnswers = {[] { return true; }};
-  EXPECT_EQ(Start(), (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000",
-                            "RunLink 0312345678", "LinkReturned", "ReleaseTurn",
-                            "ShowErrorOfferingRetry " + Message(LinkFailure::MainMenuMissing), "WaitForTurn 60000",
-                            "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
+  EXPECT_EQ(Start(),
+            (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "RunLink 0312345678",
+                   "LinkReturned", "ReleaseTurn", "ShowErrorOfferingRetry " + Message(LinkFailure::MainMenuMissing),
+                   "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
   EXPECT_EQ(Logic().Retries(), 1);
   EXPECT_EQ(Logic().Outcome(), LinkOutcome::Linked());
 }
@@ -735,10 +735,10 @@ TEST_F(LinkWindowLogicTest, RetryFromThePromptLinksAgainThenEnds) {
   Start();
   view.calls.clear();
   Logic().OnYes();
-  EXPECT_EQ(view.calls, (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned",
-                               "ReleaseTurn", "ShowErrorOfferingRetry " + Message(LinkFailure::TavrinoNotRunning),
-                               "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned", "ReleaseTurn",
-                               "EndProgram"}));
+  EXPECT_EQ(view.calls,
+            (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned", "ReleaseTurn",
+                   "ShowErrorOfferingRetry " + Message(LinkFailure::TavrinoNotRunning), "WaitForTurn 60000",
+                   "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
 }
 
 // Closed while the box was up (the taskbar entry's close, a shutdown): 再試行

@@ -16,14 +16,14 @@ TEST(OffersRetry, OnlyTheFailuresTheAgentCanMend) {
       {LinkFailure::NoTelNo, false},
       {LinkFailure::TavrinoNotRunning, true},  // Tavrino started
       {LinkFailure::NoMdiClient, false},
-      {LinkFailure::UnknownMenuState, true},     // a main menu opened or closed
+      {LinkFailure::UnknownMenuState, true},  // a main menu opened or closed
       {LinkFailure::NotVisible, false},
       {LinkFailure::MainMenuMissing, true},      // the main menu opened
       {LinkFailure::SearchScreenMissing, true},  // back on the main menu
       {LinkFailure::NumberRefused, false},
       {LinkFailure::NotResponding, true},
       {LinkFailure::StoppedResponding, true},
-      {LinkFailure::PointOffTavrino, true},   // another program's window moved away
+      {LinkFailure::PointOffTavrino, true},  // another program's window moved away
       {LinkFailure::ScreenChanged, false},
       {LinkFailure::HigherIntegrity, false},
       {LinkFailure::InputDesktopElsewhere, false},
