@@ -31,6 +31,7 @@ KEYS = [
     ("CHECK", "VERIFY", "1"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
+    ("MESSAGES", "RETRY", "0"),
 ]
 
 PATH = None
