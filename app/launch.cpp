@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "driver/telephone_number.h"
 #include "driver/withheld_number.h"
-#include "log/command_line.h"
 #include "win32/text.h"
 
 namespace tavrino {

@@ -27,7 +27,7 @@ struct WindowInfo {
 };
 
 // Reads a window's class, frame and, where its place allows, its caption.
-WindowInfo Describe(WindowQueries& windows, WindowHandle window, WindowPlace place);
+WindowInfo Describe(Uses<WindowTree, WindowState> windows, WindowHandle window, WindowPlace place);
 
 // A visible top-level window, to pick Tavrino's main window from when the
 // settings do not find it.
@@ -55,15 +55,15 @@ struct TreeEntry {
 };
 
 enum class PointVerdict {
-  Hit,          // the expected window or one of its children is there
-  Elsewhere,    // another window of Tavrino, or nothing of Tavrino
-  OffScreen,    // on no monitor: the click would go nowhere
+  Hit,        // the expected window or one of its children is there
+  Elsewhere,  // another window of Tavrino, or nothing of Tavrino
+  OffScreen,  // on no monitor: the click would go nowhere
 };
 
 struct ClickPointCheck {
   LinkStep Step = LinkStep::MenuButton;
   Point Offset;
-  WindowRect Base;   // the outer frame the offset is added to
+  WindowRect Base;  // the outer frame the offset is added to
   Point Screen;
   WindowInfo Expected;
   PointVerdict Verdict = PointVerdict::Hit;
@@ -86,6 +86,8 @@ struct Preflight {
 
 struct Inspection {
   std::optional<WindowInfo> Main;
+  // The file name of the main window's program (8-bit), for [TARGET] PROCESS.
+  std::string MainProcessName;
   std::vector<WindowInfo> MainCandidates;  // near misses, only when Main is missing
   // Only when Main is missing: every visible top-level window, front to back,
   // at most kMaxListedTopLevel; TopLevelCount counts them all.
@@ -113,7 +115,7 @@ struct Inspection {
 
 // Makes TavrinoLink's lookups in TavrinoLink's order, through the same
 // read-only queries, and checks what it would click.
-Inspection Inspect(WindowQueries& windows, const LinkSettings& settings);
+Inspection Inspect(WindowQueries windows, const LinkSettings& settings);
 
 // 0: every lookup succeeds and every point hits. 1: a lookup fails
 // (TavrinoLink shows an error). 2: a click point misses its window or lies

@@ -15,6 +15,7 @@
 #include "inspector/pick_mode.h"
 #include "inspector/report.h"
 #include "log/diagnostic_log.h"
+#include "log/last_blocks.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
 #include "win32/log_file.h"
@@ -75,7 +76,7 @@ std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
 }
 
 // The report once, then the markers for their time; the exit code is the report's verdict.
-int RunReport(WindowQueries& windows, const InspectorOptions& options, const ReportHeader& header,
+int RunReport(WindowQueries windows, const InspectorOptions& options, const ReportHeader& header,
               const LinkSettings& settings) {
   const Inspection inspection = Inspect(windows, settings);
   const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
@@ -98,7 +99,7 @@ int ShowLogBlocks(const std::string& settingsPath, int count) {
               "設定ファイル " + settingsPath + " の [LOG] に FILE がないため、診断ログはありません。\n");
     return kExitNoLog;
   }
-  const std::string path = PathBesideSettings(ExpandEnvironment(AnsiToUtf8(log.File)), settingsPath);
+  const std::string path = LogFilePath(log.File, settingsPath);
   const std::optional<std::string> current = ReadLogFile(path);
   if (!current) {
     WriteText(OutputStream::Error, "診断ログ " + path + " を開けません。\n");

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "inspector/calibration.h"
+#include "inspector/calibration_texts.h"
 #include "inspector/console_output.h"
 #include "inspector/exit_codes.h"
 #include "inspector/options.h"
@@ -37,7 +39,7 @@ class HotKey {
 
 }  // namespace
 
-int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
+int RunPickMode(Uses<WindowTree, WindowState, ProcessFacts, InputState> windows, const LinkSettings& settings) {
   const HotKey pickKey(kPickHotKeyId, kPickKey);
   const HotKey finishKey(kFinishHotKeyId, kFinishKey);
   if (!pickKey.Registered() || !finishKey.Registered()) {
@@ -47,7 +49,7 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
     return kExitKeysTaken;
   }
   Calibration calibration(settings);
-  WriteText(OutputStream::Out, PickIntroText() + calibration.Prompt() + "\n");
+  WriteText(OutputStream::Out, PickIntroText() + PromptText(calibration.Next()) + "\n");
 
   const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
   int picks = 0;
@@ -61,10 +63,10 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
     if (message.wParam == kFinishHotKeyId) break;
     // The pointer as this DPI-unaware process sees it: scaled as the frames
     // are, so the offsets are in the 96-dpi pixels TavrinoLink clicks in.
-    const auto cursor = windows.CursorPos();
+    const auto cursor = windows.Get<InputState>().CursorPos();
     if (!cursor) continue;
     const Pick pick = PickAt(windows, settings, *cursor);
-    WriteText(OutputStream::Out, FormatPick(pick, ++picks, toUtf8) + calibration.Take(pick, toUtf8) + "\n");
+    WriteText(OutputStream::Out, FormatPick(pick, ++picks, toUtf8) + TakePick(calibration, pick, toUtf8) + "\n");
   }
   WriteText(OutputStream::Out, PickEndText(picks, calibration));
   return kExitOk;

@@ -7,15 +7,10 @@
 
 #include "driver/replace_all.h"
 #include "driver/telephone_number.h"
+#include "log/log_masking.h"
 
 namespace tavrino {
 namespace {
-
-std::string Hex(unsigned char byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "<%02X>", byte);
-  return text;
-}
 
 std::string Quoted(const std::string& utf8) { return "\"" + ShowControls(utf8) + "\""; }
 
@@ -85,26 +80,6 @@ std::string MaskedMessage(std::string message, const LogBlockInput& input, const
     if (from != to) ReplaceAll(message, from, to);
   }
   return message;
-}
-
-// Start and length of each digit of `text`.
-std::vector<std::pair<std::size_t, std::size_t>> DigitsOf(std::string_view text) {
-  std::vector<std::pair<std::size_t, std::size_t>> digits;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t bytes = CharacterBytes(text, pos);
-    if (DigitBytesAt(text, pos) == bytes) digits.emplace_back(pos, bytes);
-    pos += bytes;
-  }
-  return digits;
-}
-
-// The digits' values, 0 to 9, full-width ones as their ASCII twins.
-std::string DigitValues(std::string_view text) {
-  std::string values;
-  for (const auto& [pos, bytes] : DigitsOf(text)) {
-    values += bytes == 1 ? text[pos] : static_cast<char>('0' + (static_cast<unsigned char>(text[pos + 1]) - 0x4F));
-  }
-  return values;
 }
 
 class Lines {
@@ -209,56 +184,6 @@ void AddOutcome(Lines& lines, const LogBlockInput& input, const ToUtf8Function& 
 
 }  // namespace
 
-std::string MaskDigits(std::string_view text, std::size_t shown) {
-  std::string masked(text);
-  const auto digits = DigitsOf(text);
-  const std::size_t hidden = digits.size() > shown ? digits.size() - shown : 0;
-  for (std::size_t i = 0; i < hidden; ++i) masked.replace(digits[i].first, digits[i].second, digits[i].second, '*');
-  return masked;
-}
-
-std::string MaskArrivedText(std::string_view text, std::string_view commandLine) {
-  const std::string lineValues = DigitValues(commandLine);
-  const std::string tail = lineValues.substr(lineValues.size() - std::min(lineValues.size(), kNumberDigitsShown));
-  const std::string values = DigitValues(text);
-  std::size_t common = 0;
-  while (common < tail.size() && common < values.size() &&
-         tail[tail.size() - 1 - common] == values[values.size() - 1 - common]) {
-    ++common;
-  }
-  return MaskDigits(text, common);
-}
-
-std::string ShowBytes(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F && c != '<') {
-      out += c;
-    } else {
-      out += Hex(u);
-    }
-  }
-  return out;
-}
-
-std::string ShowControls(std::string_view utf8) {
-  std::string out;
-  for (const char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      out += Hex(u);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string CommandLineForLog(std::string_view commandLine, bool fullNumber) {
-  return ShowBytes(fullNumber ? std::string(commandLine) : MaskDigits(commandLine, kNumberDigitsShown));
-}
-
 std::string FormatLocalTime(const LocalTime& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
@@ -296,22 +221,6 @@ std::string FormatLogBlock(const LogBlockInput& input, const ToUtf8Function& toU
   if (input.ElapsedMs >= 0) lines.Add("Ended after " + std::to_string(input.ElapsedMs) + " ms");
   lines.Add("");
   return lines.Take();
-}
-
-std::string LastLogBlocks(std::string_view text, std::size_t count) {
-  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  // Where each block starts: kLogBlockStart at the start of a line.
-  const std::string_view marker = kLogBlockStart;
-  std::vector<std::size_t> starts;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (text.substr(pos, marker.size()) == marker) starts.push_back(pos);
-    const std::size_t newline = text.find('\n', pos);
-    if (newline == std::string_view::npos) break;
-    pos = newline + 1;
-  }
-  if (count == 0 || starts.empty()) return {};
-  const std::size_t first = starts.size() > count ? starts[starts.size() - count] : starts.front();
-  return std::string(text.substr(first));
 }
 
 }  // namespace tavrino

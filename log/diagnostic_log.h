@@ -30,10 +30,6 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The first characters of every block, at the start of a line.
 inline constexpr char kLogBlockStart[] = "==== TavrinoLink ";
 inline constexpr char kLogLineEnd[] = "\r\n";
-// Digits of the number left readable when it is masked: the last four of the
-// command line, enough to match a block to a call.
-inline constexpr std::size_t kNumberDigitsShown = 4;
-
 // The local time as the Win32 layer reads it (GetLocalTime).
 struct LocalTime {
   int Year = 0;
@@ -91,43 +87,10 @@ struct LogBlockInput {
   std::int64_t ElapsedMs = -1;
 };
 
-// Every digit of `text` (ASCII, or full-width in Shift-JIS) as "*", one a
-// byte, but for its last `shown` digits: ("03-1234-5678", 4) gives
-// "**-****-5678". Everything else stays, so the log shows what arrived
-// without the number in it.
-std::string MaskDigits(std::string_view text, std::size_t shown);
-
-// Every byte that is not printable ASCII, and "<" itself, as <XX> (upper-case
-// hex): the command line shows exactly the bytes the program got.
-std::string ShowBytes(std::string_view bytes);
-
-// UTF-8 text with its control characters (below 0x20, and 0x7F) as <XX>;
-// everything else as it is, so Japanese stays readable and a message is
-// quoted exactly as the error box showed it.
-std::string ShowControls(std::string_view utf8);
-
-// The command line as ShowBytes shows it, with every digit masked but the
-// last kNumberDigitsShown of the whole line, whatever its shape (a number in
-// several unquoted pieces, one glued to the program's path, a link); whole
-// when `fullNumber`. The program's path is in the block's settings file line.
-std::string CommandLineForLog(std::string_view commandLine, bool fullNumber);
-
-// A text that came from the command line (the argument, the number made of
-// it, the part a message quotes) as the block shows it: its digits masked but
-// for the last ones it shares with the last kNumberDigitsShown digits of the
-// command line. So the block as a whole shows no digit of what arrived beyond
-// those the command line's line shows.
-std::string MaskArrivedText(std::string_view text, std::string_view commandLine);
-
 std::string FormatLocalTime(const LocalTime& time);
 
 // The whole block, ending with an empty line. `toUtf8` turns the settings'
 // 8-bit texts and the number into UTF-8.
 std::string FormatLogBlock(const LogBlockInput& input, const ToUtf8Function& toUtf8);
-
-// The last `count` blocks of a log file's text, as they stand in it (a byte
-// order mark and anything before the first block dropped); fewer when the
-// text holds fewer, "" for none.
-std::string LastLogBlocks(std::string_view text, std::size_t count);
 
 }  // namespace tavrino

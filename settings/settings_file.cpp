@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kCommon[] = "COMMON";
 constexpr char kCheck[] = "CHECK";
+constexpr char kTarget[] = "TARGET";
 constexpr char kLog[] = "LOG";
 constexpr char kNumber[] = "NUMBER";
 constexpr char kMessages[] = "MESSAGES";
@@ -137,7 +138,9 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   s.ClearButtonPos = keys.PointOf("CLEAR_BUTTON_POS_X", "CLEAR_BUTTON_POS_Y");
   s.FindButtonPos = keys.PointOf("FIND_BUTTON_POS_X", "FIND_BUTTON_POS_Y");
   s.StopStep = keys.Integer(kCheck, "STOP_STEP", 0);
-  s.Verify = keys.Integer(kCheck, "VERIFY", 1) != 0;
+  const std::int32_t verify = keys.Integer(kCheck, "VERIFY", 1);
+  s.Verify = verify == 0 ? VerifyMode::Off : verify == 2 ? VerifyMode::Required : VerifyMode::TextBox;
+  s.Process = keys.Text(kTarget, "PROCESS");
   return s;
 }
 
@@ -146,6 +149,7 @@ LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report) {
   LogSettings s;
   s.File = keys.Text(kLog, "FILE");
   s.FullNumber = keys.Integer(kLog, "FULL_NUMBER", 0) == 1;
+  s.EventLog = keys.Integer(kLog, "EVENTLOG", 1) != 0;
   return s;
 }
 

@@ -1,14 +1,14 @@
 // LaunchArgument on any command line: no crash, no quote or separator in an
 // argument, nothing after the last argument, and arguments that are written
-// quoted come back as they were. ArgumentPositions, which the diagnostic log
-// masks by, never names a quote mark, a byte past the zero or one byte twice.
+// quoted come back as they were. ArgumentPositions, which LaunchArgument is
+// made of, never names a quote mark, a byte past the zero or one byte twice.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "log/command_line.h"
+#include "app/command_line.h"
 
 namespace {
 

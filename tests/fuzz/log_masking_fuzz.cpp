@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "driver/link_outcome.h"
 #include "driver/messages.h"
 #include "driver/telephone_number.h"
-#include "log/command_line.h"
 #include "log/diagnostic_log.h"
+#include "log/log_masking.h"
 
 namespace {
 

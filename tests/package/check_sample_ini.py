@@ -29,8 +29,10 @@ KEYS = [
     ("COMMON", "FIND_BUTTON_POS_Y", "0"),
     ("CHECK", "STOP_STEP", "0"),
     ("CHECK", "VERIFY", "1"),
+    ("TARGET", "PROCESS", "空"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
+    ("LOG", "EVENTLOG", "1"),
     ("MESSAGES", "RETRY", "0"),
 ]
 

@@ -74,7 +74,7 @@ TEST_F(SampleIni, NumbersAreTheDemoApplicationsOffsetsAndTheDefaults) {
       {"FIND_BUTTON_POS_X", m_settings.FindButtonPos.X, 209},
       {"FIND_BUTTON_POS_Y", m_settings.FindButtonPos.Y, 151},
       {"STOP_STEP", m_settings.StopStep, 0},
-      {"VERIFY", m_settings.Verify ? 1 : 0, 1},
+      {"VERIFY", static_cast<int>(m_settings.Verify), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -92,7 +92,7 @@ TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
   EXPECT_EQ(LoadNumberSettingsFile(m_path), NumberSettings{});
   // The error box offers 再試行 only when an administrator asks for it.
   EXPECT_EQ(LoadMessageSettingsFile(m_path, &report), MessageSettings{});
-  ASSERT_EQ(report.Keys.size(), 21u);
+  ASSERT_EQ(report.Keys.size(), 23u);
   for (const SettingsKeyStatus& key : report.Keys) {
     EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
   }

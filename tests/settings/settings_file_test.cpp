@@ -167,7 +167,10 @@ TEST(LoadSettings, ReadsEveryKey) {
       "FIND_BUTTON_POS_X=7\r\n"
       "FIND_BUTTON_POS_Y=8\r\n"
       "[CHECK]\r\n"
-      "STOP_STEP=3\r\n");
+      "STOP_STEP=3\r\n"
+      "VERIFY=2\r\n"
+      "[TARGET]\r\n"
+      "PROCESS=C:\\Tavrino\\Tavrino.exe\r\n");
   LinkSettings expected;
   expected.AutoLink = false;
   expected.WaitSec = 5;
@@ -182,6 +185,8 @@ TEST(LoadSettings, ReadsEveryKey) {
   expected.ClearButtonPos = {5, 6};
   expected.FindButtonPos = {7, 8};
   expected.StopStep = 3;
+  expected.Verify = VerifyMode::Required;
+  expected.Process = "C:\\Tavrino\\Tavrino.exe";
   EXPECT_EQ(LoadSettings(reader), expected);
 }
 
@@ -207,19 +212,24 @@ TEST(LoadSettings, BadNumbersGiveTheDefaults) {
   EXPECT_EQ(LoadSettings(reader), Defaults());
 }
 
-// Only 0 turns the field check off: a value that is not a number keeps it on.
+// Only 0 turns the field check off and only 2 makes it required: any other
+// value, one that is not a number included, keeps the check of a text box.
 TEST(LoadSettings, VerifyIsOnUnlessZero) {
   const struct {
     const char* file;
-    bool verify;
+    VerifyMode verify;
   } cases[] = {
-      {"", true},
-      {"[CHECK]\nVERIFY=0\n", false},
-      {"[CHECK]\nVERIFY=$0\n", false},
-      {"[CHECK]\nVERIFY=1\n", true},
-      {"[CHECK]\nVERIFY=2\n", true},
-      {"[CHECK]\nVERIFY=off\n", true},
-      {"[COMMON]\nVERIFY=0\n", true},
+      {"", VerifyMode::TextBox},
+      {"[CHECK]\nVERIFY=0\n", VerifyMode::Off},
+      {"[CHECK]\nVERIFY=$0\n", VerifyMode::Off},
+      {"[CHECK]\nVERIFY=1\n", VerifyMode::TextBox},
+      {"[CHECK]\nVERIFY=2\n", VerifyMode::Required},
+      {"[CHECK]\nVERIFY=$2\n", VerifyMode::Required},
+      {"[CHECK]\nVERIFY=3\n", VerifyMode::TextBox},
+      {"[CHECK]\nVERIFY=-1\n", VerifyMode::TextBox},
+      {"[CHECK]\nVERIFY=off\n", VerifyMode::TextBox},
+      {"[COMMON]\nVERIFY=0\n", VerifyMode::TextBox},
+      {"[COMMON]\nVERIFY=2\n", VerifyMode::TextBox},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -307,10 +317,13 @@ TEST(LoadSettings, ReportNamesEveryKeyOnceInItsSectionAndMatchesTheValuesUsed) {
   IniTextReader reader("[COMMON]\nWAIT_SEC=abc\nTEL_POS_X=12\nMAIN_CLASS=T\n[CHECK]\nSTOP_STEP=3\n");
   SettingsReport report;
   const LinkSettings settings = LoadSettings(reader, &report);
-  ASSERT_EQ(report.Keys.size(), 18u);
+  ASSERT_EQ(report.Keys.size(), 19u);
   std::vector<std::string> names;
   for (const SettingsKeyStatus& key : report.Keys) {
-    EXPECT_EQ(key.Section, key.Key == "STOP_STEP" || key.Key == "VERIFY" ? "CHECK" : "COMMON") << key.Key;
+    const std::string section = key.Key == "STOP_STEP" || key.Key == "VERIFY" ? "CHECK"
+                                : key.Key == "PROCESS"                        ? "TARGET"
+                                                                              : "COMMON";
+    EXPECT_EQ(key.Section, section) << key.Key;
     names.push_back(key.Key);
   }
   std::sort(names.begin(), names.end());
@@ -354,11 +367,38 @@ TEST(LoadLogSettings, ReadsFileAndFullNumberFromLogOnly) {
     IniTextReader reader(c.file);
     SettingsReport report;
     EXPECT_EQ(LoadLogSettings(reader, &report), c.expected);
-    ASSERT_EQ(report.Keys.size(), 2u);
+    ASSERT_EQ(report.Keys.size(), 3u);
     EXPECT_EQ(report.Keys[0].Section + " " + report.Keys[0].Key, "LOG FILE");
     EXPECT_EQ(report.Keys[0].State, c.fileState);
     EXPECT_EQ(report.Keys[1].Section + " " + report.Keys[1].Key, "LOG FULL_NUMBER");
     EXPECT_EQ(report.Keys[1].State, c.fullNumberState);
+  }
+}
+
+TEST(LoadLogSettings, EventLogIsOnUnlessZero) {
+  const struct {
+    std::string file;
+    bool eventLog;
+    KeyState state;
+  } cases[] = {
+      {"", true, KeyState::Missing},
+      {"[LOG]\nEVENTLOG=0\n", false, KeyState::Found},
+      {"[log]\neventlog = 0x0\n", false, KeyState::Found},
+      {"[LOG]\nEVENTLOG=1\n", true, KeyState::Found},
+      {"[LOG]\nEVENTLOG=2\n", true, KeyState::Found},
+      // A value that is no number is the default: on.
+      {"[LOG]\nEVENTLOG=off\n", true, KeyState::Invalid},
+      // Only the [LOG] section turns it off.
+      {"[COMMON]\nEVENTLOG=0\n", true, KeyState::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    SettingsReport report;
+    EXPECT_EQ(LoadLogSettings(reader, &report).EventLog, c.eventLog);
+    ASSERT_EQ(report.Keys.size(), 3u);
+    EXPECT_EQ(report.Keys[2].Section + " " + report.Keys[2].Key, "LOG EVENTLOG");
+    EXPECT_EQ(report.Keys[2].State, c.state);
   }
 }
 

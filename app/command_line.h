@@ -1,5 +1,8 @@
 #pragma once
 
+// The launch's command line split into its arguments, as the start-up code of
+// a Windows program splits it. 8-bit, exactly as received.
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,9 +16,8 @@ std::string LaunchArgument(std::string_view commandLine, int index);
 
 // Where the arguments sit in the command line: for each argument in order (0
 // is the program's path), the positions of the bytes that make it up, in
-// order. Quote marks and separators belong to no argument. LaunchArgument is
-// made of exactly these bytes, so the diagnostic log masks what the program
-// read, however it was quoted.
+// order. Quote marks and separators belong to no argument; LaunchArgument is
+// made of exactly these bytes.
 std::vector<std::vector<std::size_t>> ArgumentPositions(std::string_view commandLine);
 
 }  // namespace tavrino
