@@ -19,4 +19,10 @@ LinkOutcome Win32LinkRunner::RunLink(const LinkSettings& settings, const std::st
                           [](const LaunchId& maker) { return LaunchPresence::Of(maker); });
 }
 
+bool Win32LinkRunner::SearchOpenedWithin(const std::string& telNo, std::int32_t repeatSec) {
+  const auto ageMs = m_repeats.RepeatAgeMs(telNo, repeatSec);
+  if (ageMs) m_log.NoteRepeat(*ageMs);
+  return ageMs.has_value();
+}
+
 }  // namespace tavrino

@@ -33,14 +33,18 @@ enum class LinkFailure {
   FieldMismatch,          // the telephone field did not hold the number, typed twice
   CoveredByTavrino,       // another window of Tavrino's own lies over the press's window there
   AgentInput,             // the agent typed, clicked or moved the mouse during the link
+  ControlChanged,         // the control under the point is not the one [CONTROLS] names: the layout moved
   FieldNotRead,           // the telephone field, a text box, did not answer when read back, twice
   FieldNotVerifiable,     // VERIFY=2, and the telephone field is no text box that can be read back
 };
 
 struct LinkOutcome {
   // Withdrawn: the launch was closed while it waited for its turn, before
-  // the link touched anything.
-  enum class Kind { Linked, Halted, Failed, Withdrawn };
+  // the link touched anything. Repeated: a link in the session opened the
+  // search for this number less than [NUMBER] REPEAT_SEC seconds ago, so this
+  // launch touched nothing (telephony that starts a launch on ringing and
+  // another on answer).
+  enum class Kind { Linked, Halted, Failed, Withdrawn, Repeated };
 
   Kind Result = Kind::Linked;
   // Halted: the halt step the pointer rests on. Failed: the press the link
@@ -53,6 +57,7 @@ struct LinkOutcome {
   static LinkOutcome Linked() { return {}; }
   static LinkOutcome HaltedAt(LinkStep step) { return {Kind::Halted, step, LinkFailure::NoTelNo, {}}; }
   static LinkOutcome Withdrawn() { return {Kind::Withdrawn, LinkStep::None, LinkFailure::NoTelNo, {}}; }
+  static LinkOutcome Repeated() { return {Kind::Repeated, LinkStep::None, LinkFailure::NoTelNo, {}}; }
   static LinkOutcome Failed(LinkFailure failure, std::string telNo = {}, LinkStep step = LinkStep::None) {
     return {Kind::Failed, step, failure, std::move(telNo)};
   }
