@@ -11,6 +11,23 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+// [CONTROLS]: the windowed control the calibration found under each point
+// (the deepest child window there of the window the press is computed from):
+// its class and, for a button, its caption, 8-bit as read. The link compares
+// before each press; an empty text is not compared, so a settings file without
+// the section links as it always did.
+struct ControlSettings {
+  std::string MenuButtonClass;
+  std::string MenuButtonText;
+  std::string ClearButtonClass;
+  std::string ClearButtonText;
+  // The telephone field's class only: its text is the field check's.
+  std::string TelClass;
+  std::string FindButtonClass;
+  std::string FindButtonText;
+  friend bool operator==(const ControlSettings&, const ControlSettings&) = default;
+};
+
 // What the settings file says about the Tavrino application and the link.
 // Texts are 8-bit in the system's code page, used exactly as read.
 struct LinkSettings {
@@ -30,6 +47,7 @@ struct LinkSettings {
   // [CHECK] VERIFY: the telephone field is read back before the search press
   // (any value but 0); 0 for a Tavrino whose field reformats what is typed.
   bool Verify = true;
+  ControlSettings Controls;
   friend bool operator==(const LinkSettings&, const LinkSettings&) = default;
 };
 

@@ -13,6 +13,7 @@ constexpr char kCheck[] = "CHECK";
 constexpr char kLog[] = "LOG";
 constexpr char kNumber[] = "NUMBER";
 constexpr char kMessages[] = "MESSAGES";
+constexpr char kControls[] = "CONTROLS";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -138,6 +139,13 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   s.FindButtonPos = keys.PointOf("FIND_BUTTON_POS_X", "FIND_BUTTON_POS_Y");
   s.StopStep = keys.Integer(kCheck, "STOP_STEP", 0);
   s.Verify = keys.Integer(kCheck, "VERIFY", 1) != 0;
+  s.Controls.MenuButtonClass = keys.Text(kControls, "MENU_BUTTON_CLASS");
+  s.Controls.MenuButtonText = keys.Text(kControls, "MENU_BUTTON_TEXT");
+  s.Controls.ClearButtonClass = keys.Text(kControls, "CLEAR_BUTTON_CLASS");
+  s.Controls.ClearButtonText = keys.Text(kControls, "CLEAR_BUTTON_TEXT");
+  s.Controls.TelClass = keys.Text(kControls, "TEL_CLASS");
+  s.Controls.FindButtonClass = keys.Text(kControls, "FIND_BUTTON_CLASS");
+  s.Controls.FindButtonText = keys.Text(kControls, "FIND_BUTTON_TEXT");
   return s;
 }
 

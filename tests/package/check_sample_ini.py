@@ -29,6 +29,13 @@ KEYS = [
     ("COMMON", "FIND_BUTTON_POS_Y", "0"),
     ("CHECK", "STOP_STEP", "0"),
     ("CHECK", "VERIFY", "1"),
+    ("CONTROLS", "MENU_BUTTON_CLASS", "空"),
+    ("CONTROLS", "MENU_BUTTON_TEXT", "空"),
+    ("CONTROLS", "CLEAR_BUTTON_CLASS", "空"),
+    ("CONTROLS", "CLEAR_BUTTON_TEXT", "空"),
+    ("CONTROLS", "TEL_CLASS", "空"),
+    ("CONTROLS", "FIND_BUTTON_CLASS", "空"),
+    ("CONTROLS", "FIND_BUTTON_TEXT", "空"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
 ]
