@@ -18,8 +18,8 @@ bool FieldIsClose(const std::string& wanted, const std::string& found) {
 }
 
 // Windows that are probably the one meant, for a lookup that found nothing.
-std::vector<WindowInfo> Candidates(WindowQueries& system, const std::vector<WindowHandle>& windows,
-                                   WindowPlace place, const std::string& className, const std::string& caption) {
+std::vector<WindowInfo> Candidates(WindowQueries& system, const std::vector<WindowHandle>& windows, WindowPlace place,
+                                   const std::string& className, const std::string& caption) {
   std::vector<WindowInfo> result;
   for (const WindowHandle window : windows) {
     WindowInfo info = Describe(system, window, place);
@@ -57,8 +57,13 @@ void WalkTree(WindowQueries& system, WindowHandle parent, const WindowRect& pare
 // `screen` is where the driver would click; the frame is read once more here
 // only to show the offset's origin.
 ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, WindowHandle mdi, LinkStep step,
-                           const WindowInfo& expected, Point offset, Point screen) {
+                           const WindowInfo& expected, Point offset, Point screen, const ControlSettings& controls) {
   ClickPointCheck check;
+  check.ControlExpected = ExpectedControlAt(controls, step);
+  check.Control = CompareControlAt(system, expected.Handle, screen, check.ControlExpected);
+  if (check.Control.Found != kNoWindow) {
+    check.ControlFound = Describe(system, check.Control.Found, PlaceOf(system, check.Control.Found, mdi));
+  }
   check.Step = step;
   check.Offset = offset;
   check.Expected = expected;
@@ -70,8 +75,9 @@ ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, WindowHandl
     check.Verdict = PointVerdict::OffScreen;
     return check;
   }
-  check.Verdict = (inTarget != kNoWindow && IsSameOrDescendant(system, inTarget, expected.Handle)) ? PointVerdict::Hit
-                                                                                                  : PointVerdict::Elsewhere;
+  check.Verdict = (inTarget != kNoWindow && IsSameOrDescendant(system, inTarget, expected.Handle))
+                      ? PointVerdict::Hit
+                      : PointVerdict::Elsewhere;
   const WindowHandle now = system.WindowAtPoint(check.Screen.X, check.Screen.Y);
   if (now != kNoWindow && !IsSameOrDescendant(system, now, main)) {
     const WindowHandle root = system.TopLevelOf(now);
@@ -108,6 +114,7 @@ WindowInfo Describe(WindowQueries& windows, WindowHandle window, WindowPlace pla
 
 Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   Inspection result;
+  result.StopStep = settings.StopStep;
   WindowQueries& system = windows;
 
   const WindowHandle main = FindMainWindow(windows, settings);
@@ -162,8 +169,8 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
     }
     result.Menu = Describe(system, menu, WindowPlace::MdiChild);
     if (const auto point = MenuButtonPoint(windows, menu, settings)) {
-      result.Points.push_back(
-          CheckPoint(system, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos, *point));
+      result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos,
+                                         *point, settings.Controls));
     }
   }
 
@@ -184,20 +191,36 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
   result.Search = Describe(system, search, WindowPlace::MdiChild);
   if (const auto points = SearchScreenClickPoints(windows, search, settings)) {
     result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
-                                       settings.ClearButtonPos, points->ClearButton));
-    result.Points.push_back(
-        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel));
+                                       settings.ClearButtonPos, points->ClearButton, settings.Controls));
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos,
+                                       points->Tel, settings.Controls));
     result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
-                                       settings.FindButtonPos, points->FindButton));
+                                       settings.FindButtonPos, points->FindButton, settings.Controls));
   }
   return result;
 }
 
+std::vector<NotReadyReason> NotReadyReasons(const Inspection& inspection) {
+  std::vector<NotReadyReason> reasons;
+  if (inspection.SettingsLookUtf8) reasons.push_back(NotReadyReason::Utf8Settings);
+  // Only the halt steps halt: any other value links as 0 does.
+  if (inspection.StopStep >= 1 && inspection.StopStep <= 4) reasons.push_back(NotReadyReason::StopStep);
+  for (const auto& point : inspection.Points) {
+    if (point.Control.Differs()) {
+      reasons.push_back(NotReadyReason::ControlDiffers);
+      break;
+    }
+  }
+  return reasons;
+}
+
 int ExitCodeOf(const Inspection& inspection) {
+  if (inspection.SettingsLookUtf8) return kExitNotReady;
   if (inspection.Failure) return kExitLinkFails;
   for (const auto& point : inspection.Points) {
     if (point.Verdict != PointVerdict::Hit) return kExitPointMissed;
   }
+  if (!NotReadyReasons(inspection).empty()) return kExitNotReady;
   if (inspection.SearchDeferred) return kExitSearchUnchecked;
   return kExitOk;
 }
