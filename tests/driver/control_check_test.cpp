@@ -130,15 +130,17 @@ TEST(RunLink, StopsBeforeAPressWhoseControlIsNotTheCalibratedOne) {
        LinkStep::MenuButton, 0},
       {"a delete button where the clear button was",
        [](FakeTavrino& t) { t.windows.Get(t.clearButton).Caption = "Delete"; }, LinkStep::ClearButton, 1},
-      {"a label where the telephone field was",
-       [](FakeTavrino& t) { t.windows.Get(t.telField).ClassName = "TLabel"; }, LinkStep::TelField, 2},
+      {"a label where the telephone field was", [](FakeTavrino& t) { t.windows.Get(t.telField).ClassName = "TLabel"; },
+       LinkStep::TelField, 2},
       {"a delete button where the search button was",
        [](FakeTavrino& t) { t.windows.Get(t.findButton).Caption = "Delete"; }, LinkStep::SearchButton, 3},
       {"the search button moved away, nothing of its own there",
-       [](FakeTavrino& t) { t.windows.Get(t.findButton).Rect = WindowRect{300, 300, 310, 310}; },
+       [](FakeTavrino& t) {
+         t.windows.Get(t.findButton).Rect = WindowRect{300, 300, 310, 310};
+       },
        LinkStep::SearchButton, 3},
-      {"the class in another letter case",
-       [](FakeTavrino& t) { t.settings.Controls.FindButtonClass = "TBUTTON"; }, LinkStep::None, 3},
+      {"the class in another letter case", [](FakeTavrino& t) { t.settings.Controls.FindButtonClass = "TBUTTON"; },
+       LinkStep::None, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,8 +148,8 @@ TEST(RunLink, StopsBeforeAPressWhoseControlIsNotTheCalibratedOne) {
     Calibrate(t);
     c.change(t);
     const LinkOutcome outcome = t.Link("0312345678");
-    const int presses = PressesAt(t.windows, kMenuButton) + PressesAt(t.windows, kClear) +
-                        PressesAt(t.windows, kTel) + PressesAt(t.windows, kSearch);
+    const int presses = PressesAt(t.windows, kMenuButton) + PressesAt(t.windows, kClear) + PressesAt(t.windows, kTel) +
+                        PressesAt(t.windows, kSearch);
     if (c.stoppedBefore == LinkStep::None) {
       EXPECT_EQ(outcome.Result, LinkOutcome::Kind::Linked);
       EXPECT_EQ(presses, 4);

@@ -32,27 +32,43 @@ TEST(ExitCodeOf, NotReadyHasItsOwnCode) {
   const std::vector<ReadyCase> cases = {
       {"ready without [CONTROLS]", [](TavrinoScene&) {}, false, kExitOk, {}, "■ 結果: OK"},
       {"ready, calibrated", Calibrated, false, kExitOk, {}, "部品  OK  [CONTROLS] のとおりです"},
-      {"STOP_STEP=3", [](TavrinoScene& s) { s.settings.StopStep = 3; }, false, kExitNotReady,
-       {NotReadyReason::StopStep}, "STOP_STEP=3 のため、すべての連携が「3 電話番号欄」"},
-      {"STOP_STEP=7 halts nothing", [](TavrinoScene& s) { s.settings.StopStep = 7; }, false, kExitOk, {},
-       "■ 結果: OK"},
-      {"a settings file saved as UTF-8", [](TavrinoScene&) {}, true, kExitNotReady, {NotReadyReason::Utf8Settings},
+      {"STOP_STEP=3",
+       [](TavrinoScene& s) { s.settings.StopStep = 3; },
+       false,
+       kExitNotReady,
+       {NotReadyReason::StopStep},
+       "STOP_STEP=3 のため、すべての連携が「3 電話番号欄」"},
+      {"STOP_STEP=7 halts nothing", [](TavrinoScene& s) { s.settings.StopStep = 7; }, false, kExitOk, {}, "■ 結果: OK"},
+      {"a settings file saved as UTF-8",
+       [](TavrinoScene&) {},
+       true,
+       kExitNotReady,
+       {NotReadyReason::Utf8Settings},
        "「ANSI」(Shift-JIS) を選んで保存し直してください"},
       {"UTF-8 explains a main window not found",
-       [](TavrinoScene& s) { s.settings.MainCaption = "\xE3\x82\xBF"; }, true, kExitNotReady,
-       {NotReadyReason::Utf8Settings}, "■ 結果: 準備未完了"},
+       [](TavrinoScene& s) { s.settings.MainCaption = "\xE3\x82\xBF"; },
+       true,
+       kExitNotReady,
+       {NotReadyReason::Utf8Settings},
+       "■ 結果: 準備未完了"},
       {"a delete button where the search button was",
        [](TavrinoScene& s) {
          Calibrated(s);
          s.windows.Get(s.findButton).Caption = "Delete";
        },
-       false, kExitNotReady, {NotReadyReason::ControlDiffers},
+       false,
+       kExitNotReady,
+       {NotReadyReason::ControlDiffers},
        "部品  NG  [CONTROLS] では クラス \"TButton\"、表示名 \"Search\" ですが、位置の下は"},
-      {"a lookup that fails comes first", [](TavrinoScene& s) {
+      {"a lookup that fails comes first",
+       [](TavrinoScene& s) {
          s.settings.StopStep = 3;
          s.settings.MainClass = "Other";
        },
-       false, kExitLinkFails, {NotReadyReason::StopStep}, "■ 結果: NG"},
+       false,
+       kExitLinkFails,
+       {NotReadyReason::StopStep},
+       "■ 結果: NG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
