@@ -184,13 +184,11 @@ bool QuitPending() {
 }
 
 SIZE MeasureMessage(HFONT font, const std::wstring& text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  const ScopedGetDC dc(nullptr);
+  const ScopedSelectObject selected(dc.Get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
   RECT bounds{0, 0, kMaxTextWidth, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &bounds,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(dc, previous);
-  ReleaseDC(nullptr, dc);
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 

@@ -39,8 +39,7 @@ void LaunchLog::Write(std::int64_t nowMicroseconds) noexcept {
   try {
     m_input.Trace = m_trace.Events();
     m_input.ElapsedMs = (nowMicroseconds - m_startMicroseconds) / 1000;
-    // UTF-8 from here on: a user name outside the code page still expands.
-    const std::string path = PathBesideSettings(ExpandEnvironment(AnsiToUtf8(m_file)), m_input.SettingsPath);
+    const std::string path = LogFilePath(m_file, m_input.SettingsPath);
     AppendLogBlock(path, FormatLogBlock(m_input, [](const std::string& text) { return AnsiToUtf8(text); }));
   } catch (...) {
     // The log never fails a launch.

@@ -16,16 +16,16 @@
 #include "driver/top_most_pin.h"
 #include "line/link_turns.h"
 #include "line/turn.h"
-#include "win32/clock.h"
 #include "win32/crash_guard.h"
 #include "win32/message_loop.h"
+#include "win32/system_clock.h"
 #include "win32/system_dlls.h"
 #include "win32/win32_window_system.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   using namespace tavrino;
   RestrictDllSearchToSystemFolder();
-  Win32Clock clock;
+  SystemClock clock;
   const Launch launch = GatherLaunch(clock);
   LaunchLog log(launch);
   // A caller who withheld the number: nothing to open, nothing to tell the
@@ -36,7 +36,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   try {
     CrashGuard crashGuard;
-    Win32WindowSystem windows(&crashGuard, TranslateDialogKeys);
+    Win32WindowSystem windows(crashGuard, TranslateDialogKeys);
     LinkTurns turns;
     // A link that was ended from outside, or crashed past its guard, left its
     // pin and its mark on Tavrino. Released first thing, before this launch's

@@ -3,16 +3,14 @@
 #include <algorithm>
 
 #include "driver/link.h"
+#include "driver/scope_exit.h"
 
 namespace tavrino {
 
 LinkOutcome Win32LinkRunner::RunLink(const LinkSettings& settings, const std::string& telNo) {
   // The link's pauses raised the finer system timer; it goes back with the
   // link, whichever way the link ends.
-  struct FineTimerRelease {
-    Win32WindowSystem& windows;
-    ~FineTimerRelease() { windows.ReleaseFineTimer(); }
-  } release{m_windows};
+  const ScopeExit releaseFineTimer([this] { m_windows.ReleaseFineTimer(); });
   // The wait for a Tavrino that does not answer counts within the turn's time.
   const std::uint32_t answerWaitMs = std::min(kAnswerWaitLimitMs, m_turn.MillisecondsLeft(kTurnWaitLimitMs));
   return tavrino::RunLink(m_windows, settings, telNo, m_log.NewTrace(), answerWaitMs);

@@ -17,22 +17,25 @@ namespace tavrino {
 // How long the link waits for Tavrino to be idle for input before it goes on
 // all the same: a Tavrino still busy after 10 s is not going to settle.
 inline constexpr std::uint32_t kTargetIdleTimeoutMs = 10000;
+// How often, and how far apart, the main window's visibility is tested: 5 s in
+// all, as long as Windows gives a window before it calls it hung; a Tavrino
+// brought back from the taskbar shows within milliseconds.
 inline constexpr int kVisibilityTests = 500;
 inline constexpr std::int64_t kVisibilityPollMs = 10;
 
 // Waits `count` ms on the monotonic clock while this program's events keep
 // flowing; a count of 0 or less returns at once without processing events.
-void WaitMilliseconds(WindowSystem& windows, std::int64_t count);
+void WaitMilliseconds(Time& time, std::int64_t count);
 
 // Asks `done` until it holds, at most `boundMs`: at once, then for the first
 // millisecond after each yield of the time slice (what was asked of another
 // program is mostly done within it), then every millisecond with this
 // program's events flowing. False when the bound passed first.
-bool WaitUntil(WindowSystem& windows, std::int64_t boundMs, const std::function<bool()>& done);
+bool WaitUntil(Time& time, std::int64_t boundMs, const std::function<bool()>& done);
 
-// Tests the window's visibility up to 500 times, 10 ms and one more pass of
-// events between tests; false when it never became visible.
-bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);
+// Tests the window's visibility up to kVisibilityTests times, kVisibilityPollMs
+// and one more pass of events between tests; false when it never became visible.
+bool WaitUntilVisible(Uses<WindowState, Time> windows, WindowHandle window);
 
 // The pauses between the inputs of the search-screen sequence (presses and
 // typed characters). Each input gives Tavrino a pause before the next one,
@@ -43,9 +46,17 @@ bool WaitUntilVisible(WindowSystem& windows, WindowHandle window);
 // pointer on its point, the checks that it will land on Tavrino) is made
 // during the last milliseconds of the pause, and the press follows the pause
 // at once.
+//
+// The first pause of 1 ms or more raises the finer system timer (its owner puts
+// it back at the end of the link): after the first press, where the cost of
+// raising it is taken out of a pause the link holds anyway instead of being
+// added before the first press. The time raising took counts as paused, so the
+// pause does not grow by it. A pause of 0 only gives up the time slice and
+// needs no finer timer; a poll (Sleep) never raises it, so a link halted at its
+// first press, whose waits are all polls, does not load the timer's library.
 class InputPacer {
  public:
-  explicit InputPacer(WindowSystem& windows) : m_windows(windows) {}
+  explicit InputPacer(Time& time) : m_time(time) {}
 
   // The input just taken: the next one is held `pauseMs` from now.
   void Taken(std::uint32_t pauseMs);
@@ -56,9 +67,12 @@ class InputPacer {
   void WaitUntilDue(std::int64_t aheadUs = 0);
 
  private:
-  WindowSystem& m_windows;
+  void Pause(std::uint32_t milliseconds);
+
+  Time& m_time;
   // On the monotonic clock; the first input is held by nothing.
   std::int64_t m_due = std::numeric_limits<std::int64_t>::min() / 2;
+  bool m_fineTimerRaised = false;
 };
 
 // How long before the end of the pause before it a press makes ready: long
@@ -91,6 +105,7 @@ struct Press {
 // one as soon as the pause is over, and holds the next input its pause from
 // the release. nullopt when it pressed; otherwise how the link ends here:
 // halted at the press's step, or failed before pressing it.
-std::optional<LinkOutcome> ClickAt(WindowSystem& windows, InputPacer& pacer, const Press& press, std::int32_t stopStep);
+std::optional<LinkOutcome> ClickAt(Uses<InputState, Input> windows, InputPacer& pacer, const Press& press,
+                                   std::int32_t stopStep);
 
 }  // namespace tavrino

@@ -31,7 +31,7 @@ bool SameWindowText(std::string_view expected, std::string_view found) {
                     [&](char a, char b) { return lower(a) == lower(b); });
 }
 
-ControlComparison CompareControlAt(WindowQueries& windows, WindowHandle source, Point at,
+ControlComparison CompareControlAt(WindowTree& windows, WindowHandle source, Point at,
                                    const ExpectedControl& expected) {
   ControlComparison result;
   if (!expected.Checked()) return result;

@@ -54,7 +54,7 @@ struct ControlComparison {
 // Compares the deepest window of `source`'s own tree at `at` with `expected`.
 // The caption is read only when a text is expected and the class did not
 // differ already, and is never kept: a field may hold a caller's number.
-ControlComparison CompareControlAt(WindowQueries& windows, WindowHandle source, Point at,
+ControlComparison CompareControlAt(WindowTree& windows, WindowHandle source, Point at,
                                    const ExpectedControl& expected);
 
 }  // namespace tavrino

@@ -9,13 +9,13 @@
 namespace tavrino {
 
 void InputWatch::WaitForHeldInputRelease() {
-  for (std::int64_t waited = 0; waited < kHeldInputReleaseMs && m_windows.AnyKeyOrButtonDown();
+  for (std::int64_t waited = 0; waited < kHeldInputReleaseMs && m_input.AnyKeyOrButtonDown();
        waited += kHeldInputPollMs) {
-    WaitMilliseconds(m_windows, kHeldInputPollMs);
+    WaitMilliseconds(m_time, kHeldInputPollMs);
   }
 }
 
-void InputWatch::Own() { m_ownAt = m_windows.TickCount(); }
+void InputWatch::Own() { m_ownAt = m_input.TickCount(); }
 
 void InputWatch::Placed(Point at) {
   m_placedAt.push_back(at);
@@ -24,7 +24,7 @@ void InputWatch::Placed(Point at) {
 
 bool InputWatch::OthersInput() {
   if (!m_ownAt) return false;
-  const auto last = m_windows.LastInputTick();
+  const auto last = m_input.LastInputTick();
   if (!last) return false;
   // The tick count wraps after 49.7 days: the difference, taken as signed,
   // still tells later from earlier.
@@ -33,12 +33,12 @@ bool InputWatch::OthersInput() {
   if (since > static_cast<std::int32_t>(kLateOwnInputEchoMs)) return true;
   // The link holds no key or button between its presses: one held now is the
   // agent's, however soon after the link's own input it went down.
-  if (m_windows.AnyKeyOrButtonDown()) return true;
+  if (m_input.AnyKeyOrButtonDown()) return true;
   return since > static_cast<std::int32_t>(kOwnInputEchoMs) && PointerMovedByOthers();
 }
 
 bool InputWatch::PointerMovedByOthers() {
-  const auto cursor = m_windows.CursorPos();
+  const auto cursor = m_input.CursorPos();
   if (!cursor) return false;
   // A late echo may put the pointer back on an earlier point of the link's:
   // that is no move of the agent's.

@@ -37,7 +37,7 @@ inline constexpr std::int64_t kHeldInputPollMs = 10;
 
 class InputWatch {
  public:
-  explicit InputWatch(WindowSystem& windows) : m_windows(windows) {}
+  explicit InputWatch(Uses<InputState, Time> windows) : m_input(windows), m_time(windows) {}
 
   // Before the link's first press: waits (events flowing) until no key or
   // button is held, at most kHeldInputReleaseMs.
@@ -54,7 +54,8 @@ class InputWatch {
   // True when the pointer is off every point the link has put it on.
   bool PointerMovedByOthers();
 
-  WindowSystem& m_windows;
+  InputState& m_input;
+  Time& m_time;
   std::optional<std::uint32_t> m_ownAt;
   std::vector<Point> m_placedAt;
 };

@@ -25,9 +25,14 @@ static_assert(kFieldCheckAheadUs < std::int64_t{kAfterCharacterMs + kBeforeSearc
 
 }  // namespace
 
-Link::Link(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+Link::Link(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
            std::uint32_t answerWaitMs)
     : m_windows(windows),
+      m_state(windows),
+      m_answering(windows),
+      m_control(windows),
+      m_input(windows),
+      m_time(windows),
       m_settings(settings),
       m_telNo(telNo),
       m_trace(trace),
@@ -67,7 +72,7 @@ std::optional<LinkOutcome> Link::FindTavrino() {
   // links once Tavrino is back, on the screen Tavrino shows then. A frozen
   // Tavrino would hold this program inside the pin itself, with Tavrino above
   // every window and nothing to tell the agent why.
-  TimedWait answerWait(m_trace, m_windows, "Tavrino answering");
+  TimedWait answerWait(m_trace, m_time, "Tavrino answering");
   const bool answering = WaitForAnswer(m_windows, m_mainWindow, m_answerWaitMs);
   answerWait.Stop();
   if (!answering) return Failed(LinkFailure::NotResponding);
@@ -82,7 +87,7 @@ std::optional<LinkOutcome> Link::FindTavrino() {
 }
 
 std::optional<LinkOutcome> Link::ReadyMainWindow() {
-  m_deadline = m_windows.MonotonicMicroseconds() + std::int64_t{kLinkDeadlineMs} * 1000;
+  m_deadline = m_time.MonotonicMicroseconds() + std::int64_t{kLinkDeadlineMs} * 1000;
   m_pin.emplace(m_windows, m_mainWindow);
   if (!m_pin->WaitUntilHandled(kPinConfirmMs)) {
     m_trace.Note("pin not handled within " + std::to_string(kPinConfirmMs) + " ms");
@@ -91,10 +96,10 @@ std::optional<LinkOutcome> Link::ReadyMainWindow() {
   }
   BringUpMainWindow();
   {
-    TimedWait idle(m_trace, m_windows, "Tavrino idle for input");
-    m_windows.WaitForOwnerInputIdle(m_mainWindow, kTargetIdleTimeoutMs);
+    TimedWait idle(m_trace, m_time, "Tavrino idle for input");
+    m_answering.WaitForOwnerInputIdle(m_mainWindow, kTargetIdleTimeoutMs);
   }
-  TimedWait visibleWait(m_trace, m_windows, "main window visible");
+  TimedWait visibleWait(m_trace, m_time, "main window visible");
   const bool visible = WaitUntilVisible(m_windows, m_mainWindow);
   visibleWait.Stop();
   if (!visible) return Failed(LinkFailure::NotVisible);
@@ -102,25 +107,25 @@ std::optional<LinkOutcome> Link::ReadyMainWindow() {
 }
 
 void Link::BringUpMainWindow() {
-  m_windows.SetForegroundWindow(m_mainWindow);
-  if (!m_windows.IsMinimized(m_mainWindow) && !m_windows.IsMaximized(m_mainWindow)) {
+  m_control.SetForegroundWindow(m_mainWindow);
+  if (!m_state.IsMinimized(m_mainWindow) && !m_state.IsMaximized(m_mainWindow)) {
     // Seen done by the idle and visibility waits that follow.
-    m_windows.ShowWindowAsync(m_mainWindow, ShowCommand::Restore);
+    m_control.ShowWindowAsync(m_mainWindow, ShowCommand::Restore);
     return;
   }
-  TimedWait settle(m_trace, m_windows, "settle after maximize");
-  m_windows.ShowWindowAsync(m_mainWindow, ShowCommand::ShowMaximized);
+  TimedWait settle(m_trace, m_time, "settle after maximize");
+  m_control.ShowWindowAsync(m_mainWindow, ShowCommand::ShowMaximized);
   // The settle counts from the moment Tavrino has done it; a Tavrino that has
   // not by the end of a settle's length is left to the checks before each
   // press.
-  if (!WaitUntil(m_windows, kMaximizeSettleMs, [this] { return m_windows.IsMaximized(m_mainWindow); })) {
+  if (!WaitUntil(m_time, kMaximizeSettleMs, [this] { return m_state.IsMaximized(m_mainWindow); })) {
     m_trace.Note("main window not maximized within " + std::to_string(kMaximizeSettleMs) + " ms");
     return;
   }
   // Maximised as soon as the system has it; Tavrino's own handling (its
   // sizing, its repaint) is over once it answers.
-  m_windows.IsResponding(m_mainWindow, kRespondingTimeoutMs);
-  WaitMilliseconds(m_windows, kMaximizeSettleMs);
+  m_answering.IsResponding(m_mainWindow, kRespondingTimeoutMs);
+  WaitMilliseconds(m_time, kMaximizeSettleMs);
 }
 
 // The search screen, opened from the main menu when the menu is what is up.
@@ -128,7 +133,7 @@ std::optional<LinkOutcome> Link::OpenSearchScreen() {
   if (!NeedsMenuClick(m_menuCount)) return std::nullopt;
   const WindowHandle menuWindow = FindMenuWindow(m_windows, m_mdiClient, m_settings);
   m_trace.Lookup("menu window", menuWindow);
-  const auto menuFrame = menuWindow == kNoWindow ? std::nullopt : m_windows.GetWindowRect(menuWindow);
+  const auto menuFrame = menuWindow == kNoWindow ? std::nullopt : m_state.GetWindowRect(menuWindow);
   if (menuWindow != kNoWindow) m_trace.Rect("menu window", menuFrame);
   if (!menuFrame) return Failed(LinkFailure::MainMenuMissing);
   const Point menuButton = OffsetFrom(*menuFrame, m_settings.MenuButtonPos);
@@ -139,7 +144,7 @@ std::optional<LinkOutcome> Link::OpenSearchScreen() {
   // before every press; the search screen is looked for once Tavrino has
   // had the whole pause to open it. A link halting at the clear button
   // asks nothing.
-  TimedWait opening(m_trace, m_windows, "pause after the menu button press");
+  TimedWait opening(m_trace, m_time, "pause after the menu button press");
   m_pacer.WaitUntilDue(kMakeReadyAheadUs);
   WaitForPressHandled();
   if (m_settings.StopStep != static_cast<std::int32_t>(LinkStep::ClearButton)) {
@@ -173,7 +178,7 @@ std::optional<LinkOutcome> Link::EnterNumber(bool again) {
 
 // Straight to the search window, not to the control with the focus.
 std::optional<LinkOutcome> Link::TypeNumber() {
-  TimedWait typing(m_trace, m_windows,
+  TimedWait typing(m_trace, m_time,
                    "typing " + std::to_string(m_telNo.size()) + " characters with the pauses before them");
   for (std::size_t i = 0; i < m_telNo.size(); ++i) {
     m_pacer.WaitUntilDue();
@@ -183,9 +188,9 @@ std::optional<LinkOutcome> Link::TypeNumber() {
     }
     if (PastDeadline(0)) return Failed(LinkFailure::NotResponding);
     // A character not taken by the deadline is not waited for beyond it.
-    const std::int64_t leftMs = (m_deadline - m_windows.MonotonicMicroseconds()) / 1000;
+    const std::int64_t leftMs = (m_deadline - m_time.MonotonicMicroseconds()) / 1000;
     const auto timeoutMs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(leftMs, 1, kRespondingTimeoutMs));
-    if (!m_windows.SendCharacter(m_searchWindow, static_cast<std::uint8_t>(m_telNo[i]), timeoutMs)) {
+    if (!m_input.SendCharacter(m_searchWindow, static_cast<std::uint8_t>(m_telNo[i]), timeoutMs)) {
       m_trace.Note("character " + std::to_string(i + 1) + " not taken within " + std::to_string(timeoutMs) + " ms");
       m_pin->TargetStoppedAnswering();
       return Failed(LinkFailure::StoppedResponding);
@@ -200,7 +205,7 @@ std::optional<LinkOutcome> Link::TypeNumber() {
 }
 
 std::optional<LinkOutcome> Link::CheckField() {
-  if (!m_settings.Verify) {
+  if (m_settings.Verify == VerifyMode::Off) {
     m_trace.Note("telephone field: not verified (VERIFY=0)");
     return std::nullopt;
   }
@@ -232,10 +237,10 @@ std::optional<LinkOutcome> Link::CheckField() {
 // that holds text. Its text is compared, never kept or logged.
 Link::FieldRead Link::ReadField() {
   m_pacer.WaitUntilDue(kFieldCheckAheadUs);
-  TimedWait reading(m_trace, m_windows, "telephone field check");
+  TimedWait reading(m_trace, m_time, "telephone field check");
   const WindowHandle field = TelFieldAt(m_windows, m_searchWindow, m_points.Tel);
   if (field == kNoWindow) return FieldRead::NotVerified;
-  const auto text = m_windows.ReadText(field, kFieldReadBytes, kFieldReadTimeoutMs);
+  const auto text = m_input.ReadText(field, kFieldReadBytes, kFieldReadTimeoutMs);
   if (!text) return FieldRead::NotVerified;
   return *text == m_telNo ? FieldRead::Matched : FieldRead::Differed;
 }
@@ -251,7 +256,7 @@ LinkOutcome Link::Failed(LinkFailure failure, LinkStep step) const {
   return LinkOutcome::Failed(failure, m_telNo, step);
 }
 
-LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+LinkOutcome RunLink(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
                     std::uint32_t answerWaitMs) {
   Link link(windows, settings, telNo, trace, answerWaitMs);
   return link.Run();

@@ -32,7 +32,7 @@ class Link {
   // Before it touches anything the link waits up to `answerWaitMs` for a
   // Tavrino that does not answer: what is left of the turn's time, at most
   // kAnswerWaitLimitMs.
-  Link(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+  Link(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
        std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
@@ -85,7 +85,14 @@ class Link {
   void WaitForPressHandled();
   LinkOutcome Failed(LinkFailure failure, LinkStep step = LinkStep::None) const;
 
-  WindowSystem& m_windows;
+  // Every role, handed on to the routines the link is built from, and the
+  // roles the link calls itself.
+  WindowSystem m_windows;
+  WindowState& m_state;
+  Answering& m_answering;
+  WindowControl& m_control;
+  Input& m_input;
+  Time& m_time;
   const LinkSettings& m_settings;
   const std::string& m_telNo;
   LinkTrace& m_trace;
@@ -106,7 +113,7 @@ class Link {
 };
 
 // One link, run by a Link object of its own; see Link.
-LinkOutcome RunLink(WindowSystem& windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
+LinkOutcome RunLink(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
                     std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
 
 }  // namespace tavrino

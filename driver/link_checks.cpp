@@ -12,38 +12,45 @@ bool IsRefusedNumber(const std::string& telNo) {
          });
 }
 
-std::optional<LinkFailure> InputWouldBeDropped(WindowQueries& windows, WindowHandle mainWindow) {
-  if (DesktopDropsInput(windows.InputDesktopIsOurs())) return LinkFailure::InputDesktopElsewhere;
-  if (IntegrityDropsInput(windows.OwnerIntegrity(mainWindow), windows.OwnIntegrity())) {
+std::optional<LinkFailure> InputWouldBeDropped(ProcessFacts& processes, WindowHandle mainWindow) {
+  if (DesktopDropsInput(processes.InputDesktopIsOurs())) return LinkFailure::InputDesktopElsewhere;
+  if (IntegrityDropsInput(processes.OwnerIntegrity(mainWindow), processes.OwnIntegrity())) {
     return LinkFailure::HigherIntegrity;
   }
   return std::nullopt;
 }
 
-bool WaitForAnswer(WindowSystem& windows, WindowHandle window, std::uint32_t limitMs) {
-  const std::int64_t until = windows.MonotonicMicroseconds() + std::int64_t{limitMs} * 1000;
+bool WaitForAnswer(Uses<Answering, Time> windows, WindowHandle window, std::uint32_t limitMs) {
+  Answering& answering = windows.Get<Answering>();
+  Time& time = windows.Get<Time>();
+  const std::int64_t until = time.MonotonicMicroseconds() + std::int64_t{limitMs} * 1000;
   const auto answered = [&] {
     for (;;) {
-      const std::int64_t leftMs = (until - windows.MonotonicMicroseconds()) / 1000;
+      const std::int64_t leftMs = (until - time.MonotonicMicroseconds()) / 1000;
       const auto ask = static_cast<std::uint32_t>(std::clamp<std::int64_t>(leftMs, 1, kAnswerAskMs));
-      if (windows.AnswersWithin(window, ask)) return true;
-      if (windows.MonotonicMicroseconds() >= until) return false;
-      windows.ProcessPendingEvents();
+      if (answering.AnswersWithin(window, ask)) return true;
+      if (time.MonotonicMicroseconds() >= until) return false;
+      time.ProcessPendingEvents();
     }
   };
   if (!answered()) return false;
   // A message is answered ahead of the input still in Tavrino's queue: the
   // search press of the link before may be waiting there to start a long
   // search. Once Tavrino has taken it, it is asked again.
-  windows.WaitForOwnerInputIdle(window, kPressHandledTimeoutMs);
+  answering.WaitForOwnerInputIdle(window, kPressHandledTimeoutMs);
   return answered();
 }
 
-std::optional<LinkFailure> CheckPress(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source, Point at) {
+std::optional<LinkFailure> CheckPress(Uses<WindowTree, WindowState, ProcessFacts, InputState> windows,
+                                      WindowHandle mainWindow, WindowHandle source, Point at) {
+  WindowTree& tree = windows.Get<WindowTree>();
+  ProcessFacts& processes = windows.Get<ProcessFacts>();
   // A main window that closed reads as disabled too.
-  if (!windows.WindowExists(source) || !windows.IsWindowEnabled(mainWindow)) return LinkFailure::ScreenChanged;
+  if (!tree.WindowExists(source) || !windows.Get<WindowState>().IsWindowEnabled(mainWindow)) {
+    return LinkFailure::ScreenChanged;
+  }
   Point pointer = at;
-  if (const auto cursor = windows.CursorPos()) {
+  if (const auto cursor = windows.Get<InputState>().CursorPos()) {
     if (std::abs(std::int64_t{cursor->X} - at.X) > kPointerSlackPx ||
         std::abs(std::int64_t{cursor->Y} - at.Y) > kPointerSlackPx) {
       return LinkFailure::PointOffTavrino;
@@ -51,30 +58,32 @@ std::optional<LinkFailure> CheckPress(WindowQueries& windows, WindowHandle mainW
     pointer = *cursor;
   }
   // The press lands where the pointer is, not where it was meant to be.
-  const WindowHandle under = windows.WindowAtPoint(pointer.X, pointer.Y);
+  const WindowHandle under = tree.WindowAtPoint(pointer.X, pointer.Y);
   if (under == kNoWindow) return LinkFailure::PointOffTavrino;
-  if (windows.TopLevelOf(under) == mainWindow) return std::nullopt;
-  const std::uint32_t tavrino = windows.OwnerProcessId(mainWindow);
-  if (tavrino == 0 || windows.OwnerProcessId(under) != tavrino) return LinkFailure::PointOffTavrino;
+  if (tree.TopLevelOf(under) == mainWindow) return std::nullopt;
+  const std::uint32_t tavrino = processes.OwnerProcessId(mainWindow);
+  if (tavrino == 0 || processes.OwnerProcessId(under) != tavrino) return LinkFailure::PointOffTavrino;
   return std::nullopt;
 }
 
-bool IsSelfOrDescendant(WindowQueries& windows, WindowHandle window, WindowHandle ancestor) {
+bool IsSelfOrDescendant(WindowTree& tree, WindowHandle window, WindowHandle ancestor) {
   // Bounded: a tree that changes while it is walked must not lead round in a circle.
-  for (int depth = 0; window != kNoWindow && depth < 64; ++depth, window = windows.Parent(window)) {
+  for (int depth = 0; window != kNoWindow && depth < kMaxWindowDepth; ++depth, window = tree.Parent(window)) {
     if (window == ancestor) return true;
   }
   return false;
 }
 
-WindowHandle CoveringOwnWindow(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source,
+WindowHandle CoveringOwnWindow(Uses<WindowTree, ProcessFacts> windows, WindowHandle mainWindow, WindowHandle source,
                                const WindowRect& frame, Point at) {
+  WindowTree& tree = windows.Get<WindowTree>();
+  ProcessFacts& processes = windows.Get<ProcessFacts>();
   const bool inside = at.X >= frame.Left && at.X < frame.Right && at.Y >= frame.Top && at.Y < frame.Bottom;
   if (!inside) return kNoWindow;
-  const WindowHandle under = windows.WindowAtPoint(at.X, at.Y);
-  if (under == kNoWindow || IsSelfOrDescendant(windows, under, source)) return kNoWindow;
-  const bool ownTree = windows.TopLevelOf(under) == mainWindow;
-  const bool ownProcess = windows.OwnerProcessId(under) == windows.OwnerProcessId(mainWindow);
+  const WindowHandle under = tree.WindowAtPoint(at.X, at.Y);
+  if (under == kNoWindow || IsSelfOrDescendant(tree, under, source)) return kNoWindow;
+  const bool ownTree = tree.TopLevelOf(under) == mainWindow;
+  const bool ownProcess = processes.OwnerProcessId(under) == processes.OwnerProcessId(mainWindow);
   return ownTree || ownProcess ? under : kNoWindow;
 }
 
@@ -86,12 +95,12 @@ bool HoldsTypedText(const std::string& className) {
          lower.find("memo") != std::string::npos;
 }
 
-WindowHandle TelFieldAt(WindowQueries& windows, WindowHandle searchWindow, Point tel) {
-  const WindowHandle under = windows.WindowAtPoint(tel.X, tel.Y);
-  if (under == kNoWindow || under == searchWindow || !IsSelfOrDescendant(windows, under, searchWindow)) {
+WindowHandle TelFieldAt(WindowTree& tree, WindowHandle searchWindow, Point tel) {
+  const WindowHandle under = tree.WindowAtPoint(tel.X, tel.Y);
+  if (under == kNoWindow || under == searchWindow || !IsSelfOrDescendant(tree, under, searchWindow)) {
     return kNoWindow;
   }
-  return HoldsTypedText(windows.ClassName(under)) ? under : kNoWindow;
+  return HoldsTypedText(tree.ClassName(under)) ? under : kNoWindow;
 }
 
 }  // namespace tavrino

@@ -68,13 +68,13 @@ inline bool DesktopDropsInput(std::optional<bool> inputDesktopIsOurs) {
 
 // Why Windows would drop the link's input now (a Tavrino at a higher integrity
 // level, an input desktop that is not ours); nullopt when nothing would.
-std::optional<LinkFailure> InputWouldBeDropped(WindowQueries& windows, WindowHandle mainWindow);
+std::optional<LinkFailure> InputWouldBeDropped(ProcessFacts& processes, WindowHandle mainWindow);
 
 // Waits until Tavrino's window answers a message, at most `limitMs` (at least
 // one ask), however long Windows has called it hung, and has handled the input
 // given to it before (the last press of the link before may have started a
 // long search); false when it never answered.
-bool WaitForAnswer(WindowSystem& windows, WindowHandle window, std::uint32_t limitMs);
+bool WaitForAnswer(Uses<Answering, Time> windows, WindowHandle window, std::uint32_t limitMs);
 
 // Why a press at `at` must not be made now: the window it was computed from,
 // or Tavrino itself, closed or is disabled by a box of Tavrino's own; the
@@ -84,10 +84,11 @@ bool WaitForAnswer(WindowSystem& windows, WindowHandle window, std::uint32_t lim
 // press). Points inside Tavrino but outside the menu or search window, and
 // Tavrino's other windows (a tool window, a hint), are allowed. nullopt when
 // the press may be made.
-std::optional<LinkFailure> CheckPress(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source, Point at);
+std::optional<LinkFailure> CheckPress(Uses<WindowTree, WindowState, ProcessFacts, InputState> windows,
+                                      WindowHandle mainWindow, WindowHandle source, Point at);
 
 // True when `window` is `ancestor` or lies anywhere below it.
-bool IsSelfOrDescendant(WindowQueries& windows, WindowHandle window, WindowHandle ancestor);
+bool IsSelfOrDescendant(WindowTree& tree, WindowHandle window, WindowHandle ancestor);
 
 // A window of Tavrino's own (its main window's tree, or another window of its
 // process) that lies over `source` at `at`, when `at` is inside `frame`, the
@@ -95,7 +96,7 @@ bool IsSelfOrDescendant(WindowQueries& windows, WindowHandle window, WindowHandl
 // lands on the source or one of its controls, when the point lies outside the
 // frame (any window of Tavrino's then takes the press, as it always did), or
 // when what lies there is another program's (CheckPress refuses that).
-WindowHandle CoveringOwnWindow(WindowQueries& windows, WindowHandle mainWindow, WindowHandle source,
+WindowHandle CoveringOwnWindow(Uses<WindowTree, ProcessFacts> windows, WindowHandle mainWindow, WindowHandle source,
                                const WindowRect& frame, Point at);
 
 // Window classes that hold typed text and hand it over on request: edit
@@ -108,6 +109,6 @@ bool HoldsTypedText(const std::string& className);
 // The field the link can read back at the telephone point: the window there,
 // when it is a control of the search window (not the search window itself)
 // whose class holds typed text; kNoWindow otherwise.
-WindowHandle TelFieldAt(WindowQueries& windows, WindowHandle searchWindow, Point tel);
+WindowHandle TelFieldAt(WindowTree& tree, WindowHandle searchWindow, Point tel);
 
 }  // namespace tavrino

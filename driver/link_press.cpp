@@ -21,7 +21,7 @@ constexpr std::uint32_t kUncoverPollMs = 10;
 
 std::optional<LinkOutcome> Link::Press(const PressTarget& target) {
   m_trace.PointAt(target.Name, target.At);
-  TimedWait wait(m_trace, m_windows, std::string("up to the ") + target.Name + " press");
+  TimedWait wait(m_trace, m_time, std::string("up to the ") + target.Name + " press");
   const tavrino::Press press{target.At, target.Step, target.PauseAfterMs,
                              [this, &target](Point at) { return CheckedBeforePress(target, at); },
                              [this] { return AgentInputBeforeMove(); }};
@@ -48,7 +48,7 @@ std::optional<LinkFailure> Link::CheckedBeforePress(const PressTarget& target, P
     // Under Wine a pointer move of the press before, handled late by a
     // loaded Tavrino, can put the pointer back there: it is put once more.
     m_trace.Note("the pointer was not on the point: put there again");
-    m_windows.SetCursorPos(at.X, at.Y);
+    m_input.SetCursorPos(at.X, at.Y);
     refusal = CheckPress(m_windows, m_mainWindow, target.Source, at);
   }
   if (refusal) return refusal;
@@ -87,11 +87,11 @@ std::optional<LinkFailure> Link::Uncovered(const PressTarget& target, Point at) 
   };
   if (!covered()) return std::nullopt;
   m_trace.Note("another window of Tavrino's own lies over the point: bringing its window to the front");
-  if (m_windows.BringToFrontOfMdi(m_mdiClient, target.Source, kBringToFrontTimeoutMs)) {
+  if (m_control.BringToFrontOfMdi(m_mdiClient, target.Source, kBringToFrontTimeoutMs)) {
     for (int test = 1;; ++test) {
       if (!covered()) return std::nullopt;
       if (test == kUncoverTests) break;
-      m_windows.Sleep(kUncoverPollMs);
+      m_time.Sleep(kUncoverPollMs);
     }
   }
   m_trace.Note("the point is still covered");
@@ -100,7 +100,7 @@ std::optional<LinkFailure> Link::Uncovered(const PressTarget& target, Point at) 
 
 // Nothing is pressed or typed past the link's deadline.
 bool Link::PastDeadline(std::int64_t aheadUs) {
-  if (m_windows.MonotonicMicroseconds() + aheadUs <= m_deadline) return false;
+  if (m_time.MonotonicMicroseconds() + aheadUs <= m_deadline) return false;
   m_trace.Note("deadline of " + std::to_string(kLinkDeadlineMs) + " ms passed");
   return true;
 }
@@ -108,13 +108,13 @@ bool Link::PastDeadline(std::int64_t aheadUs) {
 // Before each press: a frozen Tavrino queues injected clicks and replays them
 // when it wakes, long after they mean anything.
 bool Link::Answers() {
-  if (m_windows.IsResponding(m_mainWindow, kRespondingTimeoutMs)) return true;
+  if (m_answering.IsResponding(m_mainWindow, kRespondingTimeoutMs)) return true;
   m_pin->TargetStoppedAnswering();
   return false;
 }
 
 // On a loaded machine Tavrino may not yet have handled a press when the pause
 // after it ends (a search screen that closes itself, a menu that opens it).
-void Link::WaitForPressHandled() { m_windows.WaitForOwnerInputIdle(m_mainWindow, kPressHandledTimeoutMs); }
+void Link::WaitForPressHandled() { m_answering.WaitForOwnerInputIdle(m_mainWindow, kPressHandledTimeoutMs); }
 
 }  // namespace tavrino

@@ -6,8 +6,8 @@
 // formats it once the launch is over, so that an administrator can see why a
 // link went where it went without a debugger on the user's PC.
 //
-// Header only and portable: it sees the window system through the driver's
-// own interface, and a trace that is not recording never touches it.
+// Header only and portable: it reads only the clock, and a trace that is not
+// recording never touches it.
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/window_system.h"
+#include "driver/clock.h"
+#include "driver/window_roles.h"
 #include "settings/link_settings.h"
 
 namespace tavrino {
@@ -96,14 +97,14 @@ class LinkTrace {
   std::vector<TraceEvent> m_events;
 };
 
-// Times one wait on the window system's monotonic clock, from construction to
+// Times one wait on the launch's monotonic clock, from construction to
 // Stop() or the end of the scope, whichever comes first; a wait left by an
 // exception is recorded too. Reads no clock when the trace is not recording.
 class TimedWait {
  public:
-  TimedWait(LinkTrace& trace, WindowSystem& windows, std::string what)
-      : m_trace(trace), m_windows(windows), m_what(std::move(what)) {
-    if (m_trace.Recording()) m_start = m_windows.MonotonicMicroseconds();
+  TimedWait(LinkTrace& trace, Clock& clock, std::string what)
+      : m_trace(trace), m_clock(clock), m_what(std::move(what)) {
+    if (m_trace.Recording()) m_start = m_clock.MonotonicMicroseconds();
   }
   ~TimedWait() {
     try {
@@ -120,12 +121,12 @@ class TimedWait {
     if (!m_start) return;
     const std::int64_t start = *m_start;
     m_start.reset();
-    m_trace.Wait(std::move(m_what), m_windows.MonotonicMicroseconds() - start);
+    m_trace.Wait(std::move(m_what), m_clock.MonotonicMicroseconds() - start);
   }
 
  private:
   LinkTrace& m_trace;
-  WindowSystem& m_windows;
+  Clock& m_clock;
   std::string m_what;
   std::optional<std::int64_t> m_start;
 };

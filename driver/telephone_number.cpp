@@ -165,4 +165,32 @@ std::string RefusedNumberShown(std::string_view argument) {
   return std::string(argument.substr(0, pos));
 }
 
+std::string NumberCharacters(std::string_view text) {
+  std::string kept;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t bytes = CharacterBytes(text, pos);
+    if (bytes == 1) {
+      const char c = text[pos];
+      if ((c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+') kept += c;
+    } else {
+      // Shift-JIS 0x824F to 0x8258 are the full-width digits, 0x8196 "＊",
+      // 0x8194 "＃" and 0x817B "＋".
+      const auto lead = static_cast<unsigned char>(text[pos]);
+      const auto trail = static_cast<unsigned char>(text[pos + 1]);
+      if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) kept += static_cast<char>('0' + (trail - 0x4F));
+      if (lead == 0x81 && trail == 0x96) kept += '*';
+      if (lead == 0x81 && trail == 0x94) kept += '#';
+      if (lead == 0x81 && trail == 0x7B) kept += '+';
+    }
+    pos += bytes;
+  }
+  return kept;
+}
+
+bool HoldsSameNumber(std::string_view fieldText, std::string_view typed) {
+  const std::string typedNumber = NumberCharacters(typed);
+  if (typedNumber.find_first_of("0123456789") == std::string::npos) return false;
+  return NumberCharacters(fieldText) == typedNumber;
+}
+
 }  // namespace tavrino

@@ -11,21 +11,33 @@ namespace {
 // when Tavrino answers again (on Windows it is handled just after the answer):
 // read once more after another answer, lest that link's pin be taken for the
 // user's setting and kept.
-bool TopMostByItsUser(WindowSystem& windows, WindowHandle window) {
-  return windows.IsTopMost(window) && windows.IsResponding(window, kRespondingTimeoutMs) && windows.IsTopMost(window);
+bool TopMostByItsUser(Uses<WindowState, Answering> windows, WindowHandle window) {
+  WindowState& state = windows.Get<WindowState>();
+  return state.IsTopMost(window) && windows.Get<Answering>().IsResponding(window, kRespondingTimeoutMs) &&
+         state.IsTopMost(window);
 }
 
 }  // namespace
 
-TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(windows), m_window(window) {
-  if (TopMostByItsUser(m_windows, m_window)) {
-    m_windows.SetWindowTopMostAsync(m_window, true);
+TopMostPin::TopMostPin(Roles windows, WindowHandle window, const LivenessFunction& makerLiveness)
+    : m_windows(windows), m_state(windows), m_control(windows), m_marks(windows), m_time(windows), m_window(window) {
+  // The mark is read only of a window that is top-most already.
+  const auto staleMark = [&] {
+    if (!makerLiveness) return false;
+    const auto mark = m_marks.PinMarkOf(m_window);
+    return mark && !(*mark == m_marks.OwnLaunch()) && makerLiveness(*mark) == Liveness::Dead;
+  };
+  if (TopMostByItsUser(m_windows, m_window) && !staleMark()) {
+    m_control.SetWindowTopMostAsync(m_window, true);
     return;
   }
   m_held = true;
   try {
-    m_windows.SetPinMark(m_window, m_windows.OwnLaunch());
-    m_windows.SetWindowTopMostAsync(m_window, true);
+    // The guard first: a crash between the two would leave a mark nobody
+    // releases until the next launch's sweep.
+    m_marks.GuardPin(m_window);
+    m_marks.SetPinMark(m_window, m_marks.OwnLaunch());
+    m_control.SetWindowTopMostAsync(m_window, true);
   } catch (...) {
     Release();
     throw;
@@ -33,10 +45,10 @@ TopMostPin::TopMostPin(WindowSystem& windows, WindowHandle window) : m_windows(w
 }
 
 bool TopMostPin::WaitUntilHandled(std::uint32_t boundMs) {
-  const auto pinned = [this] { return m_windows.IsTopMost(m_window); };
-  if (WaitUntil(m_windows, kPinSettleMs, pinned)) return true;
-  if (!m_windows.AnswersWithin(m_window, boundMs)) return false;
-  WaitUntil(m_windows, kPinSettleMs, pinned);
+  const auto pinned = [this] { return m_state.IsTopMost(m_window); };
+  if (WaitUntil(m_time, kPinSettleMs, pinned)) return true;
+  if (!m_windows.Get<Answering>().AnswersWithin(m_window, boundMs)) return false;
+  WaitUntil(m_time, kPinSettleMs, pinned);
   return true;
 }
 
@@ -50,22 +62,25 @@ TopMostPin::~TopMostPin() {
 void TopMostPin::Release() {
   if (!m_held) return;
   m_held = false;
-  m_windows.SetWindowTopMostAsync(m_window, false);
+  m_control.SetWindowTopMostAsync(m_window, false);
   // Watched without handling this program's events: the release may run while
   // a failure unwinds.
   if (m_targetAnswers) {
-    const std::int64_t until = m_windows.MonotonicMicroseconds() + std::int64_t{kUnpinConfirmMs} * 1000;
-    while (m_windows.IsTopMost(m_window) && m_windows.MonotonicMicroseconds() < until) m_windows.Sleep(1);
+    const std::int64_t until = m_time.MonotonicMicroseconds() + std::int64_t{kUnpinConfirmMs} * 1000;
+    while (m_state.IsTopMost(m_window) && m_time.MonotonicMicroseconds() < until) m_time.Sleep(1);
   }
-  m_windows.ClearPinMark(m_window);
+  m_marks.ClearPinMark(m_window);
+  m_marks.UnguardPin();
 }
 
-void ReleaseStalePins(WindowSystem& windows, const LivenessFunction& makerLiveness) {
-  for (const WindowHandle window : windows.Children(kNoWindow)) {
-    const auto mark = windows.PinMarkOf(window);
+// The crash guard is told nothing: the pins swept are not this launch's.
+void ReleaseStalePins(Uses<WindowTree, WindowControl, PinMarks> windows, const LivenessFunction& makerLiveness) {
+  PinMarks& marks = windows.Get<PinMarks>();
+  for (const WindowHandle window : windows.Get<WindowTree>().Children(kNoWindow)) {
+    const auto mark = marks.PinMarkOf(window);
     if (!mark || makerLiveness(*mark) != Liveness::Dead) continue;
-    windows.SetWindowTopMostAsync(window, false);
-    windows.ClearPinMark(window);
+    windows.Get<WindowControl>().SetWindowTopMostAsync(window, false);
+    marks.ClearPinMark(window);
   }
 }
 

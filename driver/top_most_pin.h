@@ -30,12 +30,17 @@ inline constexpr std::uint32_t kUnpinConfirmMs = 1000;
 // may lie over it) and left so. The window carries a mark naming this launch
 // (process id and start) from just before the pin until just after its
 // release, so that a launch after a link that died half-way can find the pin
-// and release it.
+// and release it; the crash guard knows the pin for exactly as long as the
+// mark stands, so that a crash of this launch releases it at once.
 class TopMostPin {
  public:
   // Asks for the pin, or for the raise of a window top-most already. A pin
-  // that fails halfway is released before the failure goes on.
-  TopMostPin(WindowSystem& windows, WindowHandle window);
+  // that fails halfway is released before the failure goes on. A window
+  // top-most under the mark of a launch that `makerLiveness` says is gone (a
+  // link killed since the sweep at this launch's start) carries a stale pin,
+  // not its user's setting: it is pinned anew as this link's, and released.
+  using Roles = Uses<WindowState, Answering, WindowControl, PinMarks, Time>;
+  TopMostPin(Roles windows, WindowHandle window, const LivenessFunction& makerLiveness = {});
   // Best effort: a failure while unwinding from another one must not end the
   // program.
   ~TopMostPin();
@@ -53,7 +58,11 @@ class TopMostPin {
   void Release();
 
  private:
-  WindowSystem& m_windows;
+  Roles m_windows;
+  WindowState& m_state;
+  WindowControl& m_control;
+  PinMarks& m_marks;
+  Time& m_time;
   WindowHandle m_window;
   bool m_held = false;
   bool m_targetAnswers = true;
@@ -65,6 +74,6 @@ class TopMostPin {
 // now, and nothing is swept when that cannot be told. Never waits for the
 // windows' programs. Called at each launch's start, before its lookups, with
 // the line's lock held, so that the turn does not pass while it sweeps.
-void ReleaseStalePins(WindowSystem& windows, const LivenessFunction& makerLiveness);
+void ReleaseStalePins(Uses<WindowTree, WindowControl, PinMarks> windows, const LivenessFunction& makerLiveness);
 
 }  // namespace tavrino

@@ -1,5 +1,6 @@
 #include "inspector/inspection.h"
 
+#include "driver/link_checks.h"
 #include "driver/locate.h"
 #include "inspector/exit_codes.h"
 #include "inspector/near_match.h"
@@ -18,8 +19,8 @@ bool FieldIsClose(const std::string& wanted, const std::string& found) {
 }
 
 // Windows that are probably the one meant, for a lookup that found nothing.
-std::vector<WindowInfo> Candidates(WindowQueries& system, const std::vector<WindowHandle>& windows, WindowPlace place,
-                                   const std::string& className, const std::string& caption) {
+std::vector<WindowInfo> Candidates(Uses<WindowTree, WindowState> system, const std::vector<WindowHandle>& windows,
+                                   WindowPlace place, const std::string& className, const std::string& caption) {
   std::vector<WindowInfo> result;
   for (const WindowHandle window : windows) {
     WindowInfo info = Describe(system, window, place);
@@ -30,22 +31,14 @@ std::vector<WindowInfo> Candidates(WindowQueries& system, const std::vector<Wind
   return result;
 }
 
-bool IsSameOrDescendant(WindowQueries& system, WindowHandle window, WindowHandle ancestor) {
-  int guard = 0;
-  for (WindowHandle w = window; w != kNoWindow && guard < 64; w = system.Parent(w), ++guard) {
-    if (w == ancestor) return true;
-  }
-  return false;
-}
-
-void WalkTree(WindowQueries& system, WindowHandle parent, const WindowRect& parentRect, int depth,
+void WalkTree(Uses<WindowTree, WindowState> system, WindowHandle parent, const WindowRect& parentRect, int depth,
               std::vector<TreeEntry>& tree) {
   if (depth > kMaxTreeDepth) return;
-  for (const WindowHandle child : system.Children(parent)) {
+  for (const WindowHandle child : system.Get<WindowTree>().Children(parent)) {
     TreeEntry entry;
     entry.Window = Describe(system, child, depth == 1 ? WindowPlace::MdiChild : WindowPlace::Control);
     entry.Depth = depth;
-    entry.Visible = system.IsWindowVisible(child);
+    entry.Visible = system.Get<WindowState>().IsWindowVisible(child);
     const WindowRect rect = entry.Window.Rect.value_or(WindowRect{});
     entry.RelativeRect = {rect.Left - parentRect.Left, rect.Top - parentRect.Top, rect.Right - parentRect.Left,
                           rect.Bottom - parentRect.Top};
@@ -56,94 +49,140 @@ void WalkTree(WindowQueries& system, WindowHandle parent, const WindowRect& pare
 
 // `screen` is where the driver would click; the frame is read once more here
 // only to show the offset's origin.
-ClickPointCheck CheckPoint(WindowQueries& system, WindowHandle main, WindowHandle mdi, LinkStep step,
-                           const WindowInfo& expected, Point offset, Point screen, const ControlSettings& controls) {
+ClickPointCheck CheckPoint(Uses<WindowTree, WindowState, InputState> system, WindowHandle main, WindowHandle mdi,
+                           LinkStep step, const WindowInfo& expected, Point offset, Point screen,
+                           const ControlSettings& controls) {
+  WindowTree& tree = system.Get<WindowTree>();
   ClickPointCheck check;
   check.ControlExpected = ExpectedControlAt(controls, step);
-  check.Control = CompareControlAt(system, expected.Handle, screen, check.ControlExpected);
+  check.Control = CompareControlAt(tree, expected.Handle, screen, check.ControlExpected);
   if (check.Control.Found != kNoWindow) {
-    check.ControlFound = Describe(system, check.Control.Found, PlaceOf(system, check.Control.Found, mdi));
+    check.ControlFound = Describe(system, check.Control.Found, PlaceOf(tree, check.Control.Found, mdi));
   }
   check.Step = step;
   check.Offset = offset;
   check.Expected = expected;
   check.Base = expected.Rect.value_or(WindowRect{});
   check.Screen = screen;
-  const WindowHandle inTarget = system.WindowAtPointWithin(main, check.Screen.X, check.Screen.Y);
-  if (inTarget != kNoWindow) check.InTarget = Describe(system, inTarget, PlaceOf(system, inTarget, mdi));
-  if (!system.IsOnAnyScreen(check.Screen.X, check.Screen.Y)) {
+  const WindowHandle inTarget = tree.WindowAtPointWithin(main, check.Screen.X, check.Screen.Y);
+  if (inTarget != kNoWindow) check.InTarget = Describe(system, inTarget, PlaceOf(tree, inTarget, mdi));
+  if (!system.Get<InputState>().IsOnAnyScreen(check.Screen.X, check.Screen.Y)) {
     check.Verdict = PointVerdict::OffScreen;
     return check;
   }
-  check.Verdict = (inTarget != kNoWindow && IsSameOrDescendant(system, inTarget, expected.Handle))
+  check.Verdict = (inTarget != kNoWindow && IsSelfOrDescendant(tree, inTarget, expected.Handle))
                       ? PointVerdict::Hit
                       : PointVerdict::Elsewhere;
-  const WindowHandle now = system.WindowAtPoint(check.Screen.X, check.Screen.Y);
-  if (now != kNoWindow && !IsSameOrDescendant(system, now, main)) {
-    const WindowHandle root = system.TopLevelOf(now);
+  const WindowHandle now = tree.WindowAtPoint(check.Screen.X, check.Screen.Y);
+  if (now != kNoWindow && !IsSelfOrDescendant(tree, now, main)) {
+    const WindowHandle root = tree.TopLevelOf(now);
     check.CoveredBy = Describe(system, root, WindowPlace::TopLevel);
-    check.CoverIsTopMost = system.IsTopMost(root);
+    check.CoverIsTopMost = system.Get<WindowState>().IsTopMost(root);
   }
   return check;
 }
 
-void ListTopLevel(WindowQueries& system, Inspection& result) {
-  for (const WindowHandle window : system.Children(kNoWindow)) {
-    if (!system.IsWindowVisible(window)) continue;
+void ListTopLevel(Uses<WindowTree, WindowState, ProcessFacts> system, Inspection& result) {
+  for (const WindowHandle window : system.Get<WindowTree>().Children(kNoWindow)) {
+    if (!system.Get<WindowState>().IsWindowVisible(window)) continue;
     if (++result.TopLevelCount > kMaxListedTopLevel) continue;
-    result.TopLevel.push_back({Describe(system, window, WindowPlace::TopLevel), system.OwnerProcessName(window)});
+    result.TopLevel.push_back(
+        {Describe(system, window, WindowPlace::TopLevel), system.Get<ProcessFacts>().OwnerProcessName(window)});
   }
 }
 
 }  // namespace
 
-WindowInfo Describe(WindowQueries& windows, WindowHandle window, WindowPlace place) {
+WindowInfo Describe(Uses<WindowTree, WindowState> windows, WindowHandle window, WindowPlace place) {
+  WindowTree& tree = windows.Get<WindowTree>();
+  WindowState& state = windows.Get<WindowState>();
   WindowInfo info;
   info.Handle = window;
   if (window == kNoWindow) return info;
-  info.ClassName = windows.ClassName(window);
+  info.ClassName = tree.ClassName(window);
   if (ShowsText(place, info.ClassName)) {
-    info.Caption = windows.Caption(window);
+    info.Caption = tree.Caption(window);
   } else {
     info.TextHidden = true;
-    info.TextLength = windows.TextLength(window);
+    info.TextLength = state.TextLength(window);
   }
-  info.Rect = windows.GetWindowRect(window);
+  info.Rect = state.GetWindowRect(window);
   return info;
 }
 
-Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
+namespace {
+
+Preflight ReadPreflight(Uses<WindowState, ProcessFacts, Answering, InputState> system, WindowHandle main) {
+  ProcessFacts& processes = system.Get<ProcessFacts>();
+  WindowState& state = system.Get<WindowState>();
+  Preflight checks;
+  checks.Target = processes.OwnerIntegrity(main);
+  checks.Own = processes.OwnIntegrity();
+  checks.InputDesktopIsOurs = processes.InputDesktopIsOurs();
+  checks.TargetResponding = system.Get<Answering>().IsResponding(main, kReportRespondingTimeoutMs);
+  checks.ButtonsSwapped = system.Get<InputState>().MouseButtonsSwapped();
+  checks.MainMinimized = state.IsMinimized(main);
+  checks.MainHidden = !state.IsWindowVisible(main);
+  return checks;
+}
+
+// The search screen and its three points, the last of the link's lookups.
+void InspectSearchScreen(Uses<WindowTree, WindowState, InputState> system, const LinkSettings& settings,
+                         WindowHandle main, WindowHandle mdi, const std::vector<WindowHandle>& mdiChildren,
+                         Inspection& result) {
+  result.SearchLookedUp = true;
+  const WindowHandle search = FindSearchWindow(system, mdi, settings);
+  if (search == kNoWindow) {
+    result.SearchCandidates =
+        Candidates(system, mdiChildren, WindowPlace::MdiChild, settings.FindClass, settings.FindCaption);
+    // With the menu up, the link looks for the search screen only after
+    // pressing the menu button; its absence now is not yet a failure.
+    if (NeedsMenuClick(result.MenuCount)) {
+      result.SearchDeferred = true;
+    } else {
+      result.Failure = LinkFailure::SearchScreenMissing;
+    }
+    return;
+  }
+  result.Search = Describe(system, search, WindowPlace::MdiChild);
+  if (const auto points = SearchScreenClickPoints(system, search, settings)) {
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
+                                       settings.ClearButtonPos, points->ClearButton, settings.Controls));
+    result.Points.push_back(
+        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel,
+                   settings.Controls));
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
+                                       settings.FindButtonPos, points->FindButton, settings.Controls));
+  }
+}
+
+}  // namespace
+
+Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
   Inspection result;
   result.StopStep = settings.StopStep;
-  WindowQueries& system = windows;
+  WindowTree& tree = windows.Get<WindowTree>();
 
   const WindowHandle main = FindMainWindow(windows, settings);
   if (main == kNoWindow) {
     result.Failure = LinkFailure::TavrinoNotRunning;
     result.MainCandidates =
-        Candidates(system, system.Children(kNoWindow), WindowPlace::TopLevel, settings.MainClass, settings.MainCaption);
-    ListTopLevel(system, result);
+        Candidates(windows, tree.Children(kNoWindow), WindowPlace::TopLevel, settings.MainClass, settings.MainCaption);
+    ListTopLevel(windows, result);
     return result;
   }
-  result.Main = Describe(system, main, WindowPlace::TopLevel);
+  result.Main = Describe(windows, main, WindowPlace::TopLevel);
+  result.MainProcessName = windows.Get<ProcessFacts>().OwnerProcessName(main);
 
-  Preflight checks;
-  checks.Target = system.OwnerIntegrity(main);
-  checks.Own = system.OwnIntegrity();
-  checks.InputDesktopIsOurs = system.InputDesktopIsOurs();
-  checks.TargetResponding = system.IsResponding(main, kReportRespondingTimeoutMs);
-  checks.ButtonsSwapped = system.MouseButtonsSwapped();
-  checks.MainMinimized = system.IsMinimized(main);
-  checks.MainHidden = !system.IsWindowVisible(main);
-  result.Checks = checks;
+  result.Checks = ReadPreflight(windows, main);
 
   const WindowHandle mdi = FindMdiClient(windows, main);
   if (mdi == kNoWindow) {
     result.Failure = LinkFailure::NoMdiClient;
     return result;
   }
-  result.MdiClient = Describe(system, mdi, WindowPlace::MdiArea);
-  WalkTree(system, mdi, result.MdiClient->Rect.value_or(WindowRect{}), 1, result.Tree);
+  result.MdiClient = Describe(windows, mdi, WindowPlace::MdiArea);
+  WalkTree(windows, mdi, result.MdiClient->Rect.value_or(WindowRect{}), 1, result.Tree);
 
   // The count is the driver's own; the list beside it is the same comparison
   // over the tree just read, to show which windows were counted and how deep.
@@ -157,46 +196,25 @@ Inspection Inspect(WindowQueries& windows, const LinkSettings& settings) {
     return result;
   }
 
-  const std::vector<WindowHandle> mdiChildren = system.Children(mdi);
+  const std::vector<WindowHandle> mdiChildren = tree.Children(mdi);
   if (NeedsMenuClick(result.MenuCount)) {
     result.MenuLookedUp = true;
     const WindowHandle menu = FindMenuWindow(windows, mdi, settings);
     if (menu == kNoWindow) {
       result.Failure = LinkFailure::MainMenuMissing;
       result.MenuCandidates =
-          Candidates(system, mdiChildren, WindowPlace::MdiChild, settings.MenuClass, settings.MenuCaption);
+          Candidates(windows, mdiChildren, WindowPlace::MdiChild, settings.MenuClass, settings.MenuCaption);
       return result;
     }
-    result.Menu = Describe(system, menu, WindowPlace::MdiChild);
+    result.Menu = Describe(windows, menu, WindowPlace::MdiChild);
     if (const auto point = MenuButtonPoint(windows, menu, settings)) {
-      result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos,
-                                         *point, settings.Controls));
+      result.Points.push_back(
+          CheckPoint(windows, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos, *point,
+                     settings.Controls));
     }
   }
 
-  result.SearchLookedUp = true;
-  const WindowHandle search = FindSearchWindow(windows, mdi, settings);
-  if (search == kNoWindow) {
-    result.SearchCandidates =
-        Candidates(system, mdiChildren, WindowPlace::MdiChild, settings.FindClass, settings.FindCaption);
-    // With the menu up, the link looks for the search screen only after
-    // pressing the menu button; its absence now is not yet a failure.
-    if (NeedsMenuClick(result.MenuCount)) {
-      result.SearchDeferred = true;
-    } else {
-      result.Failure = LinkFailure::SearchScreenMissing;
-    }
-    return result;
-  }
-  result.Search = Describe(system, search, WindowPlace::MdiChild);
-  if (const auto points = SearchScreenClickPoints(windows, search, settings)) {
-    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
-                                       settings.ClearButtonPos, points->ClearButton, settings.Controls));
-    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos,
-                                       points->Tel, settings.Controls));
-    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
-                                       settings.FindButtonPos, points->FindButton, settings.Controls));
-  }
+  InspectSearchScreen(windows, settings, main, mdi, mdiChildren, result);
   return result;
 }
 

@@ -28,7 +28,7 @@ struct WindowInfo {
 };
 
 // Reads a window's class, frame and, where its place allows, its caption.
-WindowInfo Describe(WindowQueries& windows, WindowHandle window, WindowPlace place);
+WindowInfo Describe(Uses<WindowTree, WindowState> windows, WindowHandle window, WindowPlace place);
 
 // A visible top-level window, to pick Tavrino's main window from when the
 // settings do not find it.
@@ -92,6 +92,8 @@ struct Preflight {
 
 struct Inspection {
   std::optional<WindowInfo> Main;
+  // The file name of the main window's program (8-bit), for [TARGET] PROCESS.
+  std::string MainProcessName;
   std::vector<WindowInfo> MainCandidates;  // near misses, only when Main is missing
   // Only when Main is missing: every visible top-level window, front to back,
   // at most kMaxListedTopLevel; TopLevelCount counts them all.
@@ -130,7 +132,7 @@ std::vector<NotReadyReason> NotReadyReasons(const Inspection& inspection);
 
 // Makes TavrinoLink's lookups in TavrinoLink's order, through the same
 // read-only queries, and checks what it would click.
-Inspection Inspect(WindowQueries& windows, const LinkSettings& settings);
+Inspection Inspect(WindowQueries windows, const LinkSettings& settings);
 
 // 0: every lookup succeeds and every point hits. 1: a lookup fails
 // (TavrinoLink shows an error). 2: a click point misses its window or lies

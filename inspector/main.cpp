@@ -78,7 +78,7 @@ std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
 }
 
 // The report once, then the markers for their time; the exit code is the report's verdict.
-int RunReport(WindowQueries& windows, const InspectorOptions& options, const ReportHeader& header,
+int RunReport(WindowQueries windows, const InspectorOptions& options, const ReportHeader& header,
               const LinkSettings& settings, bool settingsLookUtf8) {
   Inspection inspection = Inspect(windows, settings);
   inspection.SettingsLookUtf8 = settingsLookUtf8;
@@ -108,7 +108,7 @@ int ShowLogBlocks(const std::string& settingsPath, int count) {
               "設定ファイル " + settingsPath + " の [LOG] に FILE がないため、診断ログはありません。\n");
     return kExitNoLog;
   }
-  const std::string path = PathBesideSettings(ExpandEnvironment(AnsiToUtf8(log.File)), settingsPath);
+  const std::string path = LogFilePath(log.File, settingsPath);
   const std::optional<std::string> current = ReadLogFile(path);
   if (!current) {
     WriteText(OutputStream::Error, "診断ログ " + path + " を開けません。\n");

@@ -52,9 +52,8 @@ class MarkerWindow {
     FillRect(dc, &client, keyBrush.Get());
 
     GdiObject<HFONT> font(CreateUiFont(18, FW_BOLD, NONANTIALIASED_QUALITY));
-    const HGDIOBJ oldFont = SelectObject(dc, font.Get());
+    const ScopedSelectObject selectedFont(dc, font.Get());
     for (const auto& marker : m_markers) DrawMarker(dc, marker);
-    SelectObject(dc, oldFont);
   }
 
   // Plain pixels only: anti-aliased edges would blend with the key colour
@@ -78,15 +77,13 @@ class MarkerWindow {
 
   static void DrawCross(HDC dc, int x, int y, int width, COLORREF colour) {
     GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, colour));
-    const HGDIOBJ oldPen = SelectObject(dc, pen.Get());
-    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const ScopedSelectObject selectedPen(dc, pen.Get());
+    const ScopedSelectObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
     MoveToEx(dc, x - kArm, y, nullptr);
     LineTo(dc, x + kArm + 1, y);
     MoveToEx(dc, x, y - kArm, nullptr);
     LineTo(dc, x, y + kArm + 1);
     Ellipse(dc, x - kArm / 2, y - kArm / 2, x + kArm / 2 + 1, y + kArm / 2 + 1);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
   }
 
   const std::vector<OverlayMarker>& m_markers;

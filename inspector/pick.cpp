@@ -20,9 +20,9 @@ std::string Coordinates(Point p) { return "(" + Number(p.X) + ", " + Number(p.Y)
 std::string Quoted(const std::string& ansi, const ToUtf8Function& toUtf8) { return "\"" + toUtf8(ansi) + "\""; }
 
 // The direct child of `mdi` that holds `window`; kNoWindow when it is not below `mdi`.
-WindowHandle MdiChildHolding(WindowQueries& windows, WindowHandle window, WindowHandle mdi) {
+WindowHandle MdiChildHolding(WindowTree& tree, WindowHandle window, WindowHandle mdi) {
   for (int depth = 0; window != kNoWindow && depth < kMaxDepth; ++depth) {
-    const WindowHandle parent = windows.Parent(window);
+    const WindowHandle parent = tree.Parent(window);
     if (parent == mdi) return window;
     window = parent;
   }
@@ -33,14 +33,15 @@ void AddLine(std::string& text, const std::string& line) { text += line + "\n"; 
 
 }  // namespace
 
-Pick PickAt(WindowQueries& windows, const LinkSettings& settings, Point screen) {
+Pick PickAt(Uses<WindowTree, WindowState, ProcessFacts> windows, const LinkSettings& settings, Point screen) {
+  WindowTree& tree = windows.Get<WindowTree>();
   Pick pick;
   pick.Screen = screen;
-  const WindowHandle hit = windows.WindowAtPoint(screen.X, screen.Y);
+  const WindowHandle hit = tree.WindowAtPoint(screen.X, screen.Y);
   if (hit == kNoWindow) return pick;
-  const WindowHandle top = windows.TopLevelOf(hit);
+  const WindowHandle top = tree.TopLevelOf(hit);
   pick.TopLevel = Describe(windows, top, WindowPlace::TopLevel);
-  pick.ProcessName = windows.OwnerProcessName(top);
+  pick.ProcessName = windows.Get<ProcessFacts>().OwnerProcessName(top);
   const WindowHandle main = FindMainWindow(windows, settings);
   pick.MainFound = main != kNoWindow;
   pick.IsMain = pick.MainFound && main == top;
@@ -50,11 +51,11 @@ Pick PickAt(WindowQueries& windows, const LinkSettings& settings, Point screen) 
   if (mdi == kNoWindow) return pick;
   // Within the top-level window's own tree, as the inspection's click checks
   // look, so that a pick and a check of the same point name the same control.
-  const WindowHandle deepest = windows.WindowAtPointWithin(top, screen.X, screen.Y);
-  const WindowHandle child = MdiChildHolding(windows, deepest, mdi);
+  const WindowHandle deepest = tree.WindowAtPointWithin(top, screen.X, screen.Y);
+  const WindowHandle child = MdiChildHolding(tree, deepest, mdi);
   if (child == kNoWindow) return pick;
   pick.MdiChild = Describe(windows, child, WindowPlace::MdiChild);
-  if (deepest != child) pick.Control = Describe(windows, deepest, PlaceOf(windows, deepest, mdi));
+  if (deepest != child) pick.Control = Describe(windows, deepest, PlaceOf(tree, deepest, mdi));
   // From the pointer, not from the control: a button Tavrino draws itself
   // has no window, and the click goes where the pointer is.
   if (pick.MdiChild->Rect) {
@@ -94,6 +95,11 @@ std::string FormatPick(const Pick& pick, int number, const ToUtf8Function& toUtf
                 : "    設定ではメインウィンドウが見つかりません。これがタヴリノなら、次の 2 行を写します:");
     AddLine(text, "    " + SettingsLine("MAIN_CLASS", pick.TopLevel->ClassName, toUtf8));
     AddLine(text, "    " + SettingsLine("MAIN_CAPTION", pick.TopLevel->Caption, toUtf8));
+  }
+  // Written into [TARGET], it keeps the link off another program's window
+  // with the same class and caption.
+  if (!pick.ProcessName.empty()) {
+    AddLine(text, "    [TARGET] の行: " + SettingsLine("PROCESS", pick.ProcessName, toUtf8));
   }
   if (!pick.MdiChild) {
     AddLine(text,

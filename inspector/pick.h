@@ -39,7 +39,7 @@ struct Pick {
 };
 
 // Reads, sending nothing, what lies under `screen` and where it sits.
-Pick PickAt(WindowQueries& windows, const LinkSettings& settings, Point screen);
+Pick PickAt(Uses<WindowTree, WindowState, ProcessFacts> windows, const LinkSettings& settings, Point screen);
 
 // One pick's block of the output, numbered `number`: the windows under the
 // pointer and the offset there. UTF-8, lines ended by "\n".

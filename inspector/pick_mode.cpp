@@ -39,7 +39,7 @@ class HotKey {
 
 }  // namespace
 
-int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
+int RunPickMode(Uses<WindowTree, WindowState, ProcessFacts, InputState> windows, const LinkSettings& settings) {
   const HotKey pickKey(kPickHotKeyId, kPickKey);
   const HotKey finishKey(kFinishHotKeyId, kFinishKey);
   if (!pickKey.Registered() || !finishKey.Registered()) {
@@ -63,7 +63,7 @@ int RunPickMode(WindowQueries& windows, const LinkSettings& settings) {
     if (message.wParam == kFinishHotKeyId) break;
     // The pointer as this DPI-unaware process sees it: scaled as the frames
     // are, so the offsets are in the 96-dpi pixels TavrinoLink clicks in.
-    const auto cursor = windows.CursorPos();
+    const auto cursor = windows.Get<InputState>().CursorPos();
     if (!cursor) continue;
     const Pick pick = PickAt(windows, settings, *cursor);
     WriteText(OutputStream::Out, FormatPick(pick, ++picks, toUtf8) + TakePick(calibration, pick, toUtf8) + "\n");

@@ -9,6 +9,6 @@ namespace tavrino {
 // a block for the pointer's position at each press of the pick key, and
 // returns at the finish key. 0 then; kExitKeysTaken when another program holds
 // one of the keys.
-int RunPickMode(WindowQueries& windows, const LinkSettings& settings);
+int RunPickMode(Uses<WindowTree, WindowState, ProcessFacts, InputState> windows, const LinkSettings& settings);
 
 }  // namespace tavrino

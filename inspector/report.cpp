@@ -6,6 +6,7 @@
 
 #include "driver/link_checks.h"
 #include "inspector/exit_codes.h"
+#include "inspector/settings_lines.h"
 
 namespace tavrino {
 namespace {
@@ -41,6 +42,7 @@ class Writer {
     return Window(info) + (info.Rect ? "  " + RectText(*info.Rect) : std::string{});
   }
   const std::string& Text() const { return m_text; }
+  const ToUtf8Function& ToUtf8() const { return m_toUtf8; }
 
  private:
   const ToUtf8Function& m_toUtf8;
@@ -82,7 +84,7 @@ void SettingsSection(Writer& out, const LinkSettings& s, const NumberSettings& n
   out.Line("  MENU_BUTTON_POS=" + PointText(s.MenuButtonPos) + "  CLEAR_BUTTON_POS=" + PointText(s.ClearButtonPos) +
            "  TEL_POS=" + PointText(s.TelPos) + "  FIND_BUTTON_POS=" + PointText(s.FindButtonPos));
   out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d  VERIFY=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep,
-                  s.Verify ? 1 : 0));
+                  static_cast<int>(s.Verify)));
   const ControlSettings& c = s.Controls;
   if (c == ControlSettings{}) {
     out.Line("  [CONTROLS] なし  (クリック位置の下の部品は確かめません)");
@@ -99,6 +101,20 @@ void SettingsSection(Writer& out, const LinkSettings& s, const NumberSettings& n
   out.Line();
 }
 
+// The [TARGET] line that names the main window's program, so that another
+// program's window with the same class and caption is never taken for it.
+void ProcessLine(Writer& out, const LinkSettings& s, const std::string& processName) {
+  if (processName.empty()) {
+    out.Line("        プログラムのファイル名を読み取れません。");
+    return;
+  }
+  out.Line("        プログラム " + out.Quoted(processName) +
+           "  [TARGET] の行: " + SettingsLine("PROCESS", processName, out.ToUtf8()));
+  if (s.Process.empty()) {
+    out.Line("        PROCESS が空のため、同じクラスとキャプションのほかのプログラムのウィンドウにも連携します。");
+  }
+}
+
 void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   out.Line("■ ウィンドウの検出 (TavrinoLink と同じ順)");
 
@@ -112,6 +128,7 @@ void LookupSection(Writer& out, const LinkSettings& s, const Inspection& in) {
     return;
   }
   out.Line("    OK  " + out.WindowWithRect(*in.Main));
+  ProcessLine(out, s, in.MainProcessName);
 
   out.Line("  [2] MDI 領域: メインウィンドウの子でクラス \"MDIClient\" のウィンドウ");
   if (!in.MdiClient) {
@@ -181,7 +198,7 @@ void TreeSection(Writer& out, const Inspection& in) {
 
 // Whether the link can read the telephone field back before the search press.
 void FieldCheckLine(Writer& out, const LinkSettings& s, const ClickPointCheck& p) {
-  if (!s.Verify) {
+  if (s.Verify == VerifyMode::Off) {
     out.Line("    確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。");
   } else if (p.Verdict == PointVerdict::Hit && p.InTarget.Handle != p.Expected.Handle &&
              HoldsTypedText(p.InTarget.ClassName)) {

@@ -19,9 +19,9 @@ bool ShowsText(WindowPlace place, std::string_view className) {
   return place != WindowPlace::Control || ContainsButton(className);
 }
 
-WindowPlace PlaceOf(WindowQueries& windows, WindowHandle window, WindowHandle mdiArea) {
+WindowPlace PlaceOf(WindowTree& tree, WindowHandle window, WindowHandle mdiArea) {
   if (mdiArea != kNoWindow && window == mdiArea) return WindowPlace::MdiArea;
-  const WindowHandle parent = windows.Parent(window);
+  const WindowHandle parent = tree.Parent(window);
   if (parent == kNoWindow) return WindowPlace::TopLevel;
   if (mdiArea != kNoWindow && parent == mdiArea) return WindowPlace::MdiChild;
   return WindowPlace::Control;

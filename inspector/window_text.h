@@ -26,6 +26,6 @@ enum class WindowPlace {
 bool ShowsText(WindowPlace place, std::string_view className);
 
 // Where `window` sits; `mdiArea` is kNoWindow when no MDI area is known.
-WindowPlace PlaceOf(WindowQueries& windows, WindowHandle window, WindowHandle mdiArea);
+WindowPlace PlaceOf(WindowTree& tree, WindowHandle window, WindowHandle mdiArea);
 
 }  // namespace tavrino

@@ -32,12 +32,15 @@ class LinkTurns final : private TurnLineObjects {
   bool Announce() override { return m_presence.Announce(m_security); }
   void Withdraw() override { m_presence.Withdraw(); }
   Liveness LivenessOf(const LaunchId& launch) override { return LaunchPresence::Of(launch); }
+  bool TakePressing() override { return m_pressing.Take(m_security, 0); }
+  void ReleasePressing() override { m_pressing.Release(); }
 
   UserOnlySecurity m_security;
   AutoCloseHandle m_mutex;
   AutoCloseHandle m_mapping;
   TurnTable* m_table = nullptr;
   LaunchPresence m_presence;
+  LinkPressing m_pressing;
   TurnLine m_line;
 };
 

@@ -28,12 +28,18 @@ TurnPoll TurnLine::Poll() {
   if (!lock.Held()) return TurnPoll::NotYet;
   return Update([this](TurnQueue& queue) {
     if (queue.Join(m_self) == JoinResult::Full) return TurnPoll::Refused;
-    return queue.IsFirst(m_self) ? TurnPoll::Ours : TurnPoll::NotYet;
+    if (!queue.IsFirst(m_self)) return TurnPoll::NotYet;
+    // First in a table that may have been started afresh under a launch
+    // still linking, or written by a copy of another version: the turn is
+    // ours only once nobody presses.
+    return m_objects.TakePressing() ? TurnPoll::Ours : TurnPoll::NotYet;
   });
 }
 
 void TurnLine::Leave() {
   if (!m_announced) return;
+  // Before the table hands the turn on, so that the next launch finds it free.
+  m_objects.ReleasePressing();
   {
     Lock lock(m_objects, kTurnLeaveLockWaitMs);
     if (lock.Held()) {

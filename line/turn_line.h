@@ -47,6 +47,12 @@ class TurnLineObjects {
   virtual void Withdraw() = 0;
   // Whether another launch is alive, by its sign of life.
   virtual Liveness LivenessOf(const LaunchId& launch) = 0;
+  // The session's sign that a link is pressing, whatever the version of the
+  // copy that holds it: taken at once or not at all; true when this launch
+  // holds it, also when it held it already. False when another holds it or
+  // it cannot be had. ReleasePressing lets it go.
+  virtual bool TakePressing() = 0;
+  virtual void ReleasePressing() = 0;
 };
 
 class TurnLine {
@@ -56,9 +62,12 @@ class TurnLine {
   TurnLine& operator=(const TurnLine&) = delete;
 
   // Joins the line at the first call (and again should a broken table have
-  // lost this launch) and says whether the turn has come.
+  // lost this launch) and says whether the turn has come: first in the line,
+  // and holding the sign that a link is pressing, which stays held until
+  // Leave.
   TurnPoll Poll();
-  // Leaves the line, handing the turn to the next launch. Even when the lock
+  // Lets go of the sign that a link is pressing and leaves the line, handing
+  // the turn to the next launch. Even when the lock
   // cannot be had, this launch stops counting as alive, so the others drop
   // its entry themselves.
   void Leave();

@@ -28,6 +28,11 @@ struct ControlSettings {
   friend bool operator==(const ControlSettings&, const ControlSettings&) = default;
 };
 
+// [CHECK] VERIFY: 0 reads nothing back; 2 presses no search unless the field
+// was read and held the number; any other value reads back a field that is a
+// text box, and searches as before when the field is none.
+enum class VerifyMode : std::int32_t { Off = 0, TextBox = 1, Required = 2 };
+
 // What the settings file says about the Tavrino application and the link.
 // Texts are 8-bit in the system's code page, used exactly as read.
 struct LinkSettings {
@@ -44,9 +49,11 @@ struct LinkSettings {
   Point ClearButtonPos;
   Point FindButtonPos;
   std::int32_t StopStep = 0;
-  // [CHECK] VERIFY: the telephone field is read back before the search press
-  // (any value but 0); 0 for a Tavrino whose field reformats what is typed.
-  bool Verify = true;
+  // [CHECK] VERIFY: how the telephone field is read back before the search press.
+  VerifyMode Verify = VerifyMode::TextBox;
+  // [TARGET] PROCESS: the file name of Tavrino's program ("Tavrino.exe"), as
+  // written (a path names its file); empty: a main window of any program.
+  std::string Process;
   ControlSettings Controls;
   friend bool operator==(const LinkSettings&, const LinkSettings&) = default;
 };

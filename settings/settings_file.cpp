@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kCommon[] = "COMMON";
 constexpr char kCheck[] = "CHECK";
+constexpr char kTarget[] = "TARGET";
 constexpr char kLog[] = "LOG";
 constexpr char kNumber[] = "NUMBER";
 constexpr char kMessages[] = "MESSAGES";
@@ -138,7 +139,9 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   s.ClearButtonPos = keys.PointOf("CLEAR_BUTTON_POS_X", "CLEAR_BUTTON_POS_Y");
   s.FindButtonPos = keys.PointOf("FIND_BUTTON_POS_X", "FIND_BUTTON_POS_Y");
   s.StopStep = keys.Integer(kCheck, "STOP_STEP", 0);
-  s.Verify = keys.Integer(kCheck, "VERIFY", 1) != 0;
+  const std::int32_t verify = keys.Integer(kCheck, "VERIFY", 1);
+  s.Verify = verify == 0 ? VerifyMode::Off : verify == 2 ? VerifyMode::Required : VerifyMode::TextBox;
+  s.Process = keys.Text(kTarget, "PROCESS");
   s.Controls.MenuButtonClass = keys.Text(kControls, "MENU_BUTTON_CLASS");
   s.Controls.MenuButtonText = keys.Text(kControls, "MENU_BUTTON_TEXT");
   s.Controls.ClearButtonClass = keys.Text(kControls, "CLEAR_BUTTON_CLASS");

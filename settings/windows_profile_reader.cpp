@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "settings/code_page.h"
+
 namespace tavrino {
 
 namespace {
@@ -15,23 +17,6 @@ namespace {
 constexpr char kAbsent[] = "\n<absent>";
 constexpr wchar_t kAbsentWide[] = L"\n<absent>";
 constexpr DWORD kValueBytes = 2048;
-
-std::wstring Widen(UINT codePage, const std::string& text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Narrow(UINT codePage, const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size =
-      WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-  return text;
-}
 
 // At most 2047 bytes, as the 8-bit reader gives, never half a character.
 std::string CutToValueLimit(std::string value) {
@@ -48,12 +33,13 @@ std::string CutToValueLimit(std::string value) {
 
 }  // namespace
 
-WindowsProfileReader::WindowsProfileReader(const std::string& utf8Path) : m_widePath(Widen(CP_UTF8, utf8Path)) {
+WindowsProfileReader::WindowsProfileReader(const std::string& utf8Path)
+    : m_widePath(CodePageToWide(CP_UTF8, utf8Path)) {
   // The 8-bit reader, exactly as the settings file has always been read, for
   // every path the system's code page can write; the UTF-16 one only for a
   // folder whose name lies outside it.
-  const std::string ansi = Narrow(CP_ACP, m_widePath);
-  if (Widen(CP_ACP, ansi) == m_widePath) m_ansiPath = ansi;
+  const std::string ansi = WideToCodePage(CP_ACP, m_widePath);
+  if (CodePageToWide(CP_ACP, ansi) == m_widePath) m_ansiPath = ansi;
 }
 
 std::optional<std::string> WindowsProfileReader::Read(const std::string& section, const std::string& key) {
@@ -69,12 +55,12 @@ std::optional<std::string> WindowsProfileReader::Read(const std::string& section
     return value;
   }
   wchar_t buffer[kValueBytes] = {};
-  DWORD length = GetPrivateProfileStringW(Widen(CP_ACP, section).c_str(), Widen(CP_ACP, key).c_str(), kAbsentWide,
-                                          buffer, kValueBytes, m_widePath.c_str());
+  DWORD length = GetPrivateProfileStringW(CodePageToWide(CP_ACP, section).c_str(), CodePageToWide(CP_ACP, key).c_str(),
+                                          kAbsentWide, buffer, kValueBytes, m_widePath.c_str());
   if (length > kValueBytes - 1) length = kValueBytes - 1;
   const std::wstring value(buffer, wcsnlen(buffer, length));
   if (value == kAbsentWide) return std::nullopt;
-  return CutToValueLimit(Narrow(CP_ACP, value));
+  return CutToValueLimit(WideToCodePage(CP_ACP, value));
 }
 
 std::string WindowsProfileReader::ReadString(const std::string& section, const std::string& key) {
@@ -86,7 +72,7 @@ std::optional<std::string> WindowsProfileReader::FindString(const std::string& s
 }
 
 std::string ReadFileStart(const std::string& utf8Path, std::size_t bytes) {
-  const HANDLE file = CreateFileW(Widen(CP_UTF8, utf8Path).c_str(), GENERIC_READ,
+  const HANDLE file = CreateFileW(CodePageToWide(CP_UTF8, utf8Path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};

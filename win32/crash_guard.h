@@ -3,9 +3,9 @@
 // What a crash must still do: a link that dies with Tavrino pinned would leave
 // Tavrino above every window, and the next caller waiting for a turn that a
 // dying launch still holds. The guard is the process's unhandled-exception
-// filter, its std::terminate handler and its abort handler; the window system
-// tells it which window is pinned while a pin lasts, and the launch what it
-// must still say.
+// filter, its std::terminate handler and its abort handler; the link tells it
+// (TopMostPin, through the window system) which window is pinned while a pin
+// lasts, and the launch what it must still say.
 
 #include <windows.h>
 

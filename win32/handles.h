@@ -12,12 +12,16 @@ namespace tavrino {
 class AutoCloseHandle {
  public:
   explicit AutoCloseHandle(HANDLE handle = nullptr) : m_handle(handle) {}
-  ~AutoCloseHandle() {
-    if (m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
-  }
+  ~AutoCloseHandle() { Reset(); }
   AutoCloseHandle(const AutoCloseHandle&) = delete;
   AutoCloseHandle& operator=(const AutoCloseHandle&) = delete;
   HANDLE Get() const { return m_handle; }
+  // Closes the handle held, if any, and holds `handle` instead. Makes no
+  // call when none is held, so the last error of what made `handle` stands.
+  void Reset(HANDLE handle = nullptr) {
+    if (m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
+    m_handle = handle;
+  }
 
  private:
   HANDLE m_handle;

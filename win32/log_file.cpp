@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "log/diagnostic_log.h"
+#include "settings/settings_file.h"
 #include "win32/handles.h"
+#include "win32/session_objects.h"
 #include "win32/text.h"
 
 namespace tavrino {
@@ -20,7 +22,11 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Holds the named mutex for as long as it lives, when it got it in time.
 class LogLock {
  public:
-  LogLock() : m_mutex(::CreateMutexW(nullptr, FALSE, kLogMutexName)) {
+  // With the line's descriptor: a process below medium can neither hold the
+  // lock nor open it.
+  LogLock()
+      : m_mutex(m_security.Create(
+            [](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, FALSE, kLogMutexName); })) {
     if (m_mutex.Get() == nullptr) return;
     const DWORD result = ::WaitForSingleObject(m_mutex.Get(), kLogLockTimeoutMs);
     // Abandoned: a launch ended while holding it. Each append is one write,
@@ -36,6 +42,7 @@ class LogLock {
   bool Held() const { return m_held; }
 
  private:
+  UserOnlySecurity m_security;
   AutoCloseHandle m_mutex;
   bool m_held = false;
 };
@@ -110,6 +117,11 @@ std::string ExpandEnvironment(const std::string& utf8) {
   if (length == 0 || length > needed) return utf8;
   expanded.resize(wcsnlen(expanded.c_str(), length));
   return WideToUtf8(expanded);
+}
+
+std::string LogFilePath(const std::string& ansiFile, const std::string& settingsPathUtf8) {
+  // UTF-8 from here on: a user name outside the code page still expands.
+  return PathBesideSettings(ExpandEnvironment(AnsiToUtf8(ansiFile)), settingsPathUtf8);
 }
 
 void AppendLogBlock(const std::string& utf8Path, const std::string& utf8Block, std::uint64_t sizeBound) noexcept {

@@ -36,6 +36,11 @@ inline constexpr std::uint64_t kLogHardCapFactor = 4;
 // expanded.
 std::string ExpandEnvironment(const std::string& utf8);
 
+// Where the log of `ansiFile` ([LOG] FILE as read, 8-bit) is, UTF-8: its
+// environment names expanded, a relative path taken from the folder of the
+// settings file at `settingsPathUtf8`. Both programs find the log so.
+std::string LogFilePath(const std::string& ansiFile, const std::string& settingsPathUtf8);
+
 // Appends the block to the file at `utf8Path` (already expanded), creating
 // the file with a UTF-8 byte order mark, and its folder when only that last
 // folder is missing. Only a file on a disk is written: a device or a pipe

@@ -41,12 +41,16 @@ std::wstring CurrentUserSid() {
 
 // Full access for the user alone, no inherited entries. The medium label lets
 // a copy at medium level write to objects that an elevated copy made first
-// (they would otherwise carry the elevated level, and no write up).
+// (they would otherwise carry the elevated level, and no write up), and shuts
+// out every process below medium: with no write up alone, a sandboxed process
+// of the same user could still wait on a mutex (waiting is "execute") and so
+// hold the line, or keep a launch's sign of life alive; no read up and no
+// execute up keep it from opening the objects at all.
 UserOnlySecurity::UserOnlySecurity() {
   const std::wstring sid = CurrentUserSid();
   if (sid.empty()) return;
   const std::wstring dacl = L"D:P(A;;GA;;;" + sid + L")";
-  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW((dacl + L"S:(ML;;NW;;;ME)").c_str(), SDDL_REVISION_1,
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW((dacl + L"S:(ML;;NWNRNX;;;ME)").c_str(), SDDL_REVISION_1,
                                                               &m_labelled, nullptr)) {
     m_labelled = nullptr;
   }
@@ -71,6 +75,26 @@ HANDLE UserOnlySecurity::Create(const std::function<HANDLE(SECURITY_ATTRIBUTES*)
   return nullptr;
 }
 
+bool LinkPressing::Take(UserOnlySecurity& security, std::uint32_t timeoutMs) {
+  if (m_held) return true;
+  if (!m_mutex) {
+    m_mutex = security.Create(
+        [](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, FALSE, kLinkPressingName); });
+    if (!m_mutex) return false;
+  }
+  // Abandoned: the launch that held it ended without letting go; it is ours now.
+  const DWORD result = ::WaitForSingleObject(m_mutex, timeoutMs);
+  m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+  return m_held;
+}
+
+void LinkPressing::Release() {
+  if (m_held) ::ReleaseMutex(m_mutex);
+  m_held = false;
+  if (m_mutex) ::CloseHandle(m_mutex);
+  m_mutex = nullptr;
+}
+
 LaunchId CurrentLaunch() {
   FILETIME created{}, exited{}, kernel{}, user{};
   LaunchId self;
@@ -82,29 +106,27 @@ LaunchId CurrentLaunch() {
 }
 
 bool LaunchPresence::Announce(UserOnlySecurity& security) {
-  if (m_mutex) return true;
+  if (Announced()) return true;
   const std::wstring name = PresenceName(m_self);
-  HANDLE mutex = security.Create(
-      [&name](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, TRUE, name.c_str()); });
-  if (!mutex) return false;
+  m_mutex.Reset(security.Create(
+      [&name](SECURITY_ATTRIBUTES* attributes) { return ::CreateMutexW(attributes, TRUE, name.c_str()); }));
+  if (!Announced()) return false;
   if (::GetLastError() == ERROR_ALREADY_EXISTS) {
     // Made before: by another launch that is testing ours right now (it
     // lets go within microseconds), or by someone who squats the name.
-    const DWORD taken = ::WaitForSingleObject(mutex, kTesterLetsGoMs);
+    const DWORD taken = ::WaitForSingleObject(m_mutex.Get(), kTesterLetsGoMs);
     if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED) {
-      ::CloseHandle(mutex);
+      m_mutex.Reset();
       return false;
     }
   }
-  m_mutex = mutex;
   return true;
 }
 
 void LaunchPresence::Withdraw() {
-  if (!m_mutex) return;
-  ::ReleaseMutex(m_mutex);
-  ::CloseHandle(m_mutex);
-  m_mutex = nullptr;
+  if (!Announced()) return;
+  ::ReleaseMutex(m_mutex.Get());
+  m_mutex.Reset();
 }
 
 Liveness LaunchPresence::Of(const LaunchId& launch) {

@@ -1,18 +1,22 @@
 #pragma once
 
 // The named kernel objects that the copies of the program in one desktop
-// session share (the line of links and each launch's sign of life). Made with
-// a descriptor that lets in every process of this user, whatever its level (an
-// elevated copy's objects would otherwise shut the others out), and nobody
-// else. Their names carry the version of what they hold, so that a copy with
-// another layout uses objects of its own instead of misreading these.
+// session share (the line of links, each launch's sign of life, the sign that
+// a link is pressing, the log's lock). Made with a descriptor that lets in
+// every process of this user at medium level or above (an elevated copy's
+// objects would otherwise shut the others out), and nobody else: not another
+// user, not a sandboxed process of this one. The line's names carry the
+// version of what they hold, so that a copy with another layout uses objects
+// of its own instead of misreading these.
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "driver/launch_id.h"
+#include "win32/handles.h"
 
 namespace tavrino {
 
@@ -41,6 +45,32 @@ class UserOnlySecurity {
   PSECURITY_DESCRIPTOR m_plain = nullptr;
 };
 
+// The sign that a link is pressing or typing: one mutex for the session,
+// whatever the version of the copy that holds it (its name carries none), so
+// that no two copies ever drive the pointer at once, even when the line of
+// links has granted two turns (a damaged table started afresh). Held by the
+// thread that took it; a copy that ends, killed or not, lets it go.
+inline constexpr wchar_t kLinkPressingName[] = L"Local\\TavrinoLink.Pressing";
+
+class LinkPressing {
+ public:
+  LinkPressing() = default;
+  ~LinkPressing() { Release(); }
+  LinkPressing(const LinkPressing&) = delete;
+  LinkPressing& operator=(const LinkPressing&) = delete;
+
+  // Takes the sign within `timeoutMs` (0: only when nobody holds it); true
+  // when this launch holds it, also when it held it already. False when
+  // another launch holds it, or it could not be made (fails closed).
+  bool Take(UserOnlySecurity& security, std::uint32_t timeoutMs);
+  void Release();
+  bool Held() const { return m_held; }
+
+ private:
+  HANDLE m_mutex = nullptr;
+  bool m_held = false;
+};
+
 // This process: its id and its creation time.
 LaunchId CurrentLaunch();
 
@@ -59,7 +89,7 @@ class LaunchPresence {
   // False when it could not be made, or the name is held by someone else.
   bool Announce(UserOnlySecurity& security);
   void Withdraw();
-  bool Announced() const { return m_mutex != nullptr; }
+  bool Announced() const { return m_mutex.Get() != nullptr; }
 
   // Whether the launch `launch` is alive; from any thread but the one that
   // announced it (that one would be granted its own mutex).
@@ -67,7 +97,7 @@ class LaunchPresence {
 
  private:
   LaunchId m_self;
-  HANDLE m_mutex = nullptr;
+  AutoCloseHandle m_mutex;
 };
 
 }  // namespace tavrino

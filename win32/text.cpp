@@ -2,31 +2,13 @@
 
 #include <windows.h>
 
+#include "settings/code_page.h"
+
 namespace tavrino {
-namespace {
 
-std::wstring ToWide(UINT codePage, std::string_view text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-std::string FromWide(UINT codePage, std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size =
-      WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-  return text;
-}
-
-}  // namespace
-
-std::wstring Utf8ToWide(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }
-std::string WideToUtf8(std::wstring_view wide) { return FromWide(CP_UTF8, wide); }
-std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(ToWide(CP_ACP, ansi)); }
-std::string WideToAnsi(std::wstring_view wide) { return FromWide(CP_ACP, wide); }
+std::wstring Utf8ToWide(std::string_view utf8) { return CodePageToWide(CP_UTF8, utf8); }
+std::string WideToUtf8(std::wstring_view wide) { return WideToCodePage(CP_UTF8, wide); }
+std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(CodePageToWide(CP_ACP, ansi)); }
+std::string WideToAnsi(std::wstring_view wide) { return WideToCodePage(CP_ACP, wide); }
 
 }  // namespace tavrino

@@ -12,6 +12,15 @@ namespace tavrino {
 
 namespace {
 
+// How long a window is given to hand over its text (a caption, a text's
+// length): one message a healthy window answers at once; a longer wait would
+// only hold the caller on a window that hangs.
+constexpr UINT kTextAnswerTimeoutMs = 1000;
+// The most direct children read of one window: far more than any real window
+// holds, and a stop for a sibling list that changes while it is walked and
+// leads round in a circle.
+constexpr std::size_t kMaxChildren = 10000;
+
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
 
@@ -44,7 +53,7 @@ std::optional<std::wstring> DesktopName(HDESK desktop) {
 
 }  // namespace
 
-// --- the read-only half ------------------------------------------------------
+// --- the roles that only read ---------------------------------------------------
 
 // An empty text stays a condition (a pointer to a zero byte), never "any".
 WindowHandle Win32WindowQueries::FindChildWindow(WindowHandle parent, const std::string& className,
@@ -69,7 +78,7 @@ std::vector<WindowHandle> Win32WindowQueries::Children(WindowHandle parent) {
   // EnumChildWindows reaches every descendant; GW_CHILD/GW_HWNDNEXT gives the
   // direct children only, front to back. Bounded, as a tree that changes
   // while it is walked could lead it round in a circle.
-  for (HWND child = ::GetWindow(ToHwnd(parent), GW_CHILD); child && children.size() < 10000;
+  for (HWND child = ::GetWindow(ToHwnd(parent), GW_CHILD); child && children.size() < kMaxChildren;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     children.push_back(ToHandle(child));
   }
@@ -87,7 +96,7 @@ std::string Win32WindowQueries::Caption(WindowHandle window) {
   char buffer[2048] = {};
   DWORD_PTR length = 0;
   if (!::SendMessageTimeoutA(ToHwnd(window), WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
-                             SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &length)) {
+                             SMTO_ABORTIFHUNG | SMTO_BLOCK, kTextAnswerTimeoutMs, &length)) {
     const int fallback = ::GetWindowTextA(ToHwnd(window), buffer, sizeof buffer);
     return std::string(buffer, fallback > 0 ? static_cast<std::size_t>(fallback) : 0);
   }
@@ -127,7 +136,7 @@ WindowHandle Win32WindowQueries::WindowAtPointWithin(WindowHandle root, std::int
   HWND current = ToHwnd(root);
   RECT frame;
   if (!::GetWindowRect(current, &frame) || !::PtInRect(&frame, POINT{x, y})) return kNoWindow;
-  for (int depth = 0; depth < 64; ++depth) {
+  for (int depth = 0; depth < kMaxWindowDepth; ++depth) {
     POINT client{x, y};
     ::ScreenToClient(current, &client);
     const HWND child = ::ChildWindowFromPointEx(current, client, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
@@ -176,7 +185,7 @@ std::string Win32WindowQueries::OwnerProcessName(WindowHandle window) {
 // one, so that a mark is never 0 (GetPropW's "no such property"). The start
 // is set first and cleared last: a mark without it (a start that could not be
 // read) names a launch nobody can find, and is never swept.
-std::optional<LaunchId> Win32WindowQueries::PinMarkOf(WindowHandle window) {
+std::optional<LaunchId> Win32WindowSystem::PinMarkOf(WindowHandle window) {
   const auto value = reinterpret_cast<std::uintptr_t>(::GetPropW(ToHwnd(window), kPinMarkProperty));
   if (value == 0) return std::nullopt;
   const auto start = reinterpret_cast<std::uintptr_t>(::GetPropW(ToHwnd(window), kPinMarkStartProperty));
@@ -224,15 +233,16 @@ bool Win32WindowQueries::AnswersWithin(WindowHandle window, std::uint32_t timeou
 // bytes, which would count a Japanese character twice.
 std::uint32_t Win32WindowQueries::TextLength(WindowHandle window) {
   DWORD_PTR length = 0;
-  if (!::SendMessageTimeoutW(ToHwnd(window), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &length)) {
+  if (!::SendMessageTimeoutW(ToHwnd(window), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                             kTextAnswerTimeoutMs, &length)) {
     return 0;
   }
   return static_cast<std::uint32_t>(length);
 }
 
-// --- the half that changes the desktop -----------------------------------------
+// --- the roles of TavrinoLink alone ----------------------------------------------
 
-Win32WindowSystem::Win32WindowSystem(CrashGuard* crashGuard, MessageFilter filter)
+Win32WindowSystem::Win32WindowSystem(CrashGuard& crashGuard, MessageFilter filter)
     : m_crashGuard(crashGuard), m_filter(std::move(filter)) {}
 
 // A plain SetWindowPos on another program's window waits until that program
@@ -245,7 +255,6 @@ void Win32WindowSystem::SetWindowTopMostAsync(WindowHandle window, bool topMost)
 }
 
 void Win32WindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
-  if (m_crashGuard) m_crashGuard->RememberPin(ToHwnd(window));
   ::SetPropW(ToHwnd(window), kPinMarkStartProperty, reinterpret_cast<HANDLE>(std::uintptr_t{maker.ProcessStart}));
   ::SetPropW(ToHwnd(window), kPinMarkProperty, reinterpret_cast<HANDLE>(std::uintptr_t{maker.ProcessId} + 1));
 }
@@ -253,8 +262,11 @@ void Win32WindowSystem::SetPinMark(WindowHandle window, const LaunchId& maker) {
 void Win32WindowSystem::ClearPinMark(WindowHandle window) {
   ::RemovePropW(ToHwnd(window), kPinMarkProperty);
   ::RemovePropW(ToHwnd(window), kPinMarkStartProperty);
-  if (m_crashGuard) m_crashGuard->ForgetPin();
 }
+
+void Win32WindowSystem::GuardPin(WindowHandle window) { m_crashGuard.RememberPin(ToHwnd(window)); }
+
+void Win32WindowSystem::UnguardPin() { m_crashGuard.ForgetPin(); }
 
 LaunchId Win32WindowSystem::OwnLaunch() { return CurrentLaunch(); }
 
@@ -266,7 +278,7 @@ void Win32WindowSystem::ShowWindowAsync(WindowHandle window, ShowCommand command
 
 // PROCESS_QUERY_INFORMATION, not the limited right: with the limited right
 // WaitForInputIdle fails at once under Wine instead of waiting.
-void Win32WindowSystem::WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) {
+void Win32WindowQueries::WaitForOwnerInputIdle(WindowHandle window, std::uint32_t timeoutMs) {
   DWORD processId = 0;
   ::GetWindowThreadProcessId(ToHwnd(window), &processId);
   if (processId == 0) return;
@@ -323,16 +335,16 @@ bool Win32WindowSystem::BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle c
                                SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
 }
 
-std::optional<std::uint32_t> Win32WindowSystem::LastInputTick() {
+std::optional<std::uint32_t> Win32WindowQueries::LastInputTick() {
   LASTINPUTINFO info{};
   info.cbSize = sizeof info;
   if (!::GetLastInputInfo(&info)) return std::nullopt;
   return info.dwTime;
 }
 
-std::uint32_t Win32WindowSystem::TickCount() { return ::GetTickCount(); }
+std::uint32_t Win32WindowQueries::TickCount() { return ::GetTickCount(); }
 
-bool Win32WindowSystem::AnyKeyOrButtonDown() {
+bool Win32WindowQueries::AnyKeyOrButtonDown() {
   for (int key = 0x01; key <= 0xFE; ++key) {
     if (::GetAsyncKeyState(key) < 0) return true;
   }
@@ -344,19 +356,12 @@ bool Win32WindowSystem::AnyKeyOrButtonDown() {
 // (10-25 ms under Wine) before its first press.
 void Win32WindowSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
 
-// Raised at the first pause rather than when the link starts: it comes after
-// the first press, where the cost of raising the timer is taken out of a pause
-// the link holds anyway instead of being added before the first press. The
-// time raising took counts as paused, so the pause does not grow by it. A
-// pause of 0 only gives up the time slice and needs no finer timer.
-void Win32WindowSystem::Pause(std::uint32_t milliseconds) {
-  if (milliseconds > 0 && !m_fineTimer) {
-    const std::int64_t before = m_clock.MonotonicMicroseconds();
-    m_fineTimer.emplace();
-    const std::int64_t spentMs = (m_clock.MonotonicMicroseconds() - before) / 1000;
-    milliseconds = spentMs >= milliseconds ? 0 : milliseconds - static_cast<std::uint32_t>(spentMs);
-  }
-  ::Sleep(milliseconds);
+void Win32WindowSystem::Pause(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+// The driver raises it once a link (InputPacer); a second raise while held
+// would only load and free the timer's library once more.
+void Win32WindowSystem::RaiseFineTimer() {
+  if (!m_fineTimer) m_fineTimer.emplace();
 }
 
 void Win32WindowSystem::ProcessPendingEvents() { PumpPendingMessages(m_filter); }

@@ -82,7 +82,7 @@ def read_log(path):
 class DemoApp:
     """A running TavrinoDemo.exe in a bed, with its log."""
 
-    def __init__(self, bed, *options, timeout=30, exe=None):
+    def __init__(self, bed, *options, timeout=60, exe=None):
         """exe: another copy of the demo than the build's (the package's)."""
         self.bed = bed
         self.folder = tempfile.mkdtemp(prefix="tavrino-demo-")
@@ -90,7 +90,12 @@ class DemoApp:
         self.release_file = os.path.join(self.folder, "release")
         self.process = bed.start(exe or bed.exe("TavrinoDemo.exe"),
                                  ["--log", self.log, "--release-file", self.release_file, *options])
-        ready = self.wait_event("ready", timeout=timeout)
+        try:
+            ready = self.wait_event("ready", timeout=timeout)
+        except TimeoutError as e:
+            ended = self.process.poll()
+            raise TimeoutError("%s; the demo %s" % (e, "is still starting" if ended is None
+                                                     else "ended with exit code %d" % ended)) from None
         self.pid = int(ready["pid"])
         self.main = int(ready["main"], 16)
         self.mdiclient = int(ready["mdiclient"], 16)

@@ -98,6 +98,43 @@ TEST(InputPacer, HoldsNothingBeforeTheFirstInputAndLengthensThePauseAfterTheLast
   EXPECT_LT(windows.Now - taken, 150'000 + windows.YieldTakes);
 }
 
+// The finer timer is raised once, at the first pause of a millisecond or
+// more, and the time raising it took is taken out of that pause.
+TEST(InputPacer, RaisesTheFinerTimerOnceAndCountsWhatRaisingItTookAsPaused) {
+  struct Case {
+    const char* name;
+    std::int64_t raisingTakes;   // µs
+    std::int64_t alreadyPassed;  // µs since the input was taken
+    const char* firstPause;
+    int raises;
+  };
+  const std::vector<Case> cases = {
+      {"free", 0, 0, "Pause(49)", 1},
+      {"3 ms", 3'000, 0, "Pause(46)", 1},
+      {"longer than the pause", 60'000, 0, "Pause(0)", 1},
+      {"only a yield left", 3'000, 49'500, "Pause(0)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindowSystem windows;
+    windows.FineTimerTakes = c.raisingTakes;
+    InputPacer pacer(windows);
+    const std::int64_t taken = windows.Now;
+    pacer.Taken(50);
+    windows.Now += c.alreadyPassed;
+    pacer.WaitUntilDue();
+    const auto pauses = windows.CallsStartingWith({"Pause"});
+    ASSERT_FALSE(pauses.empty());
+    EXPECT_EQ(pauses.front(), c.firstPause);
+    EXPECT_EQ(windows.FineTimerRaises, c.raises);
+    EXPECT_GE(windows.Now - taken, 50'000);
+    // The next pause finds the timer raised already.
+    pacer.Taken(50);
+    pacer.WaitUntilDue();
+    EXPECT_EQ(windows.FineTimerRaises, 1);
+  }
+}
+
 TEST(WaitMilliseconds, ProcessesEventsBeforeEachSleep) {
   FakeWindowSystem windows;
   WaitMilliseconds(windows, 2);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -99,9 +101,10 @@ TEST(RunLink, ChecksThatCannotBeMadeCountAsPassed) {
   t.windows.TargetIntegrity = std::nullopt;
   t.windows.InputDesktopOurs = std::nullopt;
   EXPECT_EQ(t.Link(), LinkOutcome::Linked());
-  // A Tavrino at our own level or below takes our input.
+  // A Tavrino at medium level takes the input of an elevated link.
   FakeTavrino lower;
-  lower.windows.TargetIntegrity = 0x1000;
+  lower.windows.TargetIntegrity = 0x2000;
+  lower.windows.OwnIntegrityLevel = 0x3000;
   EXPECT_EQ(lower.Link(), LinkOutcome::Linked());
 }
 
@@ -216,6 +219,50 @@ TEST(RunLink, TheMarkOfThePinLivesExactlyAsLongAsThePin) {
   const Calls pinning = t.windows.CallsStartingWith({"SetPinMark", "ClearPinMark", "SetWindowTopMost"});
   EXPECT_EQ(pinning, (Calls{"SetPinMark(1, 100)", "SetWindowTopMostAsync(1, true)", "SetWindowTopMostAsync(1, false)",
                             "ClearPinMark(1)"}));
+}
+
+// A crash of this launch releases the pin from the moment the mark stands
+// until it is gone; a pin the user keeps, or one a sweep releases, is never
+// the crash guard's.
+TEST(RunLink, TheCrashGuardKnowsThePinWheneverItsMarkStands) {
+  struct Case {
+    const char* name;
+    std::string throwOn;  // "": the link runs through
+    bool keptOnTopByItsUser;
+    bool guardedAtThePresses;
+  };
+  const Case cases[] = {
+      {"a whole link", "", false, true},
+      {"the pin fails half-way", "SetWindowTopMostAsync(1, true)", false, false},
+      {"a call throws mid-link", "SendCharacter", false, true},
+      {"kept on top by its user", "", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    t.windows.Get(t.mainWindow).TopMost = c.keptOnTopByItsUser;
+    t.windows.ThrowOn = c.throwOn;
+    bool guardedAtAPress = false;
+    t.windows.OnCall = [&](const std::string& call) {
+      if (t.windows.Get(t.mainWindow).PinMark) {
+        ASSERT_EQ(t.windows.GuardedPin, std::optional(t.mainWindow)) << call;
+      }
+      if (call.starts_with("InjectMouseButton")) guardedAtAPress = t.windows.GuardedPin.has_value();
+    };
+    try {
+      t.Link();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(t.windows.GuardedPin.has_value());
+    EXPECT_FALSE(t.windows.Get(t.mainWindow).PinMark.has_value());
+    EXPECT_EQ(guardedAtAPress, c.guardedAtThePresses);
+  }
+  FakeWindowSystem windows;
+  const WindowHandle stale = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino");
+  windows.Get(stale).PinMark = LaunchId{31, 1};
+  ReleaseStalePins(windows, [](const LaunchId&) { return Liveness::Dead; });
+  EXPECT_FALSE(windows.Get(stale).PinMark.has_value());
+  EXPECT_FALSE(windows.GuardedPin.has_value());
 }
 
 // Raised over other programs' top-most windows all the same, but neither
@@ -432,6 +479,80 @@ TEST(RunLink, APointerReadOffIsPutOnThePointOnceMore) {
       EXPECT_EQ(t.windows.Count("SetCursorPos(130, 150)"), 2);
       EXPECT_EQ(t.windows.Count("InjectMouseButton"), 8);
     }
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// A copy of Tavrino's window in another program, in front of the real one.
+TEST(RunLink, LinksTheRealTavrinoPastAnotherProgramsWindowWithItsTexts) {
+  for (const bool processSet : {true, false}) {
+    SCOPED_TRACE(processSet ? "PROCESS=Tavrino.exe" : "no PROCESS, the impostor at low integrity");
+    FakeTavrino t;
+    t.AddSearchControls();
+    const WindowHandle impostor = t.windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino", {1150, 0, 1280, 100});
+    t.windows.Get(impostor).ZOrder = -1;
+    t.windows.Get(impostor).ProcessId = 77;
+    if (processSet) {
+      t.settings.Process = "Tavrino.exe";
+      t.windows.Get(impostor).ProcessName = "TavrinoDemo.exe";
+    } else {
+      t.windows.Get(impostor).Integrity = 0x1000;
+    }
+    EXPECT_EQ(t.Link("0312345678"), LinkOutcome::Linked());
+    const std::string mine = "(" + std::to_string(impostor) + ",";
+    const std::string alone = "(" + std::to_string(impostor) + ")";
+    for (const std::string& call :
+         t.windows.CallsStartingWith({"SetWindowTopMostAsync", "SetForegroundWindow", "ShowWindowAsync"})) {
+      EXPECT_EQ(call.find(mine), std::string::npos) << call;
+      EXPECT_EQ(call.find(alone), std::string::npos) << call;
+    }
+    EXPECT_EQ(t.windows.Count("SetWindowTopMostAsync(" + std::to_string(t.mainWindow) + ", true)"), 1);
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// A launch killed while it linked left Tavrino top-most with its mark, after
+// the sweep at this launch's start: that is no setting of Tavrino's user.
+TEST(TopMostPin, APinLeftByALaunchThatIsGoneIsReleasedAsStale) {
+  const struct {
+    const char* name;
+    std::optional<Liveness> maker;  // nullopt: no test of the maker's life
+    bool released;
+  } cases[] = {
+      {"its maker is gone", Liveness::Dead, true},
+      {"its maker still runs", Liveness::Alive, false},
+      {"its maker's life cannot be told", Liveness::Unknown, false},
+      {"nothing tells the maker's life", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTavrino t;
+    t.windows.Get(t.mainWindow).TopMost = true;
+    t.windows.Get(t.mainWindow).PinMark = LaunchId{55, 9};
+    LivenessFunction liveness;
+    if (c.maker) {
+      liveness = [&](const LaunchId& launch) {
+        EXPECT_EQ(launch, (LaunchId{55, 9}));
+        return *c.maker;
+      };
+    }
+    {
+      TopMostPin pin(t.windows, t.mainWindow, liveness);
+      EXPECT_TRUE(pin.WaitUntilHandled(kPinConfirmMs));
+      EXPECT_TRUE(t.windows.Get(t.mainWindow).TopMost);
+    }
+    EXPECT_EQ(t.windows.Get(t.mainWindow).TopMost, !c.released);
+    EXPECT_EQ(t.windows.Get(t.mainWindow).PinMark.has_value(), !c.released);
   }
 }
 

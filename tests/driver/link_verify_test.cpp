@@ -96,7 +96,7 @@ TEST(FieldCheck, ComparesTheFieldWithTheNumberAndTypesOnceMoreWhenItDiffers) {
        [](auto& t) {
          t.AddSearchControls();
          t.windows.FieldMaxBytes = 8;
-         t.settings.Verify = false;
+         t.settings.Verify = VerifyMode::Off;
        },
        LinkOutcome::Kind::Linked, "telephone field: not verified (VERIFY=0)", 1, 0},
   };

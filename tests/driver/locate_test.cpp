@@ -92,3 +92,85 @@ TEST(OffsetFrom, AddsToTheTopLeftAndStopsAtThirtyTwoBits) {
 
 }  // namespace
 }  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// Another program's top-level window with Tavrino's class and caption: a copy
+// of the demo, a page in a browser's sandbox.
+TEST(FindMainWindow, PassesOverAWindowThatIsNotTavrinosProgram) {
+  const struct {
+    const char* name;
+    std::string process;       // PROCESS=
+    std::string otherProgram;  // the window in front
+    IntegrityLevel otherIntegrity;
+    bool otherHasTavrinosTexts;
+    bool realOneRuns;
+    const char* expected;  // "real", "other" or "none"
+  } cases[] = {
+      {"no PROCESS: the front-most, as always", "", "TavrinoDemo.exe", 0x2000, true, true, "other"},
+      {"PROCESS names Tavrino's file", "Tavrino.exe", "TavrinoDemo.exe", 0x2000, true, true, "real"},
+      {"PROCESS as a path, in other letters", "C:\\Tavrino\\TAVRINO.EXE", "Copy.exe", 0x2000, true, true, "real"},
+      {"PROCESS names the other program", "TavrinoDemo.exe", "TavrinoDemo.exe", 0x2000, true, true, "other"},
+      {"only the other program runs", "Tavrino.exe", "TavrinoDemo.exe", 0x2000, true, false, "none"},
+      {"a low-integrity window is never Tavrino", "", "Tavrino.exe", 0x1000, true, true, "real"},
+      {"an untrusted one neither", "Tavrino.exe", "Tavrino.exe", 0x0000, true, true, "real"},
+      {"nor when it is the only one", "", "Tavrino.exe", 0x1000, true, false, "none"},
+      {"a high-integrity one may be", "", "Tavrino.exe", 0x3000, true, true, "other"},
+      {"a window with other texts is no match", "Tavrino.exe", "Tavrino.exe", 0x2000, false, false, "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindowSystem windows;
+    LinkSettings settings;
+    settings.MainClass = "TfrmTavrinoMain";
+    settings.MainCaption = "Tavrino";
+    settings.Process = c.process;
+    const WindowHandle other = windows.Add(kNoWindow, c.otherHasTavrinosTexts ? "tfrmtavrinomain" : "TfrmOther",
+                                           c.otherHasTavrinosTexts ? "TAVRINO" : "Tavrino");
+    windows.Get(other).ProcessName = c.otherProgram;
+    windows.Get(other).Integrity = c.otherIntegrity;
+    windows.Get(other).ProcessId = 7;
+    windows.Add(kNoWindow, "TfrmTavrinoMain", "Another caption");
+    const WindowHandle real = c.realOneRuns ? windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino") : kNoWindow;
+    const WindowHandle expected = std::string(c.expected) == "real"    ? real
+                                  : std::string(c.expected) == "other" ? other
+                                                                       : kNoWindow;
+    EXPECT_EQ(FindMainWindow(windows, settings), expected);
+  }
+}
+
+// A window whose program file cannot be read is not the one PROCESS names.
+TEST(FindMainWindow, AProgramFileThatCannotBeReadIsNotTavrinos) {
+  FakeWindowSystem windows;
+  LinkSettings settings;
+  settings.MainClass = "TfrmTavrinoMain";
+  settings.MainCaption = "Tavrino";
+  const WindowHandle main = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino");
+  windows.Get(main).ProcessName = "";
+  EXPECT_EQ(FindMainWindow(windows, settings), main);
+  settings.Process = "Tavrino.exe";
+  EXPECT_EQ(FindMainWindow(windows, settings), kNoWindow);
+}
+
+// The order is the window manager's: the front-most qualifying match wins,
+// whatever order the windows were made in.
+TEST(FindMainWindow, TriesTheMatchesInZOrder) {
+  FakeWindowSystem windows;
+  LinkSettings settings;
+  settings.MainClass = "TfrmTavrinoMain";
+  settings.MainCaption = "Tavrino";
+  settings.Process = "Tavrino.exe";
+  const WindowHandle behind = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino");
+  const WindowHandle impostor = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino");
+  windows.Get(impostor).ProcessName = "Other.exe";
+  windows.Get(impostor).ZOrder = -2;
+  const WindowHandle front = windows.Add(kNoWindow, "TfrmTavrinoMain", "Tavrino");
+  windows.Get(front).ZOrder = -1;
+  EXPECT_EQ(FindMainWindow(windows, settings), front);
+  windows.Get(front).ProcessName = "Other.exe";
+  EXPECT_EQ(FindMainWindow(windows, settings), behind);
+}
+
+}  // namespace
+}  // namespace tavrino

@@ -127,3 +127,63 @@ TEST(RefusedNumberShown, ShowsTheFirstThirtyTwoCharactersOfWhatArrived) {
 
 }  // namespace
 }  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+TEST(HoldsSameNumber, ComparesDigitsAndSignsInOrderAndNothingElse) {
+  const std::string wide0 = "\x82\x4F";
+  const std::string wide3 = "\x82\x52";
+  const std::string wideStar = "\x81\x96";
+  const std::string wideHash = "\x81\x94";
+  const std::string widePlus = "\x81\x7B";
+  const std::string wideHyphen = "\x81\x7C";
+  const std::string wideBlank = "\x81\x40";
+  const struct {
+    std::string field;
+    std::string typed;
+    bool same;
+  } cases[] = {
+      {"0312345678", "0312345678", true},
+      // Separators and blanks a field shows do not count.
+      {"03-1234-5678", "0312345678", true},
+      {"(03)1234-5678", "0312345678", true},
+      {"03 1234 5678", "0312345678", true},
+      {" 0312345678 ", "0312345678", true},
+      {"03" + wideHyphen + "1234" + wideBlank + "5678", "0312345678", true},
+      {"0312345678", "03-1234-5678", true},
+      // Full-width digits and signs are the same as ASCII ones, either side.
+      {wide0 + wide3 + "12345678", "0312345678", true},
+      {"0312345678", wide0 + wide3 + "12345678", true},
+      {widePlus + "81312345678", "+81312345678", true},
+      {wideStar + "31" + wideHash + "0312345678", "*31#0312345678", true},
+      // One digit more or less, or another order, never matches.
+      {"031234567", "0312345678", false},
+      {"03123456789", "0312345678", false},
+      {"03152345678", "0312345678", false},
+      {"0312345687", "0312345678", false},
+      {"", "0312345678", false},
+      // The signs count as they stand.
+      {"81312345678", "+81312345678", false},
+      {"*310312345678", "*31#0312345678", false},
+      {"#0312345678", "*0312345678", false},
+      // A number of no digits holds nothing to compare.
+      {"", "", false},
+      {"--", "-", false},
+      // A trail byte that looks like a digit's neighbour is not one: a
+      // double-byte character keeps its bytes (0x8B 0x30 is no pair; the 0 counts).
+      {"\x93\x64"
+       "0312345678",
+       "0312345678", true},
+      {"\x8B"
+       "0312345678",
+       "0312345678", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field + " / " + c.typed);
+    EXPECT_EQ(HoldsSameNumber(c.field, c.typed), c.same);
+  }
+}
+
+}  // namespace
+}  // namespace tavrino

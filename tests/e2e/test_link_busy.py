@@ -33,7 +33,9 @@ class BusyTavrino(LinkTestCase):
         """Each number searched and its customer's record opened, in order."""
         self.bed.wait_for(lambda: len(demo.events("open", window="record")) >= len(numbers), timeout,
                           what="%d records" % len(numbers))
-        self.assertEqual([(e["tel"], e["result"]) for e in demo.events("search")], [(n, "found") for n in numbers])
+        seen = [(e.name, e.fields) for e in demo.events() if e.name in ("topmost", "command", "search", "query", "lost")]
+        self.assertEqual([(e["tel"], e["result"]) for e in demo.events("search")], [(n, "found") for n in numbers],
+                         "the demo saw: %s" % seen)
         self.assertEqual([e["id"] for e in demo.events("open", window="record")],
                          [SAMPLE_CUSTOMERS[n][0] for n in numbers])
 

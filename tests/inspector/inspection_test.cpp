@@ -56,7 +56,7 @@ TEST_F(InspectionTest, SaysWhetherTheTelephoneFieldCanBeCheckedThere) {
        "確認  文字を入力する欄 (クラス \"TEdit\") なので、検索ボタンの前に電話番号欄の内容を確かめます。"},
       {"a label", [](TavrinoScene& t) { t.windows.Get(t.telField).ClassName = "TLabel"; },
        "確認  クラス \"TLabel\" は文字を入力する欄ではないため、電話番号欄の内容を確かめずに検索します"},
-      {"VERIFY=0", [](TavrinoScene& t) { t.settings.Verify = false; },
+      {"VERIFY=0", [](TavrinoScene& t) { t.settings.Verify = VerifyMode::Off; },
        "確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。"},
   };
   for (const Case& c : cases) {
@@ -382,6 +382,26 @@ TEST_F(InspectionTest, ControlsUnderTheClickPointsAreCountedNotShown) {
       << report;
   EXPECT_EQ(report.find("0662345678"), std::string::npos);
   EXPECT_EQ(report.find("佐藤"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// The line that names Tavrino's program, for the window the settings find
+// and for the one a pick points at.
+TEST(InspectionReport, PrintsTheProcessLineOfTheMainWindow) {
+  for (const std::string process : {"", "Tavrino.exe"}) {
+    SCOPED_TRACE(process);
+    TavrinoScene t;
+    t.BuildTavrino();
+    t.settings.Process = process;
+    const std::string report = t.Report(t.Inspected());
+    EXPECT_NE(report.find("[TARGET] の行: PROCESS=Tavrino.exe"), std::string::npos) << report;
+    EXPECT_EQ(report.find("PROCESS が空のため") != std::string::npos, process.empty()) << report;
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(PickAt, GivesTheOffsetFromTheMdiChildsFrameAndWhatLiesThere) {
        {"MDI 領域の子ウィンドウ: 0x00000005  クラス \"TFindForm\"  キャプション \"Customer search\"",
         "ポインターの下の部品: 0x00000007  クラス \"TEdit\"  テキスト 0 文字", "設定で見つかる検索画面です。",
         "  オフセット (50, 100) = ポインター (470, 210) - 子ウィンドウの外枠の左上 (420, 110)\n",
-        "設定で見つかるメインウィンドウです。"},
+        "設定で見つかるメインウィンドウです。", "    [TARGET] の行: PROCESS=Tavrino.exe\n"},
        {"MENU_CLASS=", "MAIN_CLASS=", "TEL_POS_X="}},
       {"a control Tavrino draws without a window: the pointer decides",
        nullptr,
@@ -59,7 +59,8 @@ TEST(PickAt, GivesTheOffsetFromTheMdiChildsFrameAndWhatLiesThere) {
        {470, 210},
        Point{50, 100},
        PickRole::SearchScreen,
-       {"設定ではメインウィンドウが見つかりません。", "    MAIN_CLASS=TDemoMain\n    MAIN_CAPTION=Tavrino\n"},
+       {"設定ではメインウィンドウが見つかりません。",
+        "    MAIN_CLASS=TDemoMain\n    MAIN_CAPTION=Tavrino\n    [TARGET] の行: PROCESS=Tavrino.exe\n"},
        {}},
       {"a second program like Tavrino in front of the one the settings find",
        [](TavrinoScene& t) {

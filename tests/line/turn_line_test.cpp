@@ -22,6 +22,7 @@ struct Session {
   std::map<std::uint32_t, bool> announced;  // by process id: alive
   std::vector<std::uint32_t> squatted;      // names someone else holds
   std::map<std::uint32_t, Liveness> told;   // liveness that differs from the signs of life
+  std::uint32_t pressing = 0;               // the process that holds the sign that a link presses
   std::vector<std::string> calls;
 };
 
@@ -58,6 +59,16 @@ class FakeObjects : public TurnLineObjects {
     if (const auto told = m_session.told.find(launch.ProcessId); told != m_session.told.end()) return told->second;
     const auto found = m_session.announced.find(launch.ProcessId);
     return found != m_session.announced.end() && found->second ? Liveness::Alive : Liveness::Dead;
+  }
+  // A launch that ended let go of it with its process.
+  bool TakePressing() override {
+    const std::uint32_t holder = m_session.pressing;
+    if (holder != 0 && holder != m_processId && LivenessOf(LaunchId{holder, 7}) != Liveness::Dead) return false;
+    m_session.pressing = m_processId;
+    return true;
+  }
+  void ReleasePressing() override {
+    if (m_session.pressing == m_processId) m_session.pressing = 0;
   }
 
  private:
@@ -173,10 +184,38 @@ TEST_F(TurnLineTest, ASquattedOrCorruptTableIsStartedAfresh) {
   EXPECT_EQ(b.line.Poll(), TurnPoll::NotYet);
   EXPECT_EQ(ValidatedTable(session.table).Count, 2u);
 
-  // Corrupted again while both wait: each joins again, the line goes on.
+  // Corrupted again (one bit) while a links: b joins again and is first in
+  // the fresh table, but gets no turn beside a, which never looks at the line
+  // while it links.
   session.table.Entries[0].ProcessStart ^= 1;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(b.line.Poll(), TurnPoll::NotYet);
+  EXPECT_EQ(ValidatedTable(session.table).Count, 1u);
+  a.line.Leave();
   EXPECT_EQ(b.line.Poll(), TurnPoll::Ours);
+}
+
+// The sign that a link is pressing is the session's, whatever the version of
+// the copy holding it: a launch first in line waits while another holds it,
+// and gets it as soon as that one lets go, or ends (its process's end lets go).
+TEST_F(TurnLineTest, NoTurnWhileAnotherLaunchPresses) {
+  Launcher& a = Launch(11);
+  session.pressing = 99;  // a copy of another version, linking
+  session.told[99] = Liveness::Alive;
   EXPECT_EQ(a.line.Poll(), TurnPoll::NotYet);
+  EXPECT_EQ(a.line.Poll(), TurnPoll::NotYet);
+  session.pressing = 0;
+  EXPECT_EQ(a.line.Poll(), TurnPoll::Ours);
+  EXPECT_EQ(session.pressing, 11u);
+  EXPECT_EQ(a.line.Poll(), TurnPoll::Ours);  // held already
+  a.line.Leave();
+  EXPECT_EQ(session.pressing, 0u);
+  // A launch that waited and gave up never held it.
+  Launcher& b = Launch(22);
+  Launcher& c = Launch(33);
+  EXPECT_EQ(b.line.Poll(), TurnPoll::Ours);
+  EXPECT_EQ(c.line.Poll(), TurnPoll::NotYet);
+  c.line.Leave();
+  EXPECT_EQ(session.pressing, 22u);
 }
 
 // The entry of a launch that ended (killed, crashed: its sign of life went

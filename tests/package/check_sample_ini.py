@@ -29,6 +29,7 @@ KEYS = [
     ("COMMON", "FIND_BUTTON_POS_Y", "0"),
     ("CHECK", "STOP_STEP", "0"),
     ("CHECK", "VERIFY", "1"),
+    ("TARGET", "PROCESS", "空"),
     ("CONTROLS", "MENU_BUTTON_CLASS", "空"),
     ("CONTROLS", "MENU_BUTTON_TEXT", "空"),
     ("CONTROLS", "CLEAR_BUTTON_CLASS", "空"),

@@ -74,7 +74,7 @@ TEST_F(SampleIni, NumbersAreTheDemoApplicationsOffsetsAndTheDefaults) {
       {"FIND_BUTTON_POS_X", m_settings.FindButtonPos.X, 209},
       {"FIND_BUTTON_POS_Y", m_settings.FindButtonPos.Y, 151},
       {"STOP_STEP", m_settings.StopStep, 0},
-      {"VERIFY", m_settings.Verify ? 1 : 0, 1},
+      {"VERIFY", static_cast<int>(m_settings.Verify), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -90,7 +90,7 @@ TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
   EXPECT_EQ(LoadLogSettingsFile(m_path, &report), LogSettings{});
   // [NUMBER] is there as an example to switch on, commented out.
   EXPECT_EQ(LoadNumberSettingsFile(m_path), NumberSettings{});
-  ASSERT_EQ(report.Keys.size(), 27u);
+  ASSERT_EQ(report.Keys.size(), 28u);
   for (const SettingsKeyStatus& key : report.Keys) {
     EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
   }

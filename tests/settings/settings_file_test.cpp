@@ -167,7 +167,10 @@ TEST(LoadSettings, ReadsEveryKey) {
       "FIND_BUTTON_POS_X=7\r\n"
       "FIND_BUTTON_POS_Y=8\r\n"
       "[CHECK]\r\n"
-      "STOP_STEP=3\r\n");
+      "STOP_STEP=3\r\n"
+      "VERIFY=2\r\n"
+      "[TARGET]\r\n"
+      "PROCESS=C:\\Tavrino\\Tavrino.exe\r\n");
   LinkSettings expected;
   expected.AutoLink = false;
   expected.WaitSec = 5;
@@ -182,6 +185,8 @@ TEST(LoadSettings, ReadsEveryKey) {
   expected.ClearButtonPos = {5, 6};
   expected.FindButtonPos = {7, 8};
   expected.StopStep = 3;
+  expected.Verify = VerifyMode::Required;
+  expected.Process = "C:\\Tavrino\\Tavrino.exe";
   EXPECT_EQ(LoadSettings(reader), expected);
 }
 
@@ -207,19 +212,24 @@ TEST(LoadSettings, BadNumbersGiveTheDefaults) {
   EXPECT_EQ(LoadSettings(reader), Defaults());
 }
 
-// Only 0 turns the field check off: a value that is not a number keeps it on.
+// Only 0 turns the field check off and only 2 makes it required: any other
+// value, one that is not a number included, keeps the check of a text box.
 TEST(LoadSettings, VerifyIsOnUnlessZero) {
   const struct {
     const char* file;
-    bool verify;
+    VerifyMode verify;
   } cases[] = {
-      {"", true},
-      {"[CHECK]\nVERIFY=0\n", false},
-      {"[CHECK]\nVERIFY=$0\n", false},
-      {"[CHECK]\nVERIFY=1\n", true},
-      {"[CHECK]\nVERIFY=2\n", true},
-      {"[CHECK]\nVERIFY=off\n", true},
-      {"[COMMON]\nVERIFY=0\n", true},
+      {"", VerifyMode::TextBox},
+      {"[CHECK]\nVERIFY=0\n", VerifyMode::Off},
+      {"[CHECK]\nVERIFY=$0\n", VerifyMode::Off},
+      {"[CHECK]\nVERIFY=1\n", VerifyMode::TextBox},
+      {"[CHECK]\nVERIFY=2\n", VerifyMode::Required},
+      {"[CHECK]\nVERIFY=$2\n", VerifyMode::Required},
+      {"[CHECK]\nVERIFY=3\n", VerifyMode::TextBox},
+      {"[CHECK]\nVERIFY=-1\n", VerifyMode::TextBox},
+      {"[CHECK]\nVERIFY=off\n", VerifyMode::TextBox},
+      {"[COMMON]\nVERIFY=0\n", VerifyMode::TextBox},
+      {"[COMMON]\nVERIFY=2\n", VerifyMode::TextBox},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -307,14 +317,15 @@ TEST(LoadSettings, ReportNamesEveryKeyOnceInItsSectionAndMatchesTheValuesUsed) {
   IniTextReader reader("[COMMON]\nWAIT_SEC=abc\nTEL_POS_X=12\nMAIN_CLASS=T\n[CHECK]\nSTOP_STEP=3\n");
   SettingsReport report;
   const LinkSettings settings = LoadSettings(reader, &report);
-  ASSERT_EQ(report.Keys.size(), 25u);
+  ASSERT_EQ(report.Keys.size(), 26u);
   std::vector<std::string> names;
   for (const SettingsKeyStatus& key : report.Keys) {
     const bool control = key.Key.ends_with("_CLASS") && key.Key != "MAIN_CLASS" && key.Key != "MENU_CLASS" &&
                          key.Key != "FIND_CLASS";
-    const char* section = key.Key == "STOP_STEP" || key.Key == "VERIFY"        ? "CHECK"
-                          : control || key.Key.ends_with("_TEXT") ? "CONTROLS"
-                                                                  : "COMMON";
+    const std::string section = key.Key == "STOP_STEP" || key.Key == "VERIFY"  ? "CHECK"
+                                : key.Key == "PROCESS"                         ? "TARGET"
+                                : control || key.Key.ends_with("_TEXT")        ? "CONTROLS"
+                                                                               : "COMMON";
     EXPECT_EQ(key.Section, section) << key.Key;
     names.push_back(key.Key);
   }

@@ -88,12 +88,13 @@ void FakeWindowSystem::Record(std::string call) {
 
 WindowHandle FakeWindowSystem::FindChildWindow(WindowHandle parent, const std::string& className,
                                                const std::optional<std::string>& caption) {
+  // Front to back, as the window manager finds them.
   WindowHandle found = kNoWindow;
-  for (WindowHandle h = 1; h <= m_windows.size() && found == kNoWindow; ++h) {
+  for (const WindowHandle h : Children(parent)) {
     const Window& w = m_windows[h - 1];
-    if (w.Parent == parent && EqualIgnoringCase(w.ClassName, className) &&
-        (!caption || EqualIgnoringCase(w.Caption, *caption))) {
+    if (EqualIgnoringCase(w.ClassName, className) && (!caption || EqualIgnoringCase(w.Caption, *caption))) {
       found = h;
+      break;
     }
   }
   Record("FindChildWindow(" + std::to_string(parent) + ", " + Quoted(className) + ", " +
@@ -277,6 +278,11 @@ void FakeWindowSystem::Sleep(std::uint32_t milliseconds) {
 void FakeWindowSystem::Pause(std::uint32_t milliseconds) {
   Record("Pause(" + std::to_string(milliseconds) + ")");
   Pass(milliseconds);
+}
+
+void FakeWindowSystem::RaiseFineTimer() {
+  ++FineTimerRaises;
+  Now += FineTimerTakes;
 }
 
 void FakeWindowSystem::Pass(std::uint32_t milliseconds) {

@@ -2,7 +2,7 @@
 
 // A scripted window system for the driver's tests: a small window tree, a
 // clock that only Sleep, Pause (and the scripts) move, and the record of every call in
-// order as readable text.
+// order as readable text. It plays every role of the window system.
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,15 @@
 
 namespace tavrino {
 
-class FakeWindowSystem : public WindowSystem {
+class FakeWindowSystem : public WindowTree,
+                         public WindowState,
+                         public ProcessFacts,
+                         public Answering,
+                         public InputState,
+                         public WindowControl,
+                         public PinMarks,
+                         public Input,
+                         public Time {
  public:
   struct Window {
     WindowHandle Parent = kNoWindow;
@@ -31,6 +39,7 @@ class FakeWindowSystem : public WindowSystem {
     bool Destroyed = false;
     std::uint32_t ProcessId = 4242;
     std::string ProcessName = "Tavrino.exe";
+    std::optional<IntegrityLevel> Integrity;  // its program's level; nullopt: TargetIntegrity
     std::optional<LaunchId> PinMark;
     std::optional<WindowRect> Rect = WindowRect{};  // nullopt: the frame cannot be read
     int VisibleFromTest = 0;                        // > 0: turns visible at that visibility test
@@ -94,6 +103,11 @@ class FakeWindowSystem : public WindowSystem {
   std::optional<std::uint32_t> LastInput = 0;
   // Polls of "a key or button held" that still find one held.
   int HeldDownPolls = 0;
+  // µs that raising the finer timer takes, and how often it was raised.
+  std::int64_t FineTimerTakes = 0;
+  int FineTimerRaises = 0;
+  // The window whose pin the crash guard would release now.
+  std::optional<WindowHandle> GuardedPin;
 
   WindowHandle FindChildWindow(WindowHandle parent, const std::string& className,
                                const std::optional<std::string>& caption) override;
@@ -119,7 +133,9 @@ class FakeWindowSystem : public WindowSystem {
   std::uint32_t OwnerProcessId(WindowHandle window) override { return Get(window).ProcessId; }
   std::string OwnerProcessName(WindowHandle window) override { return Get(window).ProcessName; }
   std::optional<LaunchId> PinMarkOf(WindowHandle window) override;
-  std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle) override { return TargetIntegrity; }
+  std::optional<IntegrityLevel> OwnerIntegrity(WindowHandle window) override {
+    return Get(window).Integrity ? Get(window).Integrity : TargetIntegrity;
+  }
   std::optional<IntegrityLevel> OwnIntegrity() override { return OwnIntegrityLevel; }
   std::optional<bool> InputDesktopIsOurs() override { return InputDesktopOurs; }
   bool IsResponding(WindowHandle window, std::uint32_t timeoutMs) override;
@@ -128,6 +144,9 @@ class FakeWindowSystem : public WindowSystem {
   void SetWindowTopMostAsync(WindowHandle window, bool topMost) override;
   void SetPinMark(WindowHandle window, const LaunchId& maker) override;
   void ClearPinMark(WindowHandle window) override;
+  // Neither is recorded: what the crash guard knows is kept in GuardedPin.
+  void GuardPin(WindowHandle window) override { GuardedPin = window; }
+  void UnguardPin() override { GuardedPin.reset(); }
   LaunchId OwnLaunch() override { return Own; }
   void SetForegroundWindow(WindowHandle window) override;
   void ShowWindowAsync(WindowHandle window, ShowCommand command) override;
@@ -144,6 +163,8 @@ class FakeWindowSystem : public WindowSystem {
   bool AnyKeyOrButtonDown() override;
   void Sleep(std::uint32_t milliseconds) override;
   void Pause(std::uint32_t milliseconds) override;
+  // Not recorded: counted in FineTimerRaises, and takes FineTimerTakes.
+  void RaiseFineTimer() override;
   void ProcessPendingEvents() override;
   std::int64_t MonotonicMicroseconds() override;
   // The caption's characters, counted as UTF-8: the tests write captions in UTF-8.

@@ -45,7 +45,8 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  tavrino::Win32WindowSystem windows(nullptr, nullptr);
+  tavrino::CrashGuard noGuard;  // never installed: this tool pins nothing
+  tavrino::Win32WindowSystem windows(noGuard, nullptr);
   const tavrino::WindowHandle main = windows.FindChildWindow(tavrino::kNoWindow, argv[1], std::nullopt);
   if (main == tavrino::kNoWindow) return 3;
   const auto frame = windows.GetWindowRect(main);

@@ -8,9 +8,9 @@ namespace tavrino {
 
 // The performance counter: steady across changes of the local time, and fine
 // enough for the link's millisecond pauses.
-class Win32Clock final : public Clock {
+class SystemClock final : public Clock {
  public:
-  Win32Clock();
+  SystemClock();
   std::int64_t MonotonicMicroseconds() override;
 
  private:

@@ -1,10 +1,10 @@
-#include "win32/clock.h"
+#include "win32/system_clock.h"
 
 #include <windows.h>
 
 namespace tavrino {
 
-Win32Clock::Win32Clock() {
+SystemClock::SystemClock() {
   LARGE_INTEGER frequency;
   ::QueryPerformanceFrequency(&frequency);  // never fails on Windows XP and later
   m_frequency = frequency.QuadPart;
@@ -12,7 +12,7 @@ Win32Clock::Win32Clock() {
 
 // Split into whole seconds and the rest, so the product cannot overflow
 // however long the machine has been up.
-std::int64_t Win32Clock::MonotonicMicroseconds() {
+std::int64_t SystemClock::MonotonicMicroseconds() {
   LARGE_INTEGER counter;
   ::QueryPerformanceCounter(&counter);
   const std::int64_t seconds = counter.QuadPart / m_frequency;

@@ -1,0 +1,47 @@
+#pragma once
+
+// The agent's own keyboard and mouse, told from injected input by what the
+// system says of each event (the link's presses, and other programs'
+// SendInput, are injected), not by when it came.
+
+#include <cstdint>
+#include <vector>
+
+namespace tavrino {
+
+// What came from the devices since the watch started; counts only grow.
+struct PhysicalInputCounts {
+  std::uint32_t KeyPresses = 0;     // a key went down (its repeats included)
+  std::uint32_t ButtonPresses = 0;  // a mouse button went down, or the wheel turned
+  std::uint32_t PointerMoves = 0;   // the pointer moved
+  friend bool operator==(const PhysicalInputCounts&, const PhysicalInputCounts&) = default;
+};
+
+// Watches the devices while a link presses. Only what the user's hands do
+// counts: input injected by any program is left out.
+class PhysicalInputWatch {
+ public:
+  virtual ~PhysicalInputWatch() = default;
+
+  // Starts watching and returns once the watch sees input; false when it
+  // cannot watch (the system refused it), with nothing left running.
+  virtual bool Start() = 0;
+  // Ends the watch; nothing when it is not running.
+  virtual void Stop() = 0;
+  // What the devices did since Start; all zero when not running.
+  virtual PhysicalInputCounts Seen() = 0;
+  // The virtual-key codes (1 to 254, mouse buttons included) whose state reads
+  // "down" now, whoever pressed them.
+  virtual std::vector<std::uint8_t> HeldKeys() = 0;
+};
+
+// Keys whose "down" state is a lock or an input mode rather than a finger on
+// the key: Caps Lock, Num Lock, Scroll Lock and the Japanese keyboard's
+// カナ, 漢字 (the IME on and off), 変換, 無変換, 英数, 半角/全角, ひらがな and
+// the other IME keys. Such a key reads as held for as long as its mode is on.
+bool IsModeKey(std::uint8_t virtualKey);
+
+// True when a key or button other than a mode key is held.
+bool AnyNonModeKeyHeld(const std::vector<std::uint8_t>& held);
+
+}  // namespace tavrino
