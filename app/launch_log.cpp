@@ -1,14 +1,19 @@
 #include "app/launch_log.h"
 
+#include "log/event_log_entry.h"
 #include "tavrino_version.h"
+#include "win32/event_log.h"
 #include "win32/log_file.h"
 #include "win32/text.h"
 
 namespace tavrino {
 
 LaunchLog::LaunchLog(const Launch& launch)
-    : m_wanted(!launch.Log.File.empty()), m_file(launch.Log.File), m_startMicroseconds(launch.StartMicroseconds) {
-  if (!m_wanted) return;
+    : m_wanted(!launch.Log.File.empty()),
+      m_eventWanted(launch.Log.EventLog),
+      m_file(launch.Log.File),
+      m_startMicroseconds(launch.StartMicroseconds) {
+  if (!m_wanted && !m_eventWanted) return;
   m_input.Start = launch.StartTime;
   m_input.Version = TAVRINO_VERSION_TEXT;
   m_input.CommandLine = launch.CommandLine;
@@ -35,12 +40,23 @@ void LaunchLog::NoteEnd(const LinkWindowLogic& logic) {
 }
 
 void LaunchLog::Write(std::int64_t nowMicroseconds) noexcept {
+  const auto toUtf8 = [](const std::string& text) { return AnsiToUtf8(text); };
+  // The event first: it is local and quick, where the file may be on a
+  // stalled share.
+  if (m_eventWanted && !m_eventWritten) {
+    m_eventWritten = true;
+    try {
+      if (const std::optional<EventLogEntry> entry = EventLogEntryOf(m_input, toUtf8)) ReportToEventLog(*entry);
+    } catch (...) {
+      // The event never fails a launch.
+    }
+  }
   if (!m_wanted) return;
   try {
     m_input.Trace = m_trace.Events();
     m_input.ElapsedMs = (nowMicroseconds - m_startMicroseconds) / 1000;
     const std::string path = LogFilePath(m_file, m_input.SettingsPath);
-    AppendLogBlock(path, FormatLogBlock(m_input, [](const std::string& text) { return AnsiToUtf8(text); }));
+    AppendLogBlock(path, FormatLogBlock(m_input, toUtf8));
   } catch (...) {
     // The log never fails a launch.
   }

@@ -2,7 +2,9 @@
 
 // The log record of a launch: the launch's facts from the start, what the link
 // met as it ran and how the launch ended, written as one block once the
-// windows are gone. Nothing is gathered when the settings name no log.
+// windows are gone, and the one event the Windows Application log gets for an
+// ending with a message or a fault. Nothing is gathered when the settings
+// name no log file and switch the event log off ([LOG] EVENTLOG=0).
 
 #include <cstdint>
 #include <string>
@@ -30,12 +32,16 @@ class LaunchLog {
   void NoteEnd(const LinkWindowLogic& logic);
   // What ended the program itself, in a few words.
   void NoteFault(std::string fault) { m_input.Fault = std::move(fault); }
-  // Appends the block, `nowMicroseconds` on the launch's clock giving the time
-  // taken. Never throws and never fails the launch; does nothing without a log.
+  // Reports the event (once, however often a fault's last words call this
+  // again), then appends the block, `nowMicroseconds` on the launch's clock
+  // giving the time taken. Never throws and never fails the launch; does
+  // nothing without a log.
   void Write(std::int64_t nowMicroseconds) noexcept;
 
  private:
   bool m_wanted;
+  bool m_eventWanted;
+  bool m_eventWritten = false;
   std::string m_file;  // as the settings give it, 8-bit, environment variables unexpanded
   std::int64_t m_startMicroseconds;
   LogBlockInput m_input;

@@ -21,17 +21,17 @@ inline constexpr char kMessageBackToMainMenu[] = "タヴリノのメインメニ
 inline constexpr char kTelNoPlaceholder[] = "{番号}";
 inline constexpr char kStepPlaceholder[] = "{ボタン}";
 inline constexpr char kMessageNumberRefused[] =
-    "電話番号「{番号}」は入力できない文字を含むか、長すぎます。電話システムの設定を確認してください。";
+    "電話番号「{番号}」は入力できない文字を含むか、長すぎます。この電話の顧客は手動で検索し、電話システムの設定について管理者に連絡してください。";
 inline constexpr char kMessageNotResponding[] =
     "タヴリノが応答していません。電話番号 {番号} の顧客は、タヴリノが応答してから手動で検索してください。";
 inline constexpr char kMessageStoppedResponding[] =
     "入力の途中でタヴリノが応答しなくなりました。電話番号 {番号} の顧客は、タヴリノが応答してから手動で検索してください。";
 inline constexpr char kMessagePointOffTavrino[] =
-    "{ボタン}の位置にタヴリノが表示されていないため、クリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+    "{ボタン}の位置がほかのプログラムの画面に隠れているか、タヴリノの画面の外にあるため、クリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。何度も出るときは管理者に連絡してください。";
 inline constexpr char kMessageScreenChanged[] =
     "タヴリノの画面が変わったため、{ボタン}をクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageHigherIntegrity[] =
-    "タヴリノが管理者として実行されているため、入力が届きません。電話システムとタヴリノを同じ権限で起動し、電話番号 {番号} の顧客は手動で検索してください。";
+    "タヴリノが管理者として実行されているため、入力が届きません。電話番号 {番号} の顧客は手動で検索し、タヴリノの起動のしかたについて管理者に連絡してください。";
 inline constexpr char kMessageInputDesktop[] =
     "画面がロックされているため、入力できません。ロックを解除してから、電話番号 {番号} の顧客を手動で検索してください。";
 inline constexpr char kMessageFieldMismatch[] =

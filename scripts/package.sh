@@ -6,10 +6,15 @@
 # Windows build's cache, so the zip's name always matches the version
 # resources of the programs inside it.
 # Beside it, dist/TavrinoLink-<version>-win64.msi installs the same files per
-# machine (scripts/package_msi.py). With TAVRINO_SIGN_PFX and
-# TAVRINO_SIGN_PASSWORD set, both programs are signed before they are packed,
-# then the MSI (scripts/sign.sh); the last lines out are the MSI's path and
-# the zip's.
+# machine (scripts/package_msi.py), the rehearsal only when asked. With
+# TAVRINO_SIGN_PFX and TAVRINO_SIGN_PASSWORD set, both programs are signed
+# before they are packed, then the MSI (scripts/sign.sh); the last lines out
+# are the MSI's path and the zip's.
+#
+# What Apps and features shows of the MSI is set at build time:
+#   TAVRINO_PUBLISHER  the publisher (default "TavrinoLink developers")
+#   TAVRINO_HELP_LINK  the support link (a URL), none by default
+#   TAVRINO_CONTACT    the support contact (a name, a telephone number), none by default
 #
 #   scripts/package.sh [--no-build] [--build-dir DIR] [--dist DIR]
 #
@@ -17,10 +22,16 @@
 #   --build-dir DIR  the Windows build (default build/windows, the preset's)
 #   --dist DIR       where the zip and the MSI go (default dist)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+# The signing password leaves the environment before any program starts, so
+# none but the signing tool ever sees it (scripts/sign.sh): the script's own
+# folder is found by the shell alone.
+scripts="${BASH_SOURCE[0]%/*}"
+[ "$scripts" != "${BASH_SOURCE[0]}" ] || scripts=.
 # shellcheck source=scripts/sign.sh
-source scripts/sign.sh
+source "$scripts/sign.sh"
+signing_take_password
+root="$(cd "$scripts/.." && pwd)"
+cd "$root"
 
 build=1
 build_dir="$root/build/windows"
@@ -75,6 +86,10 @@ if [ -f "$build_dir/TavrinoLinkCheck.exe" ]; then
 else
   echo "package: warning: $build_dir/TavrinoLinkCheck.exe is not built; the package has no inspector" >&2
 fi
+if [ ! -f "$build_dir/TavrinoSetup.dll" ]; then
+  echo "package: $build_dir/TavrinoSetup.dll is missing: the MSI's check of SETTINGSFILE needs it" >&2
+  exit 1
+fi
 if [ ! -f "$build_dir/TavrinoDemo.exe" ]; then
   echo "package: $build_dir/TavrinoDemo.exe is missing: the rehearsal needs it" >&2
   exit 1
@@ -96,8 +111,10 @@ fi
 # pictures inside, so a copy sent round by mail still shows them. UTF-8 with a
 # byte-order mark and CRLF, as every text file in the package.
 # The handout prints on one page; the guide starts each chapter on a new one.
+# East Asian line breaks: a line break of the source between two Japanese
+# characters is no blank on the page.
 html() {
-  pandoc --from gfm --to html5 --standalone --self-contained --resource-path docs/ja \
+  pandoc --from gfm+east_asian_line_breaks --to html5 --wrap=none --standalone --self-contained --resource-path docs/ja \
     --metadata pagetitle="$(sed -n '1s/^# //p' "$1")" --metadata bodyclass="$3" \
     --template docs/ja/guide-template.html "$1" |
     sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' | { printf '\xEF\xBB\xBF'; cat; } >"$2"
@@ -112,6 +129,8 @@ readme() {
 }
 readme docs/ja/package-readme.txt "$stage/$name/README.txt"
 readme docs/ja/rehearsal-readme.txt "$stage/$name/rehearsal/README.txt"
+# The release notes, installed and in the zip: UTF-8 with its mark, CRLF.
+sed -e 's/$/\r/' CHANGELOG.md | { printf '\xEF\xBB\xBF'; cat; } >"$stage/$name/CHANGELOG.txt"
 
 # Signed before they are packed: the zip and the MSI hold the same signed copies.
 if signing_enabled; then
@@ -124,7 +143,9 @@ mkdir -p "$dist_dir"
 # The MSI is made from the same files as the zip (scripts/package_msi.py).
 msi_path="$dist_dir/$name.msi"
 rm -f "$msi_path"
-python3 scripts/package_msi.py "$stage/$name" "$version" "$msi_path"
+python3 scripts/package_msi.py "$stage/$name" "$version" "$msi_path" --actions "$build_dir/TavrinoSetup.dll" \
+  --publisher "${TAVRINO_PUBLISHER:-TavrinoLink developers}" --help-link "${TAVRINO_HELP_LINK:-}" \
+  --contact "${TAVRINO_CONTACT:-}"
 if signing_enabled; then
   sign_file "$msi_path"
 fi

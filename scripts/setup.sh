@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev     # libFuzzer and the sanitizers
   zip unzip                    # the release package
   pandoc                       # the guide's HTML in the release package
+  chromium poppler-utils       # the handout printed to PDF, and its pages counted (tests/package)
   python3 wixl msitools        # the MSI (scripts/package_msi.py), and the tables wixl cannot write
   osslsigncode openssl         # signing the programs and the MSI, and its test
 )

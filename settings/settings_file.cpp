@@ -157,6 +157,7 @@ LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report) {
   LogSettings s;
   s.File = keys.Text(kLog, "FILE");
   s.FullNumber = keys.Integer(kLog, "FULL_NUMBER", 0) == 1;
+  s.EventLog = keys.Integer(kLog, "EVENTLOG", 1) != 0;
   return s;
 }
 

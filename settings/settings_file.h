@@ -41,6 +41,9 @@ struct LogSettings {
   std::string File;
   // FULL_NUMBER=1: the number is written whole instead of masked.
   bool FullNumber = false;
+  // EVENTLOG=0: no event in the Windows Application log; any other value, or
+  // none, writes one for each launch that ends with a message or a fault.
+  bool EventLog = true;
   friend bool operator==(const LogSettings&, const LogSettings&) = default;
 };
 
@@ -86,7 +89,8 @@ std::optional<std::int32_t> ConvertInteger(std::string_view text);
 LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report = nullptr);
 
 // The [LOG] section, by the same rules: FILE is text, FULL_NUMBER an integer
-// that means "whole" only when it is 1.
+// that means "whole" only when it is 1, EVENTLOG one that means "off" only
+// when it is 0.
 LogSettings LoadLogSettings(ProfileReader& reader, SettingsReport* report = nullptr);
 
 // The [NUMBER] section: four texts and REPEAT_SEC.

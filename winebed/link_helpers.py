@@ -41,9 +41,10 @@ MSG_NO_SEARCH = "タヴリノのメインメニューに戻ってください。
 # Messages of a link that stopped before it was done, with the placeholders of
 # driver/messages.h: filled(MSG_POINT_OFF_TAVRINO, "0312345678", STEP_SEARCH_BUTTON).
 MSG_NUMBER_REFUSED = ("電話番号「{番号}」は入力できない文字を含むか、長すぎます。"
-                      "電話システムの設定を確認してください。")
-MSG_POINT_OFF_TAVRINO = ("{ボタン}の位置にタヴリノが表示されていないため、クリックせずに中止しました。"
-                         "電話番号 {番号} の顧客は手動で検索してください。")
+                      "この電話の顧客は手動で検索し、電話システムの設定について管理者に連絡してください。")
+MSG_POINT_OFF_TAVRINO = ("{ボタン}の位置がほかのプログラムの画面に隠れているか、タヴリノの画面の外にあるため、"
+                         "クリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。"
+                         "何度も出るときは管理者に連絡してください。")
 MSG_SCREEN_CHANGED = ("タヴリノの画面が変わったため、{ボタン}をクリックせずに中止しました。"
                       "電話番号 {番号} の顧客は手動で検索してください。")
 STEP_MENU_BUTTON, STEP_CLEAR_BUTTON = "メインメニューのボタン", "クリアボタン"

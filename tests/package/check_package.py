@@ -12,6 +12,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import urllib.parse
 import zipfile
@@ -25,6 +26,12 @@ PROGRAMS = ["TavrinoLink.exe", "TavrinoLinkCheck.exe"]
 REHEARSAL_DEMO = "rehearsal/TavrinoDemo.exe"
 REHEARSAL_INI = "rehearsal/TavrinoLink.ini"
 READMES = ["README.txt", "rehearsal/README.txt"]
+# The release notes, made from CHANGELOG.md.
+CHANGELOG = "CHANGELOG.txt"
+# The version resources' language and the Japanese file descriptions an
+# administrator sees in the file's properties and in Task Manager.
+JAPANESE = 0x0411
+DESCRIPTIONS = {"TavrinoLink.exe": "タヴリノ連携", "TavrinoLinkCheck.exe": "タヴリノ連携の点検ツール"}
 # The guide and the agents' handout, made from docs/ja/*.md at package time.
 PAGES = {"docs/admin-guide.html": "admin-guide.md", "docs/agent-handout.html": "agent-handout.md"}
 TEXT_ENDINGS = (".txt", ".ini", ".html")
@@ -51,6 +58,12 @@ EXTRA_IMPORTS = {"TavrinoLink.exe": {"comctl32.dll"}, "TavrinoLinkCheck.exe": se
 # call that gdi32 has itself, winmm for the timer resolution (now loaded at
 # run time from the system folder).
 FORMERLY_IMPORTED = {"msimg32.dll", "winmm.dll"}
+
+# Japanese characters (kana, kanji, full-width forms): between two of them a
+# blank shows as a gap in the text.
+JAPANESE_CHARACTER = r"[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]"
+# The browser the handout is printed with, as an agent's PC prints it.
+BROWSERS = ["chromium", "chromium-browser", "google-chrome"]
 
 SOURCE = BUILD = VERSION = WORK = None
 
@@ -89,7 +102,8 @@ class ReleasePackage(unittest.TestCase):
 
     def test_zip_holds_exactly_what_is_installed(self):
         expected = {self.name + "/" + f for f in
-                    PROGRAMS + ["TavrinoLink.sample.ini", REHEARSAL_DEMO, REHEARSAL_INI] + READMES + list(PAGES)}
+                    PROGRAMS + ["TavrinoLink.sample.ini", REHEARSAL_DEMO, REHEARSAL_INI, CHANGELOG] + READMES
+                    + list(PAGES)}
         self.assertEqual(set(self.entries), expected)
 
     def test_text_files_read_in_notepad_of_every_windows(self):
@@ -121,6 +135,39 @@ class ReleasePackage(unittest.TestCase):
                 for target in re.findall(r'href="#([^"]+)"', text):
                     self.assertIn(urllib.parse.unquote(html.unescape(target)), ids, "a link to nowhere")
                 self.assertIn("TavrinoLink " + VERSION, text)
+
+    def test_pages_show_no_blank_where_the_source_breaks_a_line(self):
+        # The Markdown breaks its lines anywhere; in Japanese a line break
+        # between two characters is no word space, and the page must not
+        # show one. Only the blanks the source itself has may appear.
+        pair = "(%s)[ \\t\\r\\n]+(%s)" % (JAPANESE_CHARACTER, JAPANESE_CHARACTER)
+        for page, source in PAGES.items():
+            with self.subTest(page=page):
+                text = self.entry(page).decode("utf-8-sig")
+                text = re.sub(r"<pre.*?</pre>", "\0", text, flags=re.S)
+                text = html.unescape(re.sub(r"<[^>]+>", "\0", text))
+                with open(os.path.join(SOURCE, "docs", "ja", source), encoding="utf-8") as f:
+                    blanks = set(re.findall(pair.replace("[ \\t\\r\\n]", "[ \\t]"), f.read()))
+                stray = ["".join(p) for p in re.findall(pair, text) if p not in blanks]
+                self.assertEqual(stray, [], "a blank the source does not have")
+
+    def test_handout_prints_on_one_a4_page(self):
+        browser = next((shutil.which(b) for b in BROWSERS if shutil.which(b)), None)
+        self.assertTrue(browser and shutil.which("pdfinfo"),
+                        "chromium and pdfinfo are needed (scripts/setup.sh installs them)")
+        folder = tempfile.mkdtemp(prefix="tavrino-print-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        page = os.path.join(folder, "agent-handout.html")
+        with open(page, "wb") as f:
+            f.write(self.entry("docs/agent-handout.html"))
+        pdf = os.path.join(folder, "agent-handout.pdf")
+        subprocess.run([browser, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
+                        "--user-data-dir=" + os.path.join(folder, "profile"), "--print-to-pdf=" + pdf,
+                        "file://" + page], capture_output=True, timeout=120)
+        self.assertTrue(os.path.isfile(pdf), "the browser printed nothing")
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertRegex(info, r"Page size:\s+59\d(\.\d+)? x 84\d(\.\d+)? pts \(A4\)")
+        self.assertRegex(info, r"Pages:\s+1\n", "the one-page handout prints on more pages")
 
     def test_files_are_the_built_and_committed_ones(self):
         sample = os.path.join(SOURCE, "TavrinoLink.sample.ini")
@@ -188,9 +235,51 @@ class ReleasePackage(unittest.TestCase):
                                     "%s is %r" % (key, strings.get(key)))
                 for key in ["ProductName", "FileDescription", "LegalCopyright"]:
                     self.assertTrue(strings.get(key, "").strip(), "%s is empty or missing" % key)
+                self.assertEqual(strings.get("FileDescription"), DESCRIPTIONS[program])
+                self.assertEqual(pe_file.PeFile(self.entry(program)).resource_languages(pe_file.RT_VERSION),
+                                 [JAPANESE])
         if len(resources) == len(PROGRAMS):
             names = {r["strings"].get("ProductName") for r in resources.values()}
             self.assertEqual(len(names), 1, "the two programs name different products: %s" % names)
+
+    def test_release_notes_name_this_version(self):
+        raw = self.entry(CHANGELOG)
+        self.assertTrue(raw.startswith(BOM))
+        text = raw[len(BOM):].decode("utf-8")
+        self.assertIn("## " + VERSION, text)
+        with open(os.path.join(SOURCE, "CHANGELOG.md"), encoding="utf-8") as f:
+            self.assertEqual(text.replace("\r\n", "\n"), f.read())
+
+    def test_event_messages_are_compiled_into_the_program(self):
+        # The MSI registers TavrinoLink.exe as the source's message file: every
+        # id the program writes must have its Japanese text there, with the
+        # place for the event's own text.
+        sys.path.insert(0, os.path.join(SOURCE, "scripts"))
+        info = pe_file.PeFile(self.entry("TavrinoLink.exe"))
+        table = info.message_table()
+        self.assertIsNotNone(table, "no message table")
+        self.assertEqual(info.resource_languages(pe_file.RT_MESSAGETABLE), [JAPANESE])
+        with open(os.path.join(SOURCE, "app", "event_messages.mc"), encoding="utf-8") as f:
+            ids = [int(i) for i in re.findall(r"^MessageId=(\d+)", f.read(), re.M)]
+        self.assertEqual(sorted(table), sorted(ids))
+        for message_id, text in table.items():
+            with self.subTest(id=message_id):
+                self.assertIn("%1", text)
+                self.assertRegex(text, r"[\u3040-\u30ff\u4e00-\u9fff]", "not Japanese")
+        self.assertIn("メインウィンドウが見つかりません", table[1005])
+
+    def test_guide_names_the_upgrade_code_and_every_event_id(self):
+        # The roll-out sheet's detection rule and the event log's table are
+        # what a management tool and an event collector are set up from.
+        sys.path.insert(0, os.path.join(SOURCE, "scripts"))
+        import package_msi
+        with open(os.path.join(SOURCE, "docs", "ja", "admin-guide.md"), encoding="utf-8") as f:
+            guide = f.read()
+        self.assertIn("`%s`" % package_msi.UPGRADE_CODE, guide)
+        with open(os.path.join(SOURCE, "app", "event_messages.mc"), encoding="utf-8") as f:
+            ids = re.findall(r"^MessageId=(\d+)", f.read(), re.M)
+        listed = re.findall(r"^\| (\d{4}) \| (?:エラー|警告) \|", guide, re.M)
+        self.assertEqual(sorted(listed), sorted(ids))
 
     def test_msi_has_the_project_version_and_each_program_its_own(self):
         # Windows Installer replaces a program on upgrade by the File table's

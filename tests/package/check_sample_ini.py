@@ -39,6 +39,7 @@ KEYS = [
     ("CONTROLS", "FIND_BUTTON_TEXT", "空"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
+    ("LOG", "EVENTLOG", "1"),
 ]
 
 PATH = None

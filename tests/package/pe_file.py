@@ -14,6 +14,7 @@ import sys
 IMAGE_FILE_MACHINE_AMD64 = 0x8664
 PE32_PLUS_MAGIC = 0x20B
 SUBSYSTEM_NAMES = {2: "gui", 3: "console"}
+RT_MESSAGETABLE = 11
 RT_VERSION = 16
 RT_MANIFEST = 24
 FIXED_FILE_INFO_SIGNATURE = 0xFEEF04BD
@@ -87,6 +88,29 @@ class PeFile:
         block = self.resource(RT_MANIFEST)
         return block.decode("utf-8-sig") if block is not None else None
 
+    def message_table(self):
+        """{id: text} of the first message table, or None when the file has none."""
+        block = self.resource(RT_MESSAGETABLE)
+        return parse_message_table(block) if block is not None else None
+
+    def resource_languages(self, type_id):
+        """The language ids of the resources of a numbered type (its first name)."""
+        rva, _ = self.directory(2)
+        if not rva:
+            return []
+        base = self.offset(rva)
+
+        def entries(directory):
+            named, numbered = struct.unpack_from("<HH", self.data, directory + 12)
+            return [struct.unpack_from("<II", self.data, directory + 16 + 8 * i) for i in range(named + numbered)]
+
+        for name, target in entries(base):
+            if name == type_id and target & 0x80000000:
+                names = entries(base + (target & 0x7FFFFFFF))
+                if names and names[0][1] & 0x80000000:
+                    return [language for language, _ in entries(base + (names[0][1] & 0x7FFFFFFF))]
+        return []
+
     def resource(self, type_id):
         """The raw data of the first resource of a numbered type, or None."""
         rva, _ = self.directory(2)
@@ -116,6 +140,21 @@ class PeFile:
             if name == type_id:
                 return first_leaf(target)
         return None
+
+
+def parse_message_table(block):
+    """A MESSAGE_RESOURCE_DATA block as {id: text}: its blocks of ids, each
+    entry UTF-16 (flag 1) or 8-bit, with its trailing line end kept."""
+    (count,) = struct.unpack_from("<I", block, 0)
+    messages = {}
+    for index in range(count):
+        low, high, at = struct.unpack_from("<III", block, 4 + 12 * index)
+        for message_id in range(low, high + 1):
+            length, flags = struct.unpack_from("<HH", block, at)
+            raw = block[at + 4:at + length]
+            messages[message_id] = (raw.decode("utf-16-le") if flags & 1 else raw.decode("cp932")).rstrip("\0")
+            at += length
+    return messages
 
 
 def _align4(n):

@@ -90,7 +90,7 @@ TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
   EXPECT_EQ(LoadLogSettingsFile(m_path, &report), LogSettings{});
   // [NUMBER] is there as an example to switch on, commented out.
   EXPECT_EQ(LoadNumberSettingsFile(m_path), NumberSettings{});
-  ASSERT_EQ(report.Keys.size(), 28u);
+  ASSERT_EQ(report.Keys.size(), 29u);
   for (const SettingsKeyStatus& key : report.Keys) {
     EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
   }

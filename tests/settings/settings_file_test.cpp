@@ -381,11 +381,38 @@ TEST(LoadLogSettings, ReadsFileAndFullNumberFromLogOnly) {
     IniTextReader reader(c.file);
     SettingsReport report;
     EXPECT_EQ(LoadLogSettings(reader, &report), c.expected);
-    ASSERT_EQ(report.Keys.size(), 2u);
+    ASSERT_EQ(report.Keys.size(), 3u);
     EXPECT_EQ(report.Keys[0].Section + " " + report.Keys[0].Key, "LOG FILE");
     EXPECT_EQ(report.Keys[0].State, c.fileState);
     EXPECT_EQ(report.Keys[1].Section + " " + report.Keys[1].Key, "LOG FULL_NUMBER");
     EXPECT_EQ(report.Keys[1].State, c.fullNumberState);
+  }
+}
+
+TEST(LoadLogSettings, EventLogIsOnUnlessZero) {
+  const struct {
+    std::string file;
+    bool eventLog;
+    KeyState state;
+  } cases[] = {
+      {"", true, KeyState::Missing},
+      {"[LOG]\nEVENTLOG=0\n", false, KeyState::Found},
+      {"[log]\neventlog = 0x0\n", false, KeyState::Found},
+      {"[LOG]\nEVENTLOG=1\n", true, KeyState::Found},
+      {"[LOG]\nEVENTLOG=2\n", true, KeyState::Found},
+      // A value that is no number is the default: on.
+      {"[LOG]\nEVENTLOG=off\n", true, KeyState::Invalid},
+      // Only the [LOG] section turns it off.
+      {"[COMMON]\nEVENTLOG=0\n", true, KeyState::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    SettingsReport report;
+    EXPECT_EQ(LoadLogSettings(reader, &report).EventLog, c.eventLog);
+    ASSERT_EQ(report.Keys.size(), 3u);
+    EXPECT_EQ(report.Keys[2].Section + " " + report.Keys[2].Key, "LOG EVENTLOG");
+    EXPECT_EQ(report.Keys[2].State, c.state);
   }
 }
 
