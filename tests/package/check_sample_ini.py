@@ -40,6 +40,7 @@ KEYS = [
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
     ("LOG", "EVENTLOG", "1"),
+    ("MESSAGES", "RETRY", "0"),
 ]
 
 PATH = None
