@@ -18,7 +18,7 @@
 
 namespace tavrino {
 
-// The record's bytes as the session's shared memory holds them. A record
+// The record's bytes as the session's record file holds them. A record
 // that does not check (never written, half written, another layout, bytes of
 // someone else's) counts as no record: the launch links, as without the setting.
 struct RecentSearchRecord {

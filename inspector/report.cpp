@@ -97,7 +97,9 @@ void SettingsSection(Writer& out, const LinkSettings& s, const NumberSettings& n
   }
   out.Line("  [NUMBER] REMOVE=" + out.Quoted(number.Remove) + "  PREFIX_FROM=" + out.Quoted(number.PrefixFrom) +
            "  PREFIX_TO=" + out.Quoted(number.PrefixTo) +
-           (number == NumberSettings{} ? "  (電話番号は受け取ったとおりに入力します)" : ""));
+           (number.Remove.empty() && number.PrefixFrom.empty() && number.PrefixTo.empty()
+                ? "  (電話番号は受け取ったとおりに入力します)"
+                : ""));
   out.Line();
 }
 
