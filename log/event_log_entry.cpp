@@ -96,7 +96,9 @@ std::uint16_t EventIdOf(LinkFailure failure) {
     case LinkFailure::ControlChanged:
       return 1030;
   }
-  // A failure added without an id of its own still leaves an event.
+  // A failure added to link_outcome.h needs an id above (GCC's -Wswitch names
+  // it), in app/event_messages.mc and in the guide's 10.3; until then it still
+  // leaves an event.
   return 1029;
 }
 
