@@ -9,50 +9,29 @@ namespace tavrino {
 
 const char* MessageOf(LinkFailure failure) {
   switch (failure) {
-    case LinkFailure::NoTelNo:
-      return kMessageNoTelNo;
-    case LinkFailure::TavrinoNotRunning:
-      return kMessageStartTavrino;
-    case LinkFailure::NoMdiClient:
-      return kMessageNoMdiClient;
-    case LinkFailure::UnknownMenuState:
-      return kMessageUnknownMenuState;
-    case LinkFailure::NotVisible:
-      return kMessageNotVisible;
-    case LinkFailure::MainMenuMissing:
-      return kMessageOpenMainMenu;
-    case LinkFailure::SearchScreenMissing:
-      return kMessageBackToMainMenu;
-    case LinkFailure::NumberRefused:
-      return kMessageNumberRefused;
-    case LinkFailure::NotResponding:
-      return kMessageNotResponding;
-    case LinkFailure::StoppedResponding:
-      return kMessageStoppedResponding;
-    case LinkFailure::PointOffTavrino:
-      return kMessagePointOffTavrino;
-    case LinkFailure::ScreenChanged:
-      return kMessageScreenChanged;
-    case LinkFailure::HigherIntegrity:
-      return kMessageHigherIntegrity;
-    case LinkFailure::InputDesktopElsewhere:
-      return kMessageInputDesktop;
-    case LinkFailure::TurnTimedOut:
-      return kMessageTurnTimedOut;
-    case LinkFailure::TurnRefused:
-      return kMessageTurnRefused;
-    case LinkFailure::LinkProblem:
-      return kMessageLinkProblem;
-    case LinkFailure::FieldMismatch:
-      return kMessageFieldMismatch;
-    case LinkFailure::CoveredByTavrino:
-      return kMessageCoveredByTavrino;
-    case LinkFailure::AgentInput:
-      return kMessageAgentInput;
-    case LinkFailure::FieldNotRead:
-      return kMessageFieldNotRead;
-    case LinkFailure::FieldNotVerifiable:
-      return kMessageFieldNotVerifiable;
+    case LinkFailure::NoTelNo: return kMessageNoTelNo;
+    case LinkFailure::TavrinoNotRunning: return kMessageStartTavrino;
+    case LinkFailure::NoMdiClient: return kMessageNoMdiClient;
+    case LinkFailure::UnknownMenuState: return kMessageUnknownMenuState;
+    case LinkFailure::NotVisible: return kMessageNotVisible;
+    case LinkFailure::MainMenuMissing: return kMessageOpenMainMenu;
+    case LinkFailure::SearchScreenMissing: return kMessageBackToMainMenu;
+    case LinkFailure::NumberRefused: return kMessageNumberRefused;
+    case LinkFailure::NotResponding: return kMessageNotResponding;
+    case LinkFailure::StoppedResponding: return kMessageStoppedResponding;
+    case LinkFailure::PointOffTavrino: return kMessagePointOffTavrino;
+    case LinkFailure::ScreenChanged: return kMessageScreenChanged;
+    case LinkFailure::HigherIntegrity: return kMessageHigherIntegrity;
+    case LinkFailure::InputDesktopElsewhere: return kMessageInputDesktop;
+    case LinkFailure::TurnTimedOut: return kMessageTurnTimedOut;
+    case LinkFailure::TurnRefused: return kMessageTurnRefused;
+    case LinkFailure::LinkProblem: return kMessageLinkProblem;
+    case LinkFailure::FieldMismatch: return kMessageFieldMismatch;
+    case LinkFailure::CoveredByTavrino: return kMessageCoveredByTavrino;
+    case LinkFailure::AgentInput: return kMessageAgentInput;
+    case LinkFailure::ControlChanged: return kMessageControlChanged;
+    case LinkFailure::FieldNotRead: return kMessageFieldNotRead;
+    case LinkFailure::FieldNotVerifiable: return kMessageFieldNotVerifiable;
   }
   return "";
 }
