@@ -188,7 +188,9 @@ class Msi(unittest.TestCase):
         self.assertEqual(self.shortcuts(), [])
         self.assertIsNone(self.reg_query(SCHEME_KEY))
         self.assertIsNone(self.reg_query(EVENT_SOURCE_KEY), "the event log's source outlived the product")
-        self.assertIsNone(self.reg_query(CHOICES_KEY + r"\UrlProtocol"))
+        choices = self.reg_query(CHOICES_KEY) or ""
+        self.assertNotIn("UrlProtocol", choices, "a remembered choice outlived the product")
+        self.assertNotIn("Rehearsal", choices, "a remembered choice outlived the product")
         self.assertEqual(self.products(), [])
 
     # -- tests -----------------------------------------------------------
