@@ -20,9 +20,11 @@ void AgentInputWatch::WaitForHeldInputRelease() {
   // Where the pointer was before the link moved it: under Wine a pointer
   // move from before the link (the last link's point) can come back late.
   if (const auto cursor = m_input.CursorPos()) m_placedAt.push_back(*cursor);
-  for (std::int64_t waited = 0; waited < kHeldInputReleaseMs && AnyKeyHeld(); waited += kHeldInputPollMs) {
+  std::int64_t waited = 0;
+  for (; waited < kHeldInputReleaseMs && AnyKeyHeld(); waited += kHeldInputPollMs) {
     WaitMilliseconds(m_time, kHeldInputPollMs);
   }
+  m_heldSinceBefore = waited >= kHeldInputReleaseMs && AnyKeyHeld();
 }
 
 void AgentInputWatch::Placed(Point at) {
@@ -36,10 +38,11 @@ void AgentInputWatch::Placed(Point at) {
 
 bool AgentInputWatch::OthersInput() {
   if (!WatchesDevices()) return m_byTime.OthersInput();
+  // A key that goes down during the link is counted as it goes down; one held
+  // since before it was looked at once the wait for its release ended.
+  if (m_heldSinceBefore) return true;
   const PhysicalInputCounts seen = m_devices->Seen();
   if (seen.KeyPresses > 0 || seen.ButtonPresses > 0) return true;
-  // The link holds no key or button between its presses.
-  if (AnyKeyHeld()) return true;
   if (seen.PointerMoves > m_checkedMoves.PointerMoves) {
     // Under Wine the link's own pointer moves come back as moves of the
     // device, late ones too: a move that leaves the pointer on one of the
@@ -48,6 +51,11 @@ bool AgentInputWatch::OthersInput() {
     m_checkedMoves = seen;
   }
   return false;
+}
+
+bool AgentInputWatch::OthersInputBeforePress() {
+  if (WatchesDevices()) m_devices->TakeInQueued();
+  return OthersInput();
 }
 
 bool AgentInputWatch::PointerOffPlacedPoints() {

@@ -45,6 +45,9 @@ class AgentInputWatch {
   // over), or the pointer moved off every point the link put it on (and off
   // where it was before the link).
   bool OthersInput();
+  // The same, as the very last thing before a press: every key the system has
+  // queued by now is looked at, since the press would reach Tavrino after it.
+  bool OthersInputBeforePress();
   // False when the devices could not be watched: input is told by its time.
   bool WatchesDevices() const { return m_started && m_watching; }
   // True once the first press started the watch (or tried to).
@@ -61,6 +64,9 @@ class AgentInputWatch {
   InputWatch m_byTime;
   bool m_started = false;
   bool m_watching = false;
+  // A key or button other than a mode key was still held when the wait for
+  // its release ended: the agent's, from the first check on.
+  bool m_heldSinceBefore = false;
   PhysicalInputCounts m_checkedMoves;  // the moves already found harmless
   std::vector<Point> m_placedAt;
 };

@@ -90,7 +90,7 @@ std::optional<LinkFailure> Link::ControlChanged(const PressTarget& target, Point
 // into it is the agent's, not a reason to type again.
 std::optional<LinkFailure> Link::LastLook(const PressTarget& target) {
   const auto field = target.Step == LinkStep::SearchButton ? LookAtField() : std::nullopt;
-  if (m_watch.OthersInput()) {
+  if (m_watch.OthersInputBeforePress()) {
     m_trace.Note("keyboard or mouse input by someone else just before the press");
     m_fieldDiffered = false;
     return LinkFailure::AgentInput;

@@ -28,8 +28,13 @@ class PhysicalInputWatch {
   virtual bool Start() = 0;
   // Ends the watch; nothing when it is not running.
   virtual void Stop() = 0;
-  // What the devices did since Start; all zero when not running.
+  // What the devices did since Start, as far as the watch has taken it in;
+  // all zero when not running.
   virtual PhysicalInputCounts Seen() = 0;
+  // Returns once the watch has taken in all the input the system has queued
+  // for it so far (a key reaches the watch as it reaches Tavrino's queue, but
+  // is taken in a moment later), or a short bound passed.
+  virtual void TakeInQueued() = 0;
   // The virtual-key codes (1 to 254, mouse buttons included) whose state reads
   // "down" now, whoever pressed them.
   virtual std::vector<std::uint8_t> HeldKeys() = 0;

@@ -382,11 +382,17 @@ def main():
           "a link with four presses: %.2f ms"
           % (costs["turn"], costs["stale_pins"], costs["before_pin"], costs["per_press"], costs["answer"],
              costs["link_total"] / 1000))
-    guard = costs["field_check"] + 4 * costs["cover_check"] + (4 + n) * costs["input_check"] + costs["held_keys"]
+    guard = (costs["field_check"] + 4 * costs["cover_check"] + (4 + n) * costs["input_check"] + costs["held_keys"]
+             + costs["watch_start"] + costs["watch_stop"] + (4 + n) * costs["watch_check"]
+             + 4 * costs["watch_last_look"])
     print("the checks against a wrong record (medians of 300, microseconds): the telephone field read back %d (once), "
           "the window under a press %d (4 presses), the agent's input %d (before each of 4 presses and %d characters), "
           "a key still held %d (once); a healthy link: %.2f ms, within the pauses"
           % (costs["field_check"], costs["cover_check"], costs["input_check"], n, costs["held_keys"], guard / 1000))
+    print("the watch on the agent's keyboard and mouse (medians, microseconds): start %d (at the first press), "
+          "stop %d (at the end), each check %d (before each of 4 presses and %d characters), the last look %d "
+          "(just before each of 4 presses, every key queued taken in)"
+          % (costs["watch_start"], costs["watch_stop"], costs["watch_check"], n, costs["watch_last_look"]))
 
     print()
     start_ratio = print_start(start_rounds, options.start_runs)

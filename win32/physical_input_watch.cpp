@@ -51,16 +51,20 @@ void Win32PhysicalInputWatch::Stop() {
   m_watching = false;
 }
 
+PhysicalInputCounts Win32PhysicalInputWatch::Seen() {
+  if (!m_watching) return {};
+  return {m_keyPresses.load(), m_buttonPresses.load(), m_pointerMoves.load()};
+}
+
 // A key is queued for the watch's window the moment the system queues it for
 // Tavrino (a mouse event is counted by the hook before it is queued at all):
 // once the watch has taken in what is queued, every key that could reach
-// Tavrino before the link's next input is counted.
-PhysicalInputCounts Win32PhysicalInputWatch::Seen() {
-  if (!m_watching) return {};
+// Tavrino before the link's next press is counted.
+void Win32PhysicalInputWatch::TakeInQueued() {
+  if (!m_watching) return;
   if (::ResetEvent(m_synced.Get()) && ::PostThreadMessageW(m_threadId, kSyncMessage, 0, 0)) {
     ::WaitForSingleObject(m_synced.Get(), kSyncTimeoutMs);
   }
-  return {m_keyPresses.load(), m_buttonPresses.load(), m_pointerMoves.load()};
 }
 
 std::vector<std::uint8_t> Win32PhysicalInputWatch::HeldKeys() {

@@ -37,6 +37,7 @@ class Win32PhysicalInputWatch final : public PhysicalInputWatch {
   bool Start() override;
   void Stop() override;
   PhysicalInputCounts Seen() override;
+  void TakeInQueued() override;
   std::vector<std::uint8_t> HeldKeys() override;
 
  private:

@@ -64,7 +64,11 @@ TEST(AgentInputWatch, TheAgentsKeysAndButtonsStopTheLinkBeforeItsNextCharacter) 
       {"a click", [](FakePhysicalInput& d) { d.Button(); }},
       {"a turn of the wheel", [](FakePhysicalInput& d) { d.Button(); }},
       {"the pointer moved off the link's point", [](FakePhysicalInput& d) { d.Move(); }},
-      {"a key held down", [](FakePhysicalInput& d) { d.held = {'5'}; }},
+      {"a key pressed and held down",
+       [](FakePhysicalInput& d) {
+         d.Key();
+         d.held = {'5'};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

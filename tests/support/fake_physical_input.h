@@ -22,6 +22,7 @@ struct FakePhysicalInput final : PhysicalInputWatch {
     running = false;
   }
   PhysicalInputCounts Seen() override { return running ? seen : PhysicalInputCounts{}; }
+  void TakeInQueued() override { ++takenIn; }
   std::vector<std::uint8_t> HeldKeys() override {
     if (heldPolls > 0 && --heldPolls == 0) held.clear();
     return held;
@@ -36,6 +37,7 @@ struct FakePhysicalInput final : PhysicalInputWatch {
   bool running = false;
   int starts = 0;
   int stops = 0;
+  int takenIn = 0;
   PhysicalInputCounts seen;
   std::vector<std::uint8_t> held;  // the codes that read "down"
   int heldPolls = 0;               // > 0: `held` empties at this poll

@@ -13,7 +13,11 @@
 // wrong record: field_check (the telephone field found and read back, once
 // a link), cover_check (the window under a press is its own, each press),
 // input_check (the agent's input, before each press and character) and
-// held_keys (a key or button still down, before the first press).
+// held_keys (a key or button still down, before the first press); and the
+// watch on the agent's keyboard and mouse: watch_start (at the first press),
+// watch_stop (at the end of the link) and watch_check (what the devices did
+// before each press and character) and watch_last_look (the same once every
+// key queued has been taken in, just before each press).
 #include <windows.h>
 
 #include <algorithm>
@@ -25,6 +29,7 @@
 #include "line/link_turns.h"
 #include "driver/link_checks.h"
 #include "driver/top_most_pin.h"
+#include "win32/physical_input_watch.h"
 #include "win32/win32_window_system.h"
 
 namespace {
@@ -104,12 +109,35 @@ int main(int argc, char** argv) {
     tavrino::CheckPress(windows, main, main, point);
     perPress.push_back(Now() - start);
   }
+  // A thread, a window and a hook each time: fewer rounds.
+  std::vector<double> watchStart, watchStop, watchCheck, watchLastLook;
+  for (int i = 0; i < std::max(1, rounds / 10); ++i) {
+    tavrino::Win32PhysicalInputWatch watch;
+    double start = Now();
+    if (!watch.Start()) return 6;
+    watchStart.push_back(Now() - start);
+    for (int check = 0; check < 10; ++check) {
+      start = Now();
+      watch.Seen();
+      watchCheck.push_back(Now() - start);
+      start = Now();
+      watch.TakeInQueued();
+      watch.Seen();
+      watchLastLook.push_back(Now() - start);
+    }
+    start = Now();
+    watch.Stop();
+    watchStop.push_back(Now() - start);
+  }
+
   const double total = Median(turn) + Median(stale) + Median(beforePin) + 4 * Median(perPress);
   std::printf(
       "{\"turn\": %.0f, \"stale_pins\": %.0f, \"before_pin\": %.0f, \"per_press\": %.0f, \"answer\": %.0f, "
       "\"link_total\": %.0f, \"field_check\": %.0f, \"cover_check\": %.0f, \"input_check\": %.0f, "
-      "\"held_keys\": %.0f}\n",
+      "\"held_keys\": %.0f, \"watch_start\": %.0f, \"watch_stop\": %.0f, \"watch_check\": %.0f, "
+      "\"watch_last_look\": %.0f}\n",
       Median(turn), Median(stale), Median(beforePin), Median(perPress), Median(answer), total, Median(field),
-      Median(cover), Median(input), Median(held));
+      Median(cover), Median(input), Median(held), Median(watchStart), Median(watchStop), Median(watchCheck),
+      Median(watchLastLook));
   return 0;
 }
