@@ -210,7 +210,10 @@ void FieldCheckLine(Writer& out, const LinkSettings& s, const ClickPointCheck& p
     const std::string what = p.InTarget.Handle == kNoWindow
                                  ? std::string("部品がない")
                                  : "クラス " + out.Quoted(p.InTarget.ClassName) + " は文字を入力する欄ではない";
-    out.Line("    確認  " + what + "ため、電話番号欄の内容を確かめずに検索します (診断ログに not verified)。");
+    out.Line(s.Verify == VerifyMode::Required
+                 ? "    確認  " + what +
+                       "ため、VERIFY=2 では電話番号欄を確かめられず、検索ボタンをクリックせずに中止します。"
+                 : "    確認  " + what + "ため、電話番号欄の内容を確かめずに検索します (診断ログに not verified)。");
   }
 }
 

@@ -56,6 +56,13 @@ TEST_F(InspectionTest, SaysWhetherTheTelephoneFieldCanBeCheckedThere) {
        "確認  文字を入力する欄 (クラス \"TEdit\") なので、検索ボタンの前に電話番号欄の内容を確かめます。"},
       {"a label", [](TavrinoScene& t) { t.windows.Get(t.telField).ClassName = "TLabel"; },
        "確認  クラス \"TLabel\" は文字を入力する欄ではないため、電話番号欄の内容を確かめずに検索します"},
+      {"a label under VERIFY=2",
+       [](TavrinoScene& t) {
+         t.windows.Get(t.telField).ClassName = "TLabel";
+         t.settings.Verify = VerifyMode::Required;
+       },
+       "確認  クラス \"TLabel\" は文字を入力する欄ではないため、VERIFY=2 では電話番号欄を確かめられず、"
+       "検索ボタンをクリックせずに中止します。"},
       {"VERIFY=0", [](TavrinoScene& t) { t.settings.Verify = VerifyMode::Off; },
        "確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。"},
   };
@@ -66,7 +73,9 @@ TEST_F(InspectionTest, SaysWhetherTheTelephoneFieldCanBeCheckedThere) {
     c.arrange(t);
     const std::string report = t.Report(t.Inspected());
     EXPECT_NE(report.find(c.inReport), std::string::npos) << report;
-    EXPECT_NE(report.find(c.name == std::string("VERIFY=0") ? "VERIFY=0" : "VERIFY=1"), std::string::npos);
+    const std::string name = c.name;
+    EXPECT_NE(report.find(name == "VERIFY=0" ? "VERIFY=0" : name.ends_with("VERIFY=2") ? "VERIFY=2" : "VERIFY=1"),
+              std::string::npos);
   }
 }
 
