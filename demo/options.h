@@ -38,6 +38,7 @@ struct Options {
     bool topMost = false;  // the main window starts in the top-most band
     bool closeSearchAfterClear = false;
     bool modalBox = false;  // a message box of its own over the main window at start
+    bool movedLayout = false;  // the search screen's buttons moved: 削除 where 検索 was, 検索 to its right
     bool pressesAsReceived = false;  // presses logged by the window thread, without the desktop-wide hook
     std::wstring show = L"normal";  // normal | minimized | maximized | hidden | never
     int x = 40, y = 30, width = 1000, height = 760;

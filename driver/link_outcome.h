@@ -33,6 +33,7 @@ enum class LinkFailure {
   FieldMismatch,          // the telephone field did not hold the number, typed twice
   CoveredByTavrino,       // another window of Tavrino's own lies over the press's window there
   AgentInput,             // the agent typed, clicked or moved the mouse during the link
+  ControlChanged,         // the control under the point is not the one [CONTROLS] names: the layout moved
 };
 
 struct LinkOutcome {

@@ -32,8 +32,9 @@ What the MSI does, and why each piece is as it is
     the file stays through the upgrade's removal of the old product and goes
     with the last uninstall.
   * SETTINGSFILE=<path> copies that file over TavrinoLink.ini (the MoveFile
-    table, after InstallFiles), at an install and at every upgrade or repair
-    that names it. Windows Installer skips a missing source without a word,
+    table, after InstallFiles), at an install and at every upgrade, repair or
+    re-push that names it (on this product installed it asks for a reinstall
+    of the programs, with which the copy goes). Windows Installer skips a missing source without a word,
     so the custom action in TavrinoSetup.dll (installer/) fails the install
     first, before anything is written, with one line in the install log.
   * The choices URLPROTOCOL (the tavrinolink: scheme for the machine,
@@ -314,9 +315,15 @@ def sql_text(text):
 
 
 def choice_actions():
-    """The custom actions and sequence rows of the remembered choices:
-    [(action, type, source, target, condition)], in the order they run."""
-    actions = []
+    """The custom actions and sequence rows of the remembered choices and of
+    SETTINGSFILE: [(action, type, source, target, condition)], in the order
+    they run."""
+    actions = [
+        # SETTINGSFILE given to this product already installed: without a
+        # reinstall the programs' component does nothing, and MoveFile with it.
+        ("SettingsFileReinstall", 51, "REINSTALL", "Complete",
+         'Installed AND SETTINGSFILE AND NOT REINSTALL AND NOT REMOVE~="ALL"'),
+    ]
     for prop, feature, _ in CHOICES:
         given = 'Installed AND NOT REMOVE~="ALL" AND %s="%s"'
         actions += [

@@ -380,19 +380,15 @@ class WineBed:
             err.seek(0)
             return code, out.read().decode("utf-8", "replace"), err.read().decode("utf-8", "replace")
 
-    # probe.exe's commands that only look: asked again when the process ended
-    # with 1 having written nothing at all, which is Wine's doing, not the
-    # probe's (its own failures write a line). On a loaded machine a Wine
-    # process now and then so ends before its code runs (seen beside a closing
-    # program); a second look is as good as the first.
-    LOOKS = {"acp", "windows", "tree", "find", "cursor", "foreground", "responds", "prop", "line"}
-
     def probe(self, *args, timeout=60):
-        """Runs probe.exe with the arguments; its JSON lines as a list of dicts."""
-        attempts = 3 if args and args[0] in self.LOOKS else 1
-        for attempt in range(attempts):
+        """Runs probe.exe with the arguments; its JSON lines as a list of dicts.
+
+        Run again when it ended before its first line ("probe started"): Wine,
+        not the probe, ended it (now and then so on a loaded machine, with
+        exit code 1 and nothing written), so none of its command was done."""
+        for attempt in range(3):
             code, out, err = self.run(self.exe("probe.exe"), [str(a) for a in args], timeout=timeout)
-            if not (code == 1 and not out and not err):
+            if "probe started" in out:
                 break
         if code != 0:
             raise BedError("probe %s failed (%d): %s" % (" ".join(map(str, args)), code, err))

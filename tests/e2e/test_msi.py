@@ -352,6 +352,10 @@ class Msi(unittest.TestCase):
         second, second_content = self.site_file("second-site.ini", 22)
         self.install(self.msi, "REINSTALL=ALL", "REINSTALLMODE=omus", "SETTINGSFILE=" + second)
         self.assertEqual(self.read_installed("TavrinoLink.ini"), second_content)
+        # The same MSI pushed again with a new file: no repair asked for.
+        third, third_content = self.site_file("third-site.ini", 23)
+        self.install(self.msi, "SETTINGSFILE=" + third)
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), third_content, "the re-push installed nothing")
         # The installed copy is the program's settings file.
         code, report, _ = self.run_installed("TavrinoLinkCheck.exe", "--no-wait", "--no-overlay")
         self.assertIn(INSTALL_DIR + "\\TavrinoLink.ini", report)
