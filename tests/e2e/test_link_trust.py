@@ -27,6 +27,9 @@ MSG_FIELD_NOT_VERIFIABLE = ("電話番号欄の内容を確かめられないた
 # A telephone control of a toolkit: an edit box whose class says nothing of it,
 # so that the link cannot read it back.
 PHONE_BOX = "TcxPhoneBox"
+# The menu button of the demo's main menu on the screen (the main window at
+# 40, 30, the menu at 10, 10 in its MDI area, MENU_BUTTON_POS 154, 107).
+MENU_BUTTON_ON_SCREEN = (210, 172)
 
 
 class TrustTestCase(LinkTestCase):
@@ -118,6 +121,10 @@ class WhichTavrino(TrustTestCase):
         other = DemoApp(self.bed, exe=copy)
         self.on_end(other.close)
         self.assertEqual(self.bed.windows(children=False)[0]["hwnd"], other.main)
+        # Under Wine a late pointer event of the other program's window can put
+        # the pointer back where the X display last had it, between the press
+        # and the release of the menu button: the pointer waits on the point.
+        self.xdotool("mousemove", "--sync", *map(str, MENU_BUTTON_ON_SCREEN))
         log = os.path.join(folder, "link.log")
         link = self.start_link(NUMBER, PROCESS="tavrinodemo.EXE", LOG_FILE="Z:" + log.replace("/", "\\"))
         code = link.wait(timeout=60)
