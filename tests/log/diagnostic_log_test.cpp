@@ -141,6 +141,18 @@ TEST(FormatLogBlock, NamesTheFaultThatEndedTheProgram) {
   EXPECT_FALSE(HasLine(lines, "Outcome: linked"));
 }
 
+TEST(FormatLogBlock, SaysWhenTheSettingsFileLooksSavedAsUtf8) {
+  LogBlockInput input = FullLink();
+  const std::string line =
+      "  The settings file looks saved as UTF-8: its texts are read in the system's code page (Shift-JIS), so "
+      "Japanese captions do not match; save it as ANSI (Shift-JIS)";
+  EXPECT_FALSE(HasLine(LinesOf(FormatLogBlock(input, kToUtf8)), line));
+  input.SettingsLookUtf8 = true;
+  const std::vector<std::string> lines = LinesOf(FormatLogBlock(input, kToUtf8));
+  ASSERT_TRUE(HasLine(lines, line));
+  EXPECT_EQ(*(std::find(lines.begin(), lines.end(), line) - 1), R"(Settings file: "C:\Tools\TavrinoLink.ini")");
+}
+
 TEST(FormatLogBlock, SaysHowTheLaunchEnded) {
   const OutcomeCase cases[] = {
       {"linked after Yes",
@@ -429,6 +441,53 @@ TEST(FormatLogBlock, AWithheldNumberIsOneLine) {
     input.ElapsedMs = 3;
     EXPECT_EQ(LinesOf(FormatLogBlock(input, kToUtf8)),
               (std::vector<std::string>{"==== TavrinoLink 1.0.0 2026-12-19 16:40:01.002 ====", c.line, ""}));
+  }
+}
+
+}  // namespace
+}  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// 再試行 and REPEAT_SEC each say what they did, in the block's Outcome lines.
+TEST(FormatLogBlock, NamesTheRetriesAndARepeat) {
+  const struct {
+    const char* what;
+    std::optional<LinkOutcome> outcome;
+    int retries;
+    std::optional<std::int64_t> repeatAgeMs;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"retried, then linked",
+       LinkOutcome::Linked(),
+       2,
+       std::nullopt,
+       {"Retried at the agent's request: 2 time(s)", "Outcome: linked"}},
+      {"not retried", LinkOutcome::Linked(), 0, std::nullopt, {"Outcome: linked"}},
+      {"a repeat",
+       LinkOutcome::Repeated(),
+       0,
+       2300,
+       {"Outcome: not linked: the session's last link opened this number's search 2300 ms before, within "
+        "REPEAT_SEC; Tavrino not touched"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogBlockInput input;
+    input.Version = "1.0.0";
+    input.CommandLine = "TavrinoLink.exe 0312345678";
+    input.Argument = input.TelNo = "0312345678";
+    input.Outcome = c.outcome;
+    input.Retries = c.retries;
+    input.RepeatAgeMs = c.repeatAgeMs;
+    const std::vector<std::string> lines = LinesOf(FormatLogBlock(input, kToUtf8));
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.starts_with("Retried") || l.starts_with("Outcome");
+    });
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(std::vector<std::string>(first, first + c.lines.size()), c.lines);
+    EXPECT_FALSE(HasLine(lines, "Retried at the agent's request: 0 time(s)"));
   }
 }
 
