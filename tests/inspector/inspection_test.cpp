@@ -61,8 +61,8 @@ TEST_F(InspectionTest, SaysWhetherTheTelephoneFieldCanBeCheckedThere) {
          t.windows.Get(t.telField).ClassName = "TLabel";
          t.settings.Verify = VerifyMode::Required;
        },
-       "確認  クラス \"TLabel\" は文字を入力する欄ではないため、VERIFY=2 では電話番号欄を確かめられず、"
-       "検索ボタンをクリックせずに中止します。"},
+       "確認  クラス \"TLabel\" は文字を入力する欄ではないため、VERIFY=2 では TavrinoLink は検索ボタンをクリックせずに"
+       "中止します。"},
       {"VERIFY=0", [](TavrinoScene& t) { t.settings.Verify = VerifyMode::Off; },
        "確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。"},
   };
