@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/actions.h"
+#include "driver/adaptive_pacing.h"
 #include "driver/input_watch.h"
 #include "driver/link_checks.h"
 #include "driver/link_outcome.h"
@@ -105,10 +106,14 @@ class Link {
   std::optional<TopMostPin> m_pin;
   InputWatch m_watch;
   InputPacer m_pacer;
+  // [PACING] ADAPTIVE=1: bounded waits for what each pause is for.
+  AdaptivePacing m_pacing;
   // Tavrino answered in the pause after the menu press, for the clear button.
   bool m_answeredForClear = false;
   WindowHandle m_searchWindow = kNoWindow;
   SearchScreenPoints m_points;
+  // The text box under the telephone point, which adaptive pacing reads.
+  WindowHandle m_telField = kNoWindow;
 };
 
 // One link, run by a Link object of its own; see Link.

@@ -37,6 +37,10 @@ struct LinkSettings {
   // [TARGET] PROCESS: the file name of Tavrino's program ("Tavrino.exe"), as
   // written (a path names its file); empty: a main window of any program.
   std::string Process;
+  // [PACING] ADAPTIVE=1: each pause after an input is replaced by a bounded
+  // wait for what the pause gives Tavrino time for; any other value, or none,
+  // holds the fixed pauses.
+  bool Adaptive = false;
   friend bool operator==(const LinkSettings&, const LinkSettings&) = default;
 };
 

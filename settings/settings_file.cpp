@@ -14,6 +14,7 @@ constexpr char kTarget[] = "TARGET";
 constexpr char kLog[] = "LOG";
 constexpr char kNumber[] = "NUMBER";
 constexpr char kMessages[] = "MESSAGES";
+constexpr char kPacing[] = "PACING";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -141,6 +142,7 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   const std::int32_t verify = keys.Integer(kCheck, "VERIFY", 1);
   s.Verify = verify == 0 ? VerifyMode::Off : verify == 2 ? VerifyMode::Required : VerifyMode::TextBox;
   s.Process = keys.Text(kTarget, "PROCESS");
+  s.Adaptive = keys.Integer(kPacing, "ADAPTIVE", 0) == 1;
   return s;
 }
 

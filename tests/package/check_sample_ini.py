@@ -30,6 +30,7 @@ KEYS = [
     ("CHECK", "STOP_STEP", "0"),
     ("CHECK", "VERIFY", "1"),
     ("TARGET", "PROCESS", "空"),
+    ("PACING", "ADAPTIVE", "0"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
     ("LOG", "EVENTLOG", "1"),

@@ -98,6 +98,10 @@ class FakeWindowSystem : public WindowTree,
   int StrayKeyAfter = 0;          // > 0: a stray key reaches the field after this character, once
   char StrayKey = 'x';
   bool FieldAnswers = true;  // false: reading the field back gets no answer
+  // Tavrino's keyboard focus; a press on the telephone field or the clear
+  // button moves it there when FocusFollowsPress.
+  WindowHandle Focus = kNoWindow;
+  bool FocusFollowsPress = true;
   // The tick of the last input anyone made; the link's own pointer moves and
   // presses set it, as under Wine.
   std::optional<std::uint32_t> LastInput = 0;
@@ -169,6 +173,7 @@ class FakeWindowSystem : public WindowTree,
   std::int64_t MonotonicMicroseconds() override;
   // The caption's characters, counted as UTF-8: the tests write captions in UTF-8.
   std::uint32_t TextLength(WindowHandle window) override;
+  WindowHandle KeyboardFocusOf(WindowHandle window) override;
 
  private:
   void Record(std::string call);
