@@ -24,6 +24,7 @@ LaunchLog::LaunchLog(const Launch& launch)
   m_input.FullNumber = launch.Log.FullNumber;
   m_input.SettingsPath = launch.SettingsPath;
   m_input.Settings = launch.Keys;
+  m_input.SettingsLookUtf8 = launch.SettingsLookUtf8;
   m_input.AutoLink = launch.Settings.AutoLink;
 }
 

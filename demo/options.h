@@ -34,11 +34,15 @@ struct Options {
     int telMaxLength = 0;       // the telephone field takes at most so many characters
     int strayKeyAfterChar = 0;  // the telephone field gets a stray key after the Nth WM_CHAR (once)
     std::wstring strayKey = L"x";
+    std::wstring telClass;  // the telephone field an edit box registered under this class name (not read back)
+    bool telFormat = false;  // the telephone field shows the number as 03-1234-5678; the search takes its digits
+    int telReadHangMs = 0;   // each read of the telephone field by another program hangs the window thread so long
     std::wstring recordOver;    // "X,Y": a customer record left open over this screen point at start
     bool recordStaysInFront = false;  // that record is a window of its own that stays on top
     bool topMost = false;  // the main window starts in the top-most band
     bool closeSearchAfterClear = false;
     bool modalBox = false;  // a message box of its own over the main window at start
+    bool movedLayout = false;  // the search screen's buttons moved: 削除 where 検索 was, 検索 to its right
     bool pressesAsReceived = false;  // presses logged by the window thread, without the desktop-wide hook
     std::wstring show = L"normal";  // normal | minimized | maximized | hidden | never
     int x = 40, y = 30, width = 1000, height = 760;

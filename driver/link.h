@@ -6,11 +6,13 @@
 
 #include "driver/actions.h"
 #include "driver/adaptive_pacing.h"
-#include "driver/input_watch.h"
+#include "driver/agent_input_watch.h"
+#include "driver/launch_id.h"
 #include "driver/link_checks.h"
 #include "driver/link_outcome.h"
 #include "driver/link_trace.h"
 #include "driver/locate.h"
+#include "driver/physical_input.h"
 #include "driver/top_most_pin.h"
 #include "driver/window_system.h"
 #include "settings/link_settings.h"
@@ -32,9 +34,13 @@ class Link {
  public:
   // Before it touches anything the link waits up to `answerWaitMs` for a
   // Tavrino that does not answer: what is left of the turn's time, at most
-  // kAnswerWaitLimitMs.
+  // kAnswerWaitLimitMs. `devices` watches the agent's keyboard and mouse from
+  // the first press (nullptr: the agent's input is told by its time);
+  // `makerLiveness` tells whether the launch a pin mark names still runs
+  // (empty: a top-most Tavrino is always its user's setting).
   Link(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
-       std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
+       std::uint32_t answerWaitMs = kAnswerWaitLimitMs, PhysicalInputWatch* devices = nullptr,
+       LivenessFunction makerLiveness = {});
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
 
@@ -57,10 +63,13 @@ class Link {
   // field did not hold the number the first time.
   std::optional<LinkOutcome> EnterNumber(bool again);
   std::optional<LinkOutcome> TypeNumber();
-  std::optional<LinkOutcome> CheckField();
-  enum class FieldRead { Matched, Differed, NotVerified };
-  FieldRead ReadField();
+  // The search press, once more after the number was typed again when the
+  // telephone field did not hold it.
   LinkOutcome PressSearch();
+  // The telephone field as the search press's last look reads it.
+  std::optional<LinkFailure> LookAtField();
+  enum class FieldRead { Matched, Differed, NotRead, NoTextBox };
+  FieldRead ReadField();
 
   // The press guard: every press of the link goes through here. `source` and
   // `frame`: the window the point was computed from, and its frame as read.
@@ -77,9 +86,14 @@ class Link {
   std::optional<LinkOutcome> Press(const PressTarget& target);
   // The checks just before the press, once the pointer is on its point.
   std::optional<LinkFailure> CheckedBeforePress(const PressTarget& target, Point at);
+  // The very last things before the button goes down, after every wait of
+  // the press: the telephone field (for the search press), the agent's
+  // input, the deadline.
+  std::optional<LinkFailure> LastLook(const PressTarget& target);
   // Input by the agent since the link's last own input.
   std::optional<LinkFailure> AgentInputBeforeMove();
   std::optional<LinkFailure> Uncovered(const PressTarget& target, Point at);
+  std::optional<LinkFailure> ControlChanged(const PressTarget& target, Point at);
   bool PastDeadline(std::int64_t aheadUs);
   bool Answers();
   void WaitForPressHandled();
@@ -103,8 +117,9 @@ class Link {
   std::int32_t m_menuCount = 0;
   // On the monotonic clock: nothing is pressed or typed after it.
   std::int64_t m_deadline = 0;
+  LivenessFunction m_makerLiveness;
   std::optional<TopMostPin> m_pin;
-  InputWatch m_watch;
+  AgentInputWatch m_watch;
   InputPacer m_pacer;
   // [PACING] ADAPTIVE=1: bounded waits for what each pause is for.
   AdaptivePacing m_pacing;
@@ -112,12 +127,17 @@ class Link {
   bool m_answeredForClear = false;
   WindowHandle m_searchWindow = kNoWindow;
   SearchScreenPoints m_points;
+  // The number has been typed a second time: a field that still differs ends the link.
+  bool m_retyped = false;
+  // The search press's last look found the field holding something else.
+  bool m_fieldDiffered = false;
   // The text box under the telephone point, which adaptive pacing reads.
   WindowHandle m_telField = kNoWindow;
 };
 
 // One link, run by a Link object of its own; see Link.
 LinkOutcome RunLink(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
-                    std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
+                    std::uint32_t answerWaitMs = kAnswerWaitLimitMs, PhysicalInputWatch* devices = nullptr,
+                    LivenessFunction makerLiveness = {});
 
 }  // namespace tavrino

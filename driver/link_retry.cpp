@@ -25,6 +25,9 @@ bool OffersRetry(LinkFailure failure) {
     case LinkFailure::InputDesktopElsewhere:
     case LinkFailure::TurnRefused:
     case LinkFailure::LinkProblem:
+    // Pressed again, the same control is under the same point: the settings
+    // must change first.
+    case LinkFailure::ControlChanged:
       return false;
   }
   return false;

@@ -93,6 +93,11 @@ class Lines {
 
 void AddSettings(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
   lines.Add("Settings file: " + Quoted(input.SettingsPath));
+  if (input.SettingsLookUtf8) {
+    lines.Add(
+        "  The settings file looks saved as UTF-8: its texts are read in the system's code page (Shift-JIS), "
+        "so Japanese captions do not match; save it as ANSI (Shift-JIS)");
+  }
   for (const SettingsKeyStatus& key : input.Settings.Keys) {
     std::string line = "  [" + key.Section + "] " + key.Key + ": ";
     const std::string number = key.Number ? std::to_string(*key.Number) : std::string("\"\"");

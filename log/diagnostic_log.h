@@ -65,6 +65,9 @@ struct LogBlockInput {
   std::string SettingsPath;
   // Every key read, the [LOG] ones included, in the order read.
   SettingsReport Settings;
+  // The settings file looks saved as UTF-8: its Japanese texts reach the
+  // lookups as mojibake.
+  bool SettingsLookUtf8 = false;
   bool AutoLink = true;
   PromptEnd Prompt = PromptEnd::NotShown;
   // The link's steps; empty when no link ran.

@@ -28,10 +28,14 @@ constexpr std::array kKinds = {
     EventKind{1025, EventLevel::Error, "StoppedResponding"},
     EventKind{1026, EventLevel::Error, "FieldMismatch"},
     EventKind{1027, EventLevel::Error, "CoveredByTavrino"},
+    EventKind{1030, EventLevel::Error, "ControlChanged"},
     // The agent's own keys or mouse: nothing is wrong with the PC.
     EventKind{1028, EventLevel::Warning, "AgentInput"},
     // The program itself.
     EventKind{1029, EventLevel::Error, "LinkProblem"},
+    // The telephone field that could not be checked before the search.
+    EventKind{1031, EventLevel::Error, "FieldNotRead"},
+    EventKind{1032, EventLevel::Error, "FieldNotVerifiable"},
     EventKind{kEventProgramFault, EventLevel::Error, "ProgramFault"},
 };
 
@@ -92,6 +96,12 @@ std::uint16_t EventIdOf(LinkFailure failure) {
       return 1028;
     case LinkFailure::LinkProblem:
       return 1029;
+    case LinkFailure::ControlChanged:
+      return 1030;
+    case LinkFailure::FieldNotRead:
+      return 1031;
+    case LinkFailure::FieldNotVerifiable:
+      return 1032;
   }
   // A failure added to link_outcome.h needs an id above (GCC's -Wswitch names
   // it), in app/event_messages.mc and in the guide's 10.3; until then it still

@@ -284,6 +284,13 @@ def wxs_text(stage, version, actions):
                 '      <RegistrySearch Id="%sKept" Root="HKLM" Key=%s Name=%s Type="raw" Win64="yes" />'
                 % (prop.capitalize(), quoteattr(CHOICES_KEY), quoteattr(value)),
                 '    </Property>']
+    # A PC installed by a build from before the choice was remembered has the
+    # scheme's key and no choice: that key is its choice. (wixl writes no
+    # RegLocator row for a key's default value: main() adds it.)
+    out += ['    <Property Id="URLPROTOCOL_SCHEME">',
+            '      <RegistrySearch Id="UrlSchemeFound" Root="HKLM" Key="Software\\Classes\\tavrinolink\\shell\\open\\command" '
+            'Type="raw" Win64="yes" />',
+            '    </Property>']
     out += ['    <Binary Id="%s" SourceFile=%s />' % (ACTIONS_BINARY, quoteattr(os.path.relpath(actions, stage))),
             '    <CustomAction Id="%s" BinaryKey="%s" DllEntry="%s" Execute="immediate" Return="check" />'
             % (SETTINGS_CHECK_ACTION, ACTIONS_BINARY, SETTINGS_CHECK_ACTION),
@@ -324,6 +331,8 @@ def choice_actions():
         ("SettingsFileReinstall", 51, "REINSTALL", "Complete",
          'Installed AND SETTINGSFILE AND NOT REINSTALL AND NOT REMOVE~="ALL"'),
     ]
+    actions.append(("UrlProtocolFromScheme", 51, "URLPROTOCOL", "1",
+                    "NOT URLPROTOCOL AND NOT URLPROTOCOL_KEPT AND URLPROTOCOL_SCHEME"))
     for prop, feature, _ in CHOICES:
         given = 'Installed AND NOT REMOVE~="ALL" AND %s="%s"'
         actions += [
@@ -406,6 +415,9 @@ def main():
             # The event source's message file may name %ProgramFiles%-style
             # paths: an expandable string, as Windows' own sources have it.
             "UPDATE `Registry` SET `Value` = '#%[INSTALLDIR]TavrinoLink.exe' WHERE `Name` = 'EventMessageFile'",
+            # The scheme's command, the default value of its key (a raw, 64-bit search).
+            "INSERT INTO `RegLocator` (`Signature_`, `Root`, `Key`, `Type`) VALUES ('UrlSchemeFound', 2, %s, 18)"
+            % sql_text("Software\\Classes\\tavrinolink\\shell\\open\\command"),
             # "-": the source's key goes whole with the component.
             "INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Component_`) "
             "VALUES ('EventSourceKey', 2, %s, '-', 'EventSource')" % sql_text(EVENT_SOURCE_KEY),
@@ -418,7 +430,7 @@ def main():
             # part of an install pushed to a PC by its management tool.
             "UPDATE `Property` SET `Value` = '%s' WHERE `Property` = 'SecureCustomProperties'"
             % ";".join(["WIX_DOWNGRADE_DETECTED", "WIX_UPGRADE_DETECTED", "SETTINGSFILE"]
-                       + [p for prop, _, _ in CHOICES for p in (prop, prop + "_KEPT")]),
+                       + [p for prop, _, _ in CHOICES for p in (prop, prop + "_KEPT")] + ["URLPROTOCOL_SCHEME"]),
             # Apps and features: who made it and where to ask.
             "UPDATE `Property` SET `Value` = %s WHERE `Property` = 'Manufacturer'" % sql_text(args.publisher),
         ]

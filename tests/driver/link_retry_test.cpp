@@ -33,6 +33,7 @@ TEST(OffersRetry, OnlyTheFailuresTheAgentCanMend) {
       {LinkFailure::FieldMismatch, true},
       {LinkFailure::CoveredByTavrino, true},  // the record over the point closed
       {LinkFailure::AgentInput, true},        // hands off the keyboard and mouse
+      {LinkFailure::ControlChanged, false},   // the settings must change first
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(MessageOf(c.failure));

@@ -188,7 +188,9 @@ class Msi(unittest.TestCase):
         self.assertEqual(self.shortcuts(), [])
         self.assertIsNone(self.reg_query(SCHEME_KEY))
         self.assertIsNone(self.reg_query(EVENT_SOURCE_KEY), "the event log's source outlived the product")
-        self.assertIsNone(self.reg_query(CHOICES_KEY + r"\UrlProtocol"))
+        choices = self.reg_query(CHOICES_KEY) or ""
+        self.assertNotIn("UrlProtocol", choices, "a remembered choice outlived the product")
+        self.assertNotIn("Rehearsal", choices, "a remembered choice outlived the product")
         self.assertEqual(self.products(), [])
 
     # -- tests -----------------------------------------------------------
@@ -314,6 +316,17 @@ class Msi(unittest.TestCase):
         # And once more: the choice to have none is kept too.
         self.install(self.msi, "REINSTALL=ALL", "REINSTALLMODE=amus")
         self.assertFalse(self.scheme_registered())
+
+    def test_an_upgrade_keeps_the_scheme_of_a_build_that_did_not_remember_it(self):
+        self.uninstall_at_end()
+        self.install(self.old_msi, "URLPROTOCOL=1")
+        # As a PC installed by a build from before the choice was kept.
+        code, out, err = self.bed.run("reg", ["delete", CHOICES_KEY, "/v", "UrlProtocol", "/f"])
+        self.assertEqual(code, 0, out + err)
+        self.install(self.msi)
+        self.assertTrue(self.scheme_registered(), "the upgrade dropped tavrinolink:")
+        # And from now on the choice is remembered.
+        self.assertIn("UrlProtocol", self.reg_query(CHOICES_KEY) or "")
 
     def test_a_re_push_with_urlprotocol_adds_the_scheme_to_a_pc_installed_without(self):
         self.uninstall_at_end()

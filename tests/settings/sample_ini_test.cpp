@@ -93,7 +93,7 @@ TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
   EXPECT_EQ(LoadNumberSettingsFile(m_path), NumberSettings{});
   // The error box offers 再試行 only when an administrator asks for it.
   EXPECT_EQ(LoadMessageSettingsFile(m_path, &report), MessageSettings{});
-  ASSERT_EQ(report.Keys.size(), 24u);
+  ASSERT_EQ(report.Keys.size(), 31u);
   for (const SettingsKeyStatus& key : report.Keys) {
     EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
   }
