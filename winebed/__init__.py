@@ -227,7 +227,6 @@ def _acp(env):
         f.seek(0)
         out = f.read()
     try:
-        # probe.exe says it started before its answer.
         return json.loads([line for line in out.decode("utf-8").splitlines() if line.startswith("{")][0])["acp"]
     except (IndexError, ValueError, KeyError):
         raise BedError("probe.exe acp gave no answer: %r" % out)
