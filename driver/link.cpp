@@ -24,7 +24,7 @@ constexpr std::size_t kFieldReadBytes = kMaxTelNoBytes + 1;
 // then never delays the press.
 constexpr std::int64_t kFieldCheckAheadUs = 2 * kMakeReadyAheadUs;
 static_assert(kFieldCheckAheadUs < std::int64_t{kAfterCharacterMs + kBeforeSearchClickMs} * 1000,
-              "the field is read after the last character's pause has begun");
+              "the field is read after the last character was taken, not before");
 
 }  // namespace
 
