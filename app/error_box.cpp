@@ -18,6 +18,9 @@ constexpr int kMaxTextWidth = 480;
 constexpr int kMinClientWidth = 200;
 constexpr wchar_t kTitle[] = L"エラー";
 constexpr wchar_t kButtonText[] = L"OK";
+constexpr wchar_t kRetryText[] = L"再試行(&R)";
+constexpr wchar_t kCancelText[] = L"キャンセル";
+constexpr int kButtonGap = 8;
 
 // Everything one box needs, released on every way out.
 struct ErrorBoxContext {
@@ -26,14 +29,20 @@ struct ErrorBoxContext {
   HICON icon = nullptr;
   // What Ctrl+C puts on the clipboard.
   std::wstring copyText;
+  // The button Enter presses: IDOK, or IDRETRY in the retry box.
+  int defaultId = IDOK;
   bool done = false;
+  // The button that closed the box; the close box counts as the cancel button.
+  int chosen = IDCANCEL;
 };
 
 // The layout Windows' own message boxes put on the clipboard on Ctrl+C, so
 // that a box pasted into a mail or a help-desk ticket reads like any other.
-std::wstring CopyTextOf(const std::wstring& message) {
+// Their buttons on one line, each followed by three blanks, without "&".
+std::wstring CopyTextOf(const std::wstring& message, bool offerRetry) {
   const std::wstring rule = L"---------------------------\r\n";
-  return rule + kTitle + L"\r\n" + rule + message + L"\r\n" + rule + kButtonText + L"\r\n" + rule;
+  const std::wstring buttons = offerRetry ? std::wstring(L"再試行   ") + kCancelText + L"   " : kButtonText;
+  return rule + kTitle + L"\r\n" + rule + message + L"\r\n" + rule + buttons + L"\r\n" + rule;
 }
 
 // Memory for the clipboard: ours until SetClipboardData takes it.
@@ -86,8 +95,8 @@ void CopyToClipboard(HWND box, const std::wstring& text) {
 
 // Ctrl+C pressed anywhere in the box (the focus is on its button).
 bool IsCopyKey(HWND box, const MSG& msg) {
-  return msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 &&
-         GetKeyState(VK_MENU) >= 0 && (msg.hwnd == box || IsChild(box, msg.hwnd));
+  return msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+         (msg.hwnd == box || IsChild(box, msg.hwnd));
 }
 
 HFONT CreateMessageBoxFont() {
@@ -108,22 +117,25 @@ LRESULT CALLBACK ErrorBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     auto* context = reinterpret_cast<ErrorBoxContext*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
       case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-          if (context) context->done = true;
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDRETRY) {
+          if (context) {
+            context->done = true;
+            context->chosen = LOWORD(wParam);
+          }
           return 0;
         }
         break;
-      case WM_CLOSE:  // the close box answers like OK
+      case WM_CLOSE:  // the close box answers like OK, or like キャンセル
         if (context) context->done = true;
         return 0;
       case WM_COPY:
         if (context) CopyToClipboard(window, context->copyText);
         return 0;
       case DM_GETDEFID:
-        return MAKELRESULT(IDOK, DC_HASDEFID);
+        return MAKELRESULT(context ? context->defaultId : IDOK, DC_HASDEFID);
       case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
-          SetFocus(GetDlgItem(window, IDOK));
+          SetFocus(GetDlgItem(window, context ? context->defaultId : IDOK));
           return 0;
         }
         break;
@@ -192,26 +204,26 @@ SIZE MeasureMessage(HFONT font, const std::wstring& text) {
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-}  // namespace
-
-void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
+// The box, with OK or with 再試行 and キャンセル; the button that closed it.
+int ShowBox(HWND owner, const std::wstring& message, bool stayOnTop, bool offerRetry) {
   // The program is ending: a box now would only flash.
-  if (QuitPending()) return;
+  if (QuitPending()) return IDCANCEL;
 
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterErrorBoxClass(instance);
 
   ErrorBoxContext context;
-  context.copyText = CopyTextOf(message);
+  context.copyText = CopyTextOf(message, offerRetry);
+  context.defaultId = offerRetry ? IDRETRY : IDOK;
   context.font = GdiObject<HFONT>(CreateMessageBoxFont());
   context.icon = static_cast<HICON>(
       LoadImageW(nullptr, MAKEINTRESOURCEW(32513) /* IDI_HAND */, IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
 
   const SIZE text = MeasureMessage(context.font.Get(), message);
   const int contentHeight = std::max<int>(kIconSize, text.cy);
-  const int clientWidth =
-      std::max({kMargin + kIconSize + kGap + static_cast<int>(text.cx) + kMargin, kButtonWidth + 2 * kMargin,
-                kMinClientWidth});
+  const int buttonsWidth = offerRetry ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
+  const int clientWidth = std::max(
+      {kMargin + kIconSize + kGap + static_cast<int>(text.cx) + kMargin, buttonsWidth + 2 * kMargin, kMinClientWidth});
   const int clientHeight = kMargin + contentHeight + kGap + kButtonHeight + kMargin;
 
   constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -224,9 +236,9 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
   DisabledThreadWindows disabled;
-  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, kTitle, kStyle, left, top, width, height, owner,
-                                  nullptr, instance, &context));
-  if (!box.Get()) return;
+  OwnedWindow box(CreateWindowExW(exStyle, kErrorBoxClass, kTitle, kStyle, left, top, width, height, owner, nullptr,
+                                  instance, &context));
+  if (!box.Get()) return IDCANCEL;
 
   HWND icon = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIconSize,
                               kIconSize, box.Get(), nullptr, instance, nullptr);
@@ -236,17 +248,23 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
   HWND label = CreateWindowExW(0, L"Static", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                kMargin + kIconSize + kGap, textTop, text.cx, text.cy, box.Get(), nullptr, instance,
                                nullptr);
-  HWND ok = CreateWindowExW(0, L"Button", kButtonText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                            (clientWidth - kButtonWidth) / 2, kMargin + contentHeight + kGap, kButtonWidth,
-                            kButtonHeight, box.Get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance,
-                            nullptr);
-  for (HWND control : {label, ok}) {
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(context.font.Get()), FALSE);
-  }
+  const int buttonsTop = kMargin + contentHeight + kGap;
+  const auto makeButton = [&](const wchar_t* text, int id, int left, DWORD style) {
+    HWND button = CreateWindowExW(0, L"Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, left, buttonsTop,
+                                  kButtonWidth, kButtonHeight, box.Get(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(context.font.Get()), FALSE);
+    return button;
+  };
+  const int buttonsLeft = (clientWidth - buttonsWidth) / 2;
+  HWND first = offerRetry ? makeButton(kRetryText, IDRETRY, buttonsLeft, BS_DEFPUSHBUTTON | WS_GROUP)
+                          : makeButton(kButtonText, IDOK, buttonsLeft, BS_DEFPUSHBUTTON);
+  if (offerRetry) makeButton(kCancelText, IDCANCEL, buttonsLeft + kButtonWidth + kButtonGap, BS_PUSHBUTTON);
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(context.font.Get()), FALSE);
 
   ShowWindow(box.Get(), SW_SHOWNORMAL);
   SetForegroundWindow(box.Get());
-  SetFocus(ok);
+  SetFocus(first);
 
   MSG msg;
   while (!context.done) {
@@ -257,7 +275,10 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    if (got < 0) break;
+    if (got < 0) {
+      context.chosen = IDCANCEL;
+      break;
+    }
     // Before IsDialogMessage, which would hand the key to the button.
     if (IsCopyKey(box.Get(), msg)) {
       CopyToClipboard(box.Get(), context.copyText);
@@ -269,6 +290,17 @@ void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
     }
   }
   disabled.Restore();
+  return context.done ? context.chosen : IDCANCEL;
+}
+
+}  // namespace
+
+void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop) {
+  ShowBox(owner, message, stayOnTop, false);
+}
+
+bool ShowErrorBoxOfferingRetry(HWND owner, const std::wstring& message, bool stayOnTop) {
+  return ShowBox(owner, message, stayOnTop, true) == IDRETRY;
 }
 
 }  // namespace tavrino

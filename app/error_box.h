@@ -16,6 +16,12 @@ namespace tavrino {
 // Tavrino that may still be pinned.
 void ShowErrorBox(HWND owner, const std::wstring& message, bool stayOnTop = false);
 
+// The same box with "再試行(&R)" and "キャンセル" in place of OK, as Windows'
+// own retry boxes have them: 再試行 is the default button (Enter), キャンセル
+// the cancel button (Esc, and the close box). True for 再試行; false, without
+// waiting, when the program is ending.
+bool ShowErrorBoxOfferingRetry(HWND owner, const std::wstring& message, bool stayOnTop = false);
+
 // The class of the box's window, for tests that look for it.
 inline constexpr wchar_t kErrorBoxClass[] = L"TavrinoErrorBox";
 

@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "driver/telephone_number.h"
 #include "driver/withheld_number.h"
+#include "settings/profile_file.h"
+#include "settings/settings_encoding.h"
 #include "win32/text.h"
 
 namespace tavrino {
@@ -40,6 +42,9 @@ Launch GatherLaunch(Clock& clock) {
     launch.Log = LoadLogSettingsFile(launch.SettingsPath, &launch.Keys);
     launch.Number = LoadNumberSettingsFile(launch.SettingsPath, &launch.Keys);
     launch.Messages = LoadMessageSettingsFile(launch.SettingsPath, &launch.Keys);
+    if (!launch.Log.File.empty()) {
+      launch.SettingsLookUtf8 = SettingsLookLikeUtf8(ReadProfileFileStart(launch.SettingsPath, 3), launch.Keys);
+    }
   }
 
   launch.Withheld = IsWithheldNumber(launch.Argument, launch.Number);

@@ -37,6 +37,8 @@ struct Launch {
   MessageSettings Messages;
   // Every key read, for the log.
   SettingsReport Keys;
+  // The settings file looks saved as UTF-8 (told only when there is a log).
+  bool SettingsLookUtf8 = false;
   LocalTime StartTime;
   // On the launch's clock, for the time the launch took.
   std::int64_t StartMicroseconds = 0;

@@ -24,10 +24,18 @@ LaunchLog::LaunchLog(const Launch& launch)
   m_input.FullNumber = launch.Log.FullNumber;
   m_input.SettingsPath = launch.SettingsPath;
   m_input.Settings = launch.Keys;
+  m_input.SettingsLookUtf8 = launch.SettingsLookUtf8;
   m_input.AutoLink = launch.Settings.AutoLink;
 }
 
 LinkTrace& LaunchLog::NewTrace() {
+  // 再試行: the failed link's steps stay in the block, ahead of the next one's.
+  if (!m_trace.Events().empty()) {
+    m_earlier.insert(m_earlier.end(), m_trace.Events().begin(), m_trace.Events().end());
+    LinkTrace again(true);
+    again.Note("the agent chose 再試行: the link runs again");
+    m_earlier.push_back(again.Events().front());
+  }
   m_trace = LinkTrace(m_wanted);
   return m_trace;
 }
@@ -36,6 +44,7 @@ void LaunchLog::NoteEnd(const LinkWindowLogic& logic) {
   m_input.Prompt = logic.Prompt();
   m_input.Outcome = logic.Outcome();
   m_input.LinkThrew = logic.LinkThrew();
+  m_input.Retries = logic.Retries();
 }
 
 void LaunchLog::Write(std::int64_t nowMicroseconds) noexcept {
@@ -52,7 +61,8 @@ void LaunchLog::Write(std::int64_t nowMicroseconds) noexcept {
   }
   if (!m_wanted) return;
   try {
-    m_input.Trace = m_trace.Events();
+    m_input.Trace = m_earlier;
+    m_input.Trace.insert(m_input.Trace.end(), m_trace.Events().begin(), m_trace.Events().end());
     m_input.ElapsedMs = (nowMicroseconds - m_startMicroseconds) / 1000;
     const std::string path = LogFilePath(m_file, m_input.SettingsPath);
     AppendLogBlock(path, FormatLogBlock(m_input, toUtf8));

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/launch.h"
 #include "app/link_window_logic.h"
@@ -30,6 +31,9 @@ class LaunchLog {
   // How the prompt and the link ended, taken from the link window's logic
   // before the window goes.
   void NoteEnd(const LinkWindowLogic& logic);
+  // This launch did nothing: the session's last link opened this number's
+  // search `ageMs` ago.
+  void NoteRepeat(std::int64_t ageMs) { m_input.RepeatAgeMs = ageMs; }
   // What ended the program itself, in a few words.
   void NoteFault(std::string fault) { m_input.Fault = std::move(fault); }
   // Reports the event (once, however often a fault's last words call this
@@ -46,6 +50,8 @@ class LaunchLog {
   std::int64_t m_startMicroseconds;
   LogBlockInput m_input;
   LinkTrace m_trace{false};
+  // The steps of the links before this one, when the agent chose 再試行.
+  std::vector<TraceEvent> m_earlier;
 };
 
 }  // namespace tavrino

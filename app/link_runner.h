@@ -34,6 +34,11 @@ class LinkRunner {
   // How long the keyboard and mouse have been still, anyone's; nullopt when
   // the system cannot tell.
   virtual std::optional<std::uint32_t> InputIdleMilliseconds() = 0;
+  // True when the last search a link opened in this session was for `telNo`,
+  // less than `repeatSec` seconds ago; false when that cannot be told.
+  virtual bool SearchOpenedWithin(const std::string& telNo, std::int32_t repeatSec) = 0;
+  // This launch's link has just opened the search for `telNo`.
+  virtual void NoteSearchOpened(const std::string& telNo) = 0;
 };
 
 }  // namespace tavrino

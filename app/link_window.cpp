@@ -1,8 +1,8 @@
 #include "app/link_window.h"
 
 #include "app/error_box.h"
-#include "line/turn.h"
 #include "driver/messages.h"
+#include "line/turn.h"
 #include "win32/text.h"
 #include "win32/window_proc.h"
 
@@ -291,6 +291,12 @@ void TfrmTavrinoLink::ShowFailure(const LinkOutcome& outcome) {
   std::string message = MessageOf(outcome, [](const std::string& text) { return AnsiToUtf8(text); });
   m_log.NoteMessageShown(message);
   ShowErrorBox(m_hwnd, Utf8ToWide(message), MessageMustStayOnTop(outcome));
+}
+
+bool TfrmTavrinoLink::ShowFailureOfferingRetry(const LinkOutcome& outcome) {
+  std::string message = MessageOf(outcome, [](const std::string& text) { return AnsiToUtf8(text); });
+  m_log.NoteMessageShown(message);
+  return ShowErrorBoxOfferingRetry(m_hwnd, Utf8ToWide(message), MessageMustStayOnTop(outcome));
 }
 
 void TfrmTavrinoLink::EndProgram() {

@@ -65,6 +65,7 @@ class TfrmTavrinoLink final : private LinkPromptView {
   void StartOtherLinkEndedAgainTimer(std::uint32_t milliseconds) override;
   void StartStillInputTimer(std::uint32_t milliseconds) override;
   void ShowFailure(const LinkOutcome& outcome) override;
+  bool ShowFailureOfferingRetry(const LinkOutcome& outcome) override;
   void EndProgram() override;
 
   template <typename Window>

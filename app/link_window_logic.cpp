@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "driver/link_retry.h"
+
 namespace tavrino {
 
 std::optional<std::uint32_t> CountdownMilliseconds(std::int32_t waitSec) {
@@ -64,6 +66,15 @@ void LinkWindowLogic::Dispatch(bool activated) {
     ShowFailure(*m_outcome);
     // The window is still transparent here: left open, nobody could see or
     // close it.
+    RequestEnd();
+    return;
+  }
+  // This session's last link opened this very caller's record a moment ago
+  // (telephony that starts a launch on ringing and again on answer): nothing
+  // to do and nothing to ask. A launch that comes while that link still runs
+  // is caught once its turn comes.
+  if (RepeatsRecentSearch()) {
+    m_outcome = LinkOutcome::Repeated();
     RequestEnd();
     return;
   }
@@ -160,6 +171,25 @@ void LinkWindowLogic::RequestEnd() {
 }
 
 bool LinkWindowLogic::RunLinkOnce() {
+  // 再試行 runs the link again for the same number, joining the line anew: the
+  // turn's wait counts from then, and a launch behind this one goes first.
+  for (;;) {
+    RunLinkAttempt();
+    if (!ShowFailureAskingRetry()) return !m_linkThrew;
+    ++m_retries;
+  }
+}
+
+bool LinkWindowLogic::RepeatsRecentSearch() {
+  try {
+    return m_repeatSec > 0 && m_runner.SearchOpenedWithin(m_telNo, m_repeatSec);
+  } catch (...) {
+    // What cannot be told links, as without the setting.
+    return false;
+  }
+}
+
+void LinkWindowLogic::RunLinkAttempt() {
   m_linkRunning = true;
   std::optional<LinkOutcome> outcome;
   try {
@@ -168,7 +198,14 @@ bool LinkWindowLogic::RunLinkOnce() {
     switch (m_runner.WaitForTurn(kTurnWaitLimitMs, [this] { return m_endRequested; })) {
       case TurnResult::Granted:
         try {
-          outcome = m_runner.RunLink(m_settings, m_telNo);
+          // Under the turn: the launch before this one, for the same caller,
+          // has left its record by now.
+          if (RepeatsRecentSearch()) {
+            outcome = LinkOutcome::Repeated();
+          } else {
+            outcome = m_runner.RunLink(m_settings, m_telNo);
+            if (m_repeatSec > 0 && outcome->Result == LinkOutcome::Kind::Linked) m_runner.NoteSearchOpened(m_telNo);
+          }
         } catch (...) {
         }
         // At the unpin, before any message: a box waiting for OK never holds
@@ -201,11 +238,17 @@ bool LinkWindowLogic::RunLinkOnce() {
   // search for by hand.
   m_linkThrew = !outcome;
   m_outcome = outcome ? *outcome : LinkOutcome::Failed(LinkFailure::LinkProblem, m_telNo);
+}
+
+bool LinkWindowLogic::ShowFailureAskingRetry() {
   try {
+    if (m_offerRetry && OffersRetry(*m_outcome)) {
+      return !m_endRequested && m_prompt.ShowFailureOfferingRetry(*m_outcome) && !m_endRequested;
+    }
     ShowFailure(*m_outcome);
   } catch (...) {
   }
-  return !m_linkThrew;
+  return false;
 }
 
 }  // namespace tavrino

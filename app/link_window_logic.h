@@ -66,6 +66,10 @@ class LinkPromptView {
   virtual void StartStillInputTimer(std::uint32_t milliseconds) = 0;
   // Shows the failure's message in the error box; returns when it is closed.
   virtual void ShowFailure(const LinkOutcome& outcome) = 0;
+  // The same box with 再試行 (the default, Enter) and キャンセル (Esc) in place
+  // of OK; true when 再試行 was chosen. False, at once, when the program is
+  // ending.
+  virtual bool ShowFailureOfferingRetry(const LinkOutcome& outcome) = 0;
   // Asks the event loop to end: the program ends as soon as control returns
   // to the loop. Pending and later message boxes are dismissed at once.
   virtual void EndProgram() = 0;
@@ -86,7 +90,9 @@ class LinkWindowLogic {
         m_runner(runner),
         m_telNo(launch.TelNo),
         m_refused(launch.NumberRefused ? std::optional(RefusedNumberShown(launch.Argument)) : std::nullopt),
-        m_settings(launch.Settings) {}
+        m_settings(launch.Settings),
+        m_offerRetry(launch.Messages.Retry),
+        m_repeatSec(launch.Number.RepeatSec) {}
   LinkWindowLogic(const LinkWindowLogic&) = delete;
   LinkWindowLogic& operator=(const LinkWindowLogic&) = delete;
 
@@ -117,6 +123,8 @@ class LinkWindowLogic {
   // to an end), whether it threw instead, and how the prompt was closed.
   const std::optional<LinkOutcome>& Outcome() const { return m_outcome; }
   bool LinkThrew() const { return m_linkThrew; }
+  // How many times the agent chose 再試行.
+  int Retries() const { return m_retries; }
   PromptEnd Prompt() const { return m_promptEnd; }
 
  private:
@@ -129,6 +137,13 @@ class LinkWindowLogic {
   // Runs the link once and shows its failure; what it throws ends it as a
   // failure of its own, with the general message. False when it threw.
   bool RunLinkOnce();
+  // One link from the line of links to its outcome, in m_outcome; no box.
+  void RunLinkAttempt();
+  // The outcome's box; true when the agent asked for the link again.
+  bool ShowFailureAskingRetry();
+  // A link in the session opened this number's search less than REPEAT_SEC
+  // seconds ago (never with REPEAT_SEC off).
+  bool RepeatsRecentSearch();
   // Dropped once the program is ending, so that a box raised after a close
   // request does not wait for the user.
   void ShowFailure(const LinkOutcome& outcome);
@@ -144,6 +159,11 @@ class LinkWindowLogic {
   // What the refusal message quotes of an argument that is no telephone number.
   const std::optional<std::string> m_refused;
   const LinkSettings m_settings;
+  // [MESSAGES] RETRY=1.
+  const bool m_offerRetry;
+  // [NUMBER] REPEAT_SEC; 0 or less: off.
+  const std::int32_t m_repeatSec;
+  int m_retries = 0;
   bool m_activated = false;
   bool m_promptWaiting = false;
   bool m_linkRunning = false;

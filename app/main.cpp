@@ -18,6 +18,7 @@
 #include "line/turn.h"
 #include "win32/crash_guard.h"
 #include "win32/message_loop.h"
+#include "win32/session_recent_search.h"
 #include "win32/system_clock.h"
 #include "win32/system_dlls.h"
 #include "win32/win32_window_system.h"
@@ -47,7 +48,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     Turn turn(turns.Line(), clock, TranslateDialogKeys, kLinkWindowClass);
     LastWords lastWords(crashGuard, turn, launch, log, clock);
-    Win32LinkRunner runner(turn, windows, log);
+    SessionRecentSearch recentSearch;
+    RepeatWindow repeats(recentSearch, clock);
+    Win32LinkRunner runner(turn, windows, log, repeats);
     ApplicationWindow application;
     TfrmTavrinoLink form(application, runner, launch, log);
     if (application.Create(instance, TfrmTavrinoLink::kLeft, TfrmTavrinoLink::kTop) && form.Create(instance)) {

@@ -16,4 +16,10 @@ LinkOutcome Win32LinkRunner::RunLink(const LinkSettings& settings, const std::st
   return tavrino::RunLink(m_windows, settings, telNo, m_log.NewTrace(), answerWaitMs);
 }
 
+bool Win32LinkRunner::SearchOpenedWithin(const std::string& telNo, std::int32_t repeatSec) {
+  const auto ageMs = m_repeats.RepeatAgeMs(telNo, repeatSec);
+  if (ageMs) m_log.NoteRepeat(*ageMs);
+  return ageMs.has_value();
+}
+
 }  // namespace tavrino

@@ -10,6 +10,7 @@
 
 #include "app/launch_log.h"
 #include "app/link_runner.h"
+#include "driver/recent_search.h"
 #include "line/turn.h"
 #include "win32/win32_window_system.h"
 
@@ -17,8 +18,8 @@ namespace tavrino {
 
 class Win32LinkRunner final : public LinkRunner {
  public:
-  Win32LinkRunner(Turn& turn, Win32WindowSystem& windows, LaunchLog& log)
-      : m_turn(turn), m_windows(windows), m_log(log) {}
+  Win32LinkRunner(Turn& turn, Win32WindowSystem& windows, LaunchLog& log, RepeatWindow& repeats)
+      : m_turn(turn), m_windows(windows), m_log(log), m_repeats(repeats) {}
   Win32LinkRunner(const Win32LinkRunner&) = delete;
   Win32LinkRunner& operator=(const Win32LinkRunner&) = delete;
 
@@ -33,11 +34,14 @@ class Win32LinkRunner final : public LinkRunner {
     if (!last) return std::nullopt;
     return m_windows.TickCount() - *last;
   }
+  bool SearchOpenedWithin(const std::string& telNo, std::int32_t repeatSec) override;
+  void NoteSearchOpened(const std::string& telNo) override { m_repeats.NoteSearchOpened(telNo); }
 
  private:
   Turn& m_turn;
   Win32WindowSystem& m_windows;
   LaunchLog& m_log;
+  RepeatWindow& m_repeats;
 };
 
 }  // namespace tavrino

@@ -19,6 +19,7 @@ constexpr int kEdtTel = 201;
 constexpr int kEdtName = 202;
 constexpr int kBtnClear = 203;
 constexpr int kBtnSearch = 204;
+constexpr int kBtnDelete = 207;
 constexpr int kLblStatus = 205;
 
 // Posted to the search screen by the clear button when it is to close

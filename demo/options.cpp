@@ -32,9 +32,9 @@ bool ParseOptions(Options& o)
     };
     const std::map<std::wstring, bool*> flags = {
         {L"--open-search", &o.openSearch}, {L"--no-mdi-client", &o.noMdiClient},
-        {L"--menu-button-noop", &o.menuButtonNoop}, {L"--topmost", &o.topMost},
+        {L"--menu-button-noop", &o.menuButtonNoop}, {L"--topmost", &o.topMost}, {L"--menu-on-f2", &o.menuOnF2},
         {L"--close-search-after-clear", &o.closeSearchAfterClear}, {L"--modal-box", &o.modalBox},
-        {L"--presses-as-received", &o.pressesAsReceived}, {L"--record-stays-in-front", &o.recordStaysInFront},
+        {L"--presses-as-received", &o.pressesAsReceived}, {L"--moved-layout", &o.movedLayout}, {L"--record-stays-in-front", &o.recordStaysInFront},
     };
     bool ok = true;
     for (int i = 1; i < argc; ++i) {

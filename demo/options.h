@@ -22,6 +22,7 @@ struct Options {
     bool openSearch = false;    // search screen open at start
     bool noMdiClient = false;
     bool menuButtonNoop = false;  // the menu button opens nothing
+    bool menuOnF2 = false;  // F2 opens one main-menu child more (the agent opening the main menu)
     int busyMs = 0;  // a slow start: answers only sent messages for so long (not idle for input)
     int hangAtStartMs = 0;  // hung (answers nothing) for so long once ready
     int hangAfterChar = 0;  // hung for hangMs after the search screen's Nth WM_CHAR
@@ -37,6 +38,7 @@ struct Options {
     bool topMost = false;  // the main window starts in the top-most band
     bool closeSearchAfterClear = false;
     bool modalBox = false;  // a message box of its own over the main window at start
+    bool movedLayout = false;  // the search screen's buttons moved: 削除 where 検索 was, 検索 to its right
     bool pressesAsReceived = false;  // presses logged by the window thread, without the desktop-wide hook
     std::wstring show = L"normal";  // normal | minimized | maximized | hidden | never
     int x = 40, y = 30, width = 1000, height = 760;

@@ -168,8 +168,16 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         AddControl(window, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 58, 240, 26, kEdtName, "edtName");
         AddControl(window, L"BUTTON", L"クリア(&C)", BS_PUSHBUTTON | WS_TABSTOP, 20, 110, 110, 36, kBtnClear,
                    "btnClear");
-        AddControl(window, L"BUTTON", L"検索(&F)", BS_PUSHBUTTON | WS_TABSTOP, 150, 110, 110, 36, kBtnSearch,
-                   "btnSearch");
+        if (g_demo.options.movedLayout) {
+            // An update of Tavrino's: a new button where 検索 was, 検索 moved on.
+            AddControl(window, L"BUTTON", L"削除(&D)", BS_PUSHBUTTON | WS_TABSTOP, 150, 110, 110, 36, kBtnDelete,
+                       "btnDelete");
+            AddControl(window, L"BUTTON", L"検索(&F)", BS_PUSHBUTTON | WS_TABSTOP, 280, 110, 110, 36, kBtnSearch,
+                       "btnSearch");
+        } else {
+            AddControl(window, L"BUTTON", L"検索(&F)", BS_PUSHBUTTON | WS_TABSTOP, 150, 110, 110, 36, kBtnSearch,
+                       "btnSearch");
+        }
         AddControl(window, L"STATIC", L"", 0, 20, 170, 480, 20, kLblStatus, "lblStatus");
         return 0;
     case WM_CHAR: {
@@ -220,6 +228,10 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 if (g_demo.options.closeSearchAfterClear) {
                     PostMessageW(window, kMsgCloseSearch, 0, 0);
                 }
+            } else if (LOWORD(wParam) == kBtnDelete) {
+                // The wrong customer's record is the worst outcome; deleting one is worse still.
+                SetWindowTextW(GetDlgItem(window, kLblStatus), L"削除しました");
+                Log("delete");
             } else if (LOWORD(wParam) == kBtnSearch) {
                 // A slow database query run on the window thread, as many
                 // applications of Tavrino's kind do: nothing is answered

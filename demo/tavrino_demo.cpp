@@ -191,6 +191,12 @@ void RunMessageLoop()
         if (g_demo.options.pressesAsReceived) {
             LogReceivedPress(msg);
         }
+        if (g_demo.options.menuOnF2 && g_demo.mdiClient && msg.message == WM_KEYDOWN && msg.wParam == VK_F2) {
+            // The agent opens the main menu from the keyboard, wherever the focus is.
+            HWND menu = CreateMdiChild(g_demo.options.menuClass, g_demo.options.menuCaption, kMenuRect, "menu");
+            Log("open window=menu hwnd=" + HandleHex(menu));
+            continue;
+        }
         if (!g_demo.mdiClient || !TranslateMDISysAccel(g_demo.mdiClient, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);

@@ -79,6 +79,7 @@ class Link {
   // Input by the agent since the link's last own input.
   std::optional<LinkFailure> AgentInputBeforeMove();
   std::optional<LinkFailure> Uncovered(const PressTarget& target, Point at);
+  std::optional<LinkFailure> ControlChanged(const PressTarget& target, Point at);
   bool PastDeadline(std::int64_t aheadUs);
   bool Answers();
   void WaitForPressHandled();

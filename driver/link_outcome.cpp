@@ -29,6 +29,7 @@ const char* MessageOf(LinkFailure failure) {
     case LinkFailure::FieldMismatch: return kMessageFieldMismatch;
     case LinkFailure::CoveredByTavrino: return kMessageCoveredByTavrino;
     case LinkFailure::AgentInput: return kMessageAgentInput;
+    case LinkFailure::ControlChanged: return kMessageControlChanged;
   }
   return "";
 }

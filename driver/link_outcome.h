@@ -13,32 +13,36 @@
 namespace tavrino {
 
 enum class LinkFailure {
-  NoTelNo,              // started without a number
-  TavrinoNotRunning,    // no main window with the configured class and caption
-  NoMdiClient,          // the main window has no MDI area
-  UnknownMenuState,     // not one or two main-menu windows
-  NotVisible,           // the main window never became visible
-  MainMenuMissing,      // the main menu is not a direct child of the MDI area
-  SearchScreenMissing,  // the search screen is not a direct child of the MDI area
-  NumberRefused,        // a control character in the number, or longer than any telephone number
-  NotResponding,        // Tavrino did not answer before the pin or before a press
-  StoppedResponding,    // Tavrino stopped answering while the number was typed
-  PointOffTavrino,      // the press would land outside Tavrino or on another program's window
-  ScreenChanged,        // a window the press was computed from closed, or a box of Tavrino's own is up
-  HigherIntegrity,      // Windows would drop every press and character: Tavrino runs at a higher level
+  NoTelNo,                // started without a number
+  TavrinoNotRunning,      // no main window with the configured class and caption
+  NoMdiClient,            // the main window has no MDI area
+  UnknownMenuState,       // not one or two main-menu windows
+  NotVisible,             // the main window never became visible
+  MainMenuMissing,        // the main menu is not a direct child of the MDI area
+  SearchScreenMissing,    // the search screen is not a direct child of the MDI area
+  NumberRefused,          // a control character in the number, or longer than any telephone number
+  NotResponding,          // Tavrino did not answer before the pin or before a press
+  StoppedResponding,      // Tavrino stopped answering while the number was typed
+  PointOffTavrino,        // the press would land outside Tavrino or on another program's window
+  ScreenChanged,          // a window the press was computed from closed, or a box of Tavrino's own is up
+  HigherIntegrity,        // Windows would drop every press and character: Tavrino runs at a higher level
   InputDesktopElsewhere,  // the screen is locked or the session is not connected: input goes nowhere
-  TurnTimedOut,         // the links before this one did not end in time
-  TurnRefused,          // the line of links was full, or could not be joined at all
-  LinkProblem,          // the program itself failed: the link threw, a window could not be made, a fault
-  FieldMismatch,        // the telephone field did not hold the number, typed twice
-  CoveredByTavrino,     // another window of Tavrino's own lies over the press's window there
-  AgentInput,           // the agent typed, clicked or moved the mouse during the link
+  TurnTimedOut,           // the links before this one did not end in time
+  TurnRefused,            // the line of links was full, or could not be joined at all
+  LinkProblem,            // the program itself failed: the link threw, a window could not be made, a fault
+  FieldMismatch,          // the telephone field did not hold the number, typed twice
+  CoveredByTavrino,       // another window of Tavrino's own lies over the press's window there
+  AgentInput,             // the agent typed, clicked or moved the mouse during the link
+  ControlChanged,         // the control under the point is not the one [CONTROLS] names: the layout moved
 };
 
 struct LinkOutcome {
   // Withdrawn: the launch was closed while it waited for its turn, before
-  // the link touched anything.
-  enum class Kind { Linked, Halted, Failed, Withdrawn };
+  // the link touched anything. Repeated: a link in the session opened the
+  // search for this number less than [NUMBER] REPEAT_SEC seconds ago, so this
+  // launch touched nothing (telephony that starts a launch on ringing and
+  // another on answer).
+  enum class Kind { Linked, Halted, Failed, Withdrawn, Repeated };
 
   Kind Result = Kind::Linked;
   // Halted: the halt step the pointer rests on. Failed: the press the link
@@ -51,6 +55,7 @@ struct LinkOutcome {
   static LinkOutcome Linked() { return {}; }
   static LinkOutcome HaltedAt(LinkStep step) { return {Kind::Halted, step, LinkFailure::NoTelNo, {}}; }
   static LinkOutcome Withdrawn() { return {Kind::Withdrawn, LinkStep::None, LinkFailure::NoTelNo, {}}; }
+  static LinkOutcome Repeated() { return {Kind::Repeated, LinkStep::None, LinkFailure::NoTelNo, {}}; }
   static LinkOutcome Failed(LinkFailure failure, std::string telNo = {}, LinkStep step = LinkStep::None) {
     return {Kind::Failed, step, failure, std::move(telNo)};
   }

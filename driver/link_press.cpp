@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/control_check.h"
 #include "driver/link.h"
 
 namespace tavrino {
@@ -51,7 +52,24 @@ std::optional<LinkFailure> Link::CheckedBeforePress(const PressTarget& target, P
     refusal = CheckPress(m_windows, m_mainWindow, target.Source, at);
   }
   if (refusal) return refusal;
-  return Uncovered(target, at);
+  if (auto covered = Uncovered(target, at)) return covered;
+  return ControlChanged(target, at);
+}
+
+// The control the calibration found under the point ([CONTROLS]) must still
+// be there: a Tavrino update that moved its buttons puts another control of
+// the same screen under the old offset, where every check above passes.
+std::optional<LinkFailure> Link::ControlChanged(const PressTarget& target, Point at) {
+  const auto compared =
+      CompareControlAt(m_windows, target.Source, at, ExpectedControlAt(m_settings.Controls, target.Step));
+  if (compared.Match == ControlMatch::ClassDiffers) {
+    m_trace.Note("control under the point: class \"" + compared.FoundClass + "\", not the one [CONTROLS] names");
+  } else if (compared.Match == ControlMatch::TextDiffers) {
+    // The caption found is not written: a control there may hold a caller's data.
+    m_trace.Note("control under the point: class \"" + compared.FoundClass +
+                 "\" with another caption than [CONTROLS] names");
+  }
+  return compared.Differs() ? std::optional(LinkFailure::ControlChanged) : std::nullopt;
 }
 
 std::optional<LinkFailure> Link::AgentInputBeforeMove() {

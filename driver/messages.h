@@ -38,6 +38,8 @@ inline constexpr char kMessageFieldMismatch[] =
     "電話番号欄に番号を正しく入力できなかったため、検索ボタンをクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageCoveredByTavrino[] =
     "{ボタン}の上にタヴリノの別の画面が重なっているため、クリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageControlChanged[] =
+    "{ボタン}の位置にある部品が設定と違うため、クリックせずに中止しました。タヴリノの画面の配置が変わった可能性があります。管理者に設定の確認を依頼し、電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageAgentInput[] =
     "連携中にキーボードかマウスが操作されたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnTimedOut[] =

@@ -27,6 +27,14 @@ PickRefusal Calibration::RefusalOf(const Pick& pick) const {
 void Calibration::Record(const Pick& pick) {
   const WindowInfo& child = *pick.MdiChild;
   const Point offset = *pick.Offset;
+  // The control the link will compare before its press: the deepest window
+  // there, the screen itself for a control drawn without a window of its
+  // own. A caption only for a button of its own window whose text may be
+  // shown; the telephone field has none.
+  const WindowInfo& control = pick.Control ? *pick.Control : child;
+  const std::string text = pick.Control && !control.TextHidden && m_next != LinkStep::TelField ? control.Caption
+                                                                                               : std::string();
+  ControlSettings& c = m_result.Controls;
   switch (m_next) {
     case LinkStep::MenuButton:
       m_main = pick.TopLevel->Handle;
@@ -36,6 +44,8 @@ void Calibration::Record(const Pick& pick) {
       m_result.MenuClass = child.ClassName;
       m_result.MenuCaption = child.Caption;
       m_result.MenuButtonPos = offset;
+      c.MenuButtonClass = control.ClassName;
+      c.MenuButtonText = text;
       m_next = LinkStep::ClearButton;
       break;
     case LinkStep::ClearButton:
@@ -43,14 +53,19 @@ void Calibration::Record(const Pick& pick) {
       m_result.FindClass = child.ClassName;
       m_result.FindCaption = child.Caption;
       m_result.ClearButtonPos = offset;
+      c.ClearButtonClass = control.ClassName;
+      c.ClearButtonText = text;
       m_next = LinkStep::TelField;
       break;
     case LinkStep::TelField:
       m_result.TelPos = offset;
+      c.TelClass = control.ClassName;
       m_next = LinkStep::SearchButton;
       break;
     case LinkStep::SearchButton:
       m_result.FindButtonPos = offset;
+      c.FindButtonClass = control.ClassName;
+      c.FindButtonText = text;
       m_next = LinkStep::MenuButton;
       break;
     case LinkStep::None:  // never the next point

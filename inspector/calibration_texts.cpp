@@ -71,14 +71,24 @@ std::string TakePick(Calibration& calibration, const Pick& pick, const ToUtf8Fun
   const PickRefusal refusal = calibration.Take(pick);
   if (refusal != PickRefusal::None) return RefusalText(refusal, step) + PromptText(step);
   std::string text = "  「" + NumberedStepName(step) + "」として記録しました。設定ファイルの行:\n" +
-                     Indented(RecordedLines(step, calibration.Result(), toUtf8), "    ");
+                     Indented(RecordedLines(step, calibration.Result(), toUtf8), "    ") +
+                     "  [CONTROLS] の行 (位置の下の部品):\n" +
+                     Indented(ControlLines(step, calibration.Result().Controls, toUtf8), "    ");
+  if (!pick.Control) {
+    text +=
+        "  この部品はウィンドウを持たないため、画面そのもののクラスを記録しました。同じ画面のほかの部品とは見分けられません。\n";
+  }
   if (step != LinkStep::SearchButton) return text + PromptText(calibration.Next());
   text +=
       "\n■ [COMMON] セクションの全体 (記録した 4 つの位置から)\n"
       "  設定ファイルの [COMMON] の見出しから次のセクションの前までを、次の行で置き換えます。\n"
       "  古い行の下に貼り付けても使われません (同じキーが二度あると最初の行だけが使われます)。\n"
       "  [CHECK] と [LOG] のセクションはそのまま残します。\n\n" +
-      CommonSection(calibration.Result(), toUtf8) + "\n";
+      CommonSection(calibration.Result(), toUtf8) + "\n" +
+      "■ [CONTROLS] セクションの全体 (記録した 4 つの位置の下の部品から)\n"
+      "  設定ファイルの [CONTROLS] の見出しから次のセクションの前までを、次の行で置き換えます (なければ加えます)。\n"
+      "  TavrinoLink はクリックの前に、位置の下の部品がこのとおりかを確かめます。\n\n" +
+      ControlsSection(calibration.Result().Controls, toUtf8) + "\n";
   return text + "  もう一度記録するときは、「" + NumberedStepName(LinkStep::MenuButton) + "」から指します。\n";
 }
 
@@ -88,7 +98,7 @@ std::string PickIntroText() {
          " (メインメニューの、検索画面を開くボタン)\n" + "    " + NumberedStepName(LinkStep::ClearButton) + "、" +
          NumberedStepName(LinkStep::TelField) + "、" + NumberedStepName(LinkStep::SearchButton) +
          " (1 のあと、メインメニューのボタンを押して開いた検索画面の部品)\n"
-         "  記録のたびに、その部品の設定行を表示します。4 つそろうと、設定ファイルの [COMMON] セクションの全体を表示します。\n"
+         "  記録のたびに、その部品の設定行を表示します。4 つそろうと、設定ファイルの [COMMON] と [CONTROLS] のセクションの全体を表示します。\n"
          "  " +
          kFinishKeyName + " キーで終わります。このプログラムが動いている間、" + kPickKeyName + " と " + kFinishKeyName +
          " はタヴリノにもほかのプログラムにも届きません。\n";

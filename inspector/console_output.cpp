@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "inspector/console_placement.h"
 #include "log/diagnostic_log.h"
 #include "win32/text.h"
 
@@ -60,6 +61,40 @@ void WaitForEnter() {
   wchar_t buffer[16];
   DWORD read = 0;
   ReadConsoleW(input, buffer, 16, &read, nullptr);
+}
+
+ConsoleOutOfTheWay::ConsoleOutOfTheWay(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  const HWND console = GetConsoleWindow();
+  RECT frame{};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!console || !IsWindowVisible(console) || IsIconic(console) || !GetWindowRect(console, &frame) ||
+      !GetMonitorInfoW(MonitorFromWindow(console, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return;
+  }
+  const WindowRect current{frame.left, frame.top, frame.right, frame.bottom};
+  const RECT& w = monitor.rcWork;
+  const auto place = PlaceOffFrame(current, {left, top, right, bottom}, {w.left, w.top, w.right, w.bottom});
+  if (place == current) return;
+  m_console = console;
+  m_left = frame.left;
+  m_top = frame.top;
+  if (!place) {
+    m_minimized = true;
+    ShowWindow(console, SW_MINIMIZE);
+    return;
+  }
+  SetWindowPos(console, nullptr, place->Left, place->Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ConsoleOutOfTheWay::~ConsoleOutOfTheWay() {
+  const auto console = static_cast<HWND>(m_console);
+  if (!console) return;
+  if (m_minimized) {
+    ShowWindow(console, SW_RESTORE);
+  } else {
+    SetWindowPos(console, nullptr, m_left, m_top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 }  // namespace tavrino

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tavrino {
@@ -16,5 +17,23 @@ void WriteText(OutputStream stream, const std::string& utf8);
 // Explorer: the window closes the moment the program ends.
 bool ConsoleIsOurOwn();
 void WaitForEnter();
+
+// While it lives, this program's console window lies off `avoid` (Tavrino's
+// main window, screen coordinates): moved beside it, or minimised when no
+// side has room; put back where it was when it goes. Nothing is done without
+// a console window or when it does not overlap.
+class ConsoleOutOfTheWay {
+ public:
+  ConsoleOutOfTheWay(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+  ~ConsoleOutOfTheWay();
+  ConsoleOutOfTheWay(const ConsoleOutOfTheWay&) = delete;
+  ConsoleOutOfTheWay& operator=(const ConsoleOutOfTheWay&) = delete;
+
+ private:
+  void* m_console = nullptr;  // the HWND, when it was moved or minimised
+  bool m_minimized = false;
+  std::int32_t m_left = 0;
+  std::int32_t m_top = 0;
+};
 
 }  // namespace tavrino

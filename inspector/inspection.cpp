@@ -50,9 +50,15 @@ void WalkTree(Uses<WindowTree, WindowState> system, WindowHandle parent, const W
 // `screen` is where the driver would click; the frame is read once more here
 // only to show the offset's origin.
 ClickPointCheck CheckPoint(Uses<WindowTree, WindowState, InputState> system, WindowHandle main, WindowHandle mdi,
-                           LinkStep step, const WindowInfo& expected, Point offset, Point screen) {
+                           LinkStep step, const WindowInfo& expected, Point offset, Point screen,
+                           const ControlSettings& controls) {
   WindowTree& tree = system.Get<WindowTree>();
   ClickPointCheck check;
+  check.ControlExpected = ExpectedControlAt(controls, step);
+  check.Control = CompareControlAt(tree, expected.Handle, screen, check.ControlExpected);
+  if (check.Control.Found != kNoWindow) {
+    check.ControlFound = Describe(system, check.Control.Found, PlaceOf(tree, check.Control.Found, mdi));
+  }
   check.Step = step;
   check.Offset = offset;
   check.Expected = expected;
@@ -141,11 +147,12 @@ void InspectSearchScreen(Uses<WindowTree, WindowState, InputState> system, const
   result.Search = Describe(system, search, WindowPlace::MdiChild);
   if (const auto points = SearchScreenClickPoints(system, search, settings)) {
     result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
-                                       settings.ClearButtonPos, points->ClearButton));
+                                       settings.ClearButtonPos, points->ClearButton, settings.Controls));
     result.Points.push_back(
-        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel));
+        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel,
+                   settings.Controls));
     result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
-                                       settings.FindButtonPos, points->FindButton));
+                                       settings.FindButtonPos, points->FindButton, settings.Controls));
   }
 }
 
@@ -153,6 +160,7 @@ void InspectSearchScreen(Uses<WindowTree, WindowState, InputState> system, const
 
 Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
   Inspection result;
+  result.StopStep = settings.StopStep;
   WindowTree& tree = windows.Get<WindowTree>();
 
   const WindowHandle main = FindMainWindow(windows, settings);
@@ -201,7 +209,8 @@ Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
     result.Menu = Describe(windows, menu, WindowPlace::MdiChild);
     if (const auto point = MenuButtonPoint(windows, menu, settings)) {
       result.Points.push_back(
-          CheckPoint(windows, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos, *point));
+          CheckPoint(windows, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos, *point,
+                     settings.Controls));
     }
   }
 
@@ -209,11 +218,27 @@ Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
   return result;
 }
 
+std::vector<NotReadyReason> NotReadyReasons(const Inspection& inspection) {
+  std::vector<NotReadyReason> reasons;
+  if (inspection.SettingsLookUtf8) reasons.push_back(NotReadyReason::Utf8Settings);
+  // Only the halt steps halt: any other value links as 0 does.
+  if (inspection.StopStep >= 1 && inspection.StopStep <= 4) reasons.push_back(NotReadyReason::StopStep);
+  for (const auto& point : inspection.Points) {
+    if (point.Control.Differs()) {
+      reasons.push_back(NotReadyReason::ControlDiffers);
+      break;
+    }
+  }
+  return reasons;
+}
+
 int ExitCodeOf(const Inspection& inspection) {
+  if (inspection.SettingsLookUtf8) return kExitNotReady;
   if (inspection.Failure) return kExitLinkFails;
   for (const auto& point : inspection.Points) {
     if (point.Verdict != PointVerdict::Hit) return kExitPointMissed;
   }
+  if (!NotReadyReasons(inspection).empty()) return kExitNotReady;
   if (inspection.SearchDeferred) return kExitSearchUnchecked;
   return kExitOk;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/control_check.h"
 #include "driver/link_outcome.h"
 #include "driver/link_step.h"
 #include "driver/window_system.h"
@@ -68,6 +69,11 @@ struct ClickPointCheck {
   WindowInfo Expected;
   PointVerdict Verdict = PointVerdict::Hit;
   WindowInfo InTarget;  // what lies there inside Tavrino's own windows
+  // The control under the point against [CONTROLS]; ControlFound describes
+  // the window compared (its text only when it is a button's).
+  ExpectedControl ControlExpected;
+  ControlComparison Control;
+  WindowInfo ControlFound;
   // A window of another program in front of the point right now.
   std::optional<WindowInfo> CoveredBy;
   bool CoverIsTopMost = false;
@@ -111,7 +117,18 @@ struct Inspection {
   std::vector<TreeEntry> Tree;
   std::vector<ClickPointCheck> Points;
   std::optional<Preflight> Checks;  // present once the main window is found
+  // STOP_STEP as read: 1 to 4 halt every link at that point.
+  std::int32_t StopStep = 0;
+  // Set by the caller, who reads the file: the settings file looks saved as
+  // UTF-8, so its Japanese texts reach the lookups as mojibake.
+  bool SettingsLookUtf8 = false;
 };
+
+// Why a PC would not link although Tavrino is found: every link halts at a
+// point, the settings file was saved as UTF-8, or a control under a point is
+// not the one [CONTROLS] names.
+enum class NotReadyReason { StopStep, Utf8Settings, ControlDiffers };
+std::vector<NotReadyReason> NotReadyReasons(const Inspection& inspection);
 
 // Makes TavrinoLink's lookups in TavrinoLink's order, through the same
 // read-only queries, and checks what it would click.
@@ -119,8 +136,9 @@ Inspection Inspect(WindowQueries windows, const LinkSettings& settings);
 
 // 0: every lookup succeeds and every point hits. 1: a lookup fails
 // (TavrinoLink shows an error). 2: a click point misses its window or lies
-// off every screen. 3: the search screen is not open yet, so its three
-// points could not be checked.
+// off every screen. 5: not ready (NotReadyReasons), before 1 when the file
+// looks like UTF-8, which explains a failed lookup. 3: the search screen is
+// not open yet, so its three points could not be checked.
 int ExitCodeOf(const Inspection& inspection);
 
 }  // namespace tavrino

@@ -16,6 +16,8 @@
 #include "inspector/report.h"
 #include "log/diagnostic_log.h"
 #include "log/last_blocks.h"
+#include "settings/profile_file.h"
+#include "settings/settings_encoding.h"
 #include "settings/settings_file.h"
 #include "tavrino_version.h"
 #include "win32/log_file.h"
@@ -77,14 +79,21 @@ std::vector<OverlayMarker> MarkersOf(const Inspection& inspection) {
 
 // The report once, then the markers for their time; the exit code is the report's verdict.
 int RunReport(WindowQueries windows, const InspectorOptions& options, const ReportHeader& header,
-              const LinkSettings& settings) {
-  const Inspection inspection = Inspect(windows, settings);
+              const LinkSettings& settings, bool settingsLookUtf8) {
+  Inspection inspection = Inspect(windows, settings);
+  inspection.SettingsLookUtf8 = settingsLookUtf8;
   const ToUtf8Function toUtf8 = [](const std::string& ansi) { return AnsiToUtf8(ansi); };
   WriteText(OutputStream::Out, FormatReport(header, settings, inspection, toUtf8));
 
   if (options.Overlay && !inspection.Points.empty()) {
     WriteText(OutputStream::Out,
               "\nクリック位置の印を " + std::to_string(options.OverlaySeconds) + " 秒間表示します。\n");
+    // The console opened over Tavrino by a double-click would take the marks.
+    std::optional<ConsoleOutOfTheWay> console;
+    if (inspection.Main && inspection.Main->Rect) {
+      const WindowRect& frame = *inspection.Main->Rect;
+      console.emplace(frame.Left, frame.Top, frame.Right, frame.Bottom);
+    }
     ShowMarkers(MarkersOf(inspection), options.OverlaySeconds);
   }
   return ExitCodeOf(inspection);
@@ -127,7 +136,9 @@ int Run(const std::vector<std::string>& args) {
 
   const std::string settingsPath = options->SettingsPath.empty() ? DefaultSettingsPath()
                                                                  : GivenSettingsPath(options->SettingsPath);
-  const LinkSettings settings = LoadSettingsFile(settingsPath);
+  SettingsReport keys;
+  const LinkSettings settings = LoadSettingsFile(settingsPath, &keys);
+  const bool settingsLookUtf8 = SettingsLookLikeUtf8(ReadProfileFileStart(settingsPath, 3), keys);
 
   ReportHeader header;
   header.Version = TAVRINO_VERSION_TEXT;
@@ -148,7 +159,7 @@ int Run(const std::vector<std::string>& args) {
     WriteText(OutputStream::Out, FormatHeader(header) + "\n");
     code = ShowLogBlocks(settingsPath, options->LogBlocks);
   } else {
-    code = RunReport(windows, *options, header, settings);
+    code = RunReport(windows, *options, header, settings, settingsLookUtf8);
   }
   if (!options->NoWait && ConsoleIsOurOwn()) {
     WriteText(OutputStream::Out, "\nEnter キーを押すと終了します。\n");

@@ -85,9 +85,21 @@ void SettingsSection(Writer& out, const LinkSettings& s, const NumberSettings& n
            "  TEL_POS=" + PointText(s.TelPos) + "  FIND_BUTTON_POS=" + PointText(s.FindButtonPos));
   out.Line(Printf("  AUTO_LINK=%d  WAIT_SEC=%d  STOP_STEP=%d  VERIFY=%d", s.AutoLink ? 1 : 0, s.WaitSec, s.StopStep,
                   static_cast<int>(s.Verify)));
+  const ControlSettings& c = s.Controls;
+  if (c == ControlSettings{}) {
+    out.Line("  [CONTROLS] なし  (クリック位置の下の部品は確かめません)");
+  } else {
+    out.Line("  [CONTROLS] MENU_BUTTON_CLASS=" + out.Quoted(c.MenuButtonClass) + "  MENU_BUTTON_TEXT=" +
+             out.Quoted(c.MenuButtonText) + "  CLEAR_BUTTON_CLASS=" + out.Quoted(c.ClearButtonClass) +
+             "  CLEAR_BUTTON_TEXT=" + out.Quoted(c.ClearButtonText));
+    out.Line("             TEL_CLASS=" + out.Quoted(c.TelClass) + "  FIND_BUTTON_CLASS=" +
+             out.Quoted(c.FindButtonClass) + "  FIND_BUTTON_TEXT=" + out.Quoted(c.FindButtonText));
+  }
   out.Line("  [NUMBER] REMOVE=" + out.Quoted(number.Remove) + "  PREFIX_FROM=" + out.Quoted(number.PrefixFrom) +
            "  PREFIX_TO=" + out.Quoted(number.PrefixTo) +
-           (number == NumberSettings{} ? "  (電話番号は受け取ったとおりに入力します)" : ""));
+           (number.Remove.empty() && number.PrefixFrom.empty() && number.PrefixTo.empty()
+                ? "  (電話番号は受け取ったとおりに入力します)"
+                : ""));
   out.Line();
 }
 
@@ -202,6 +214,41 @@ void FieldCheckLine(Writer& out, const LinkSettings& s, const ClickPointCheck& p
   }
 }
 
+// What [CONTROLS] expects, as the report names it.
+std::string ExpectedText(Writer& out, const ExpectedControl& e) {
+  std::string text;
+  if (!e.ClassName.empty()) text += "クラス " + out.Quoted(e.ClassName);
+  if (!e.Text.empty()) text += (text.empty() ? "" : "、") + std::string("表示名 ") + out.Quoted(e.Text);
+  return text;
+}
+
+// The control under the point against [CONTROLS].
+void ControlLine(Writer& out, const ClickPointCheck& p) {
+  const bool ownWindow = p.ControlFound.Handle != p.Expected.Handle;
+  switch (p.Control.Match) {
+    case ControlMatch::NotChecked:
+      out.Line("    部品  [CONTROLS] にこの位置の行がないため、位置の下の部品は確かめません。");
+      return;
+    case ControlMatch::Matches:
+      out.Line("    部品  OK  [CONTROLS] のとおりです (" + ExpectedText(out, p.ControlExpected) + ")。");
+      break;
+    case ControlMatch::ClassDiffers:
+    case ControlMatch::TextDiffers:
+      out.Line("    部品  NG  [CONTROLS] では " + ExpectedText(out, p.ControlExpected) + " ですが、位置の下は " +
+               (p.Control.Found == kNoWindow ? std::string("タヴリノのウィンドウの外") : out.Window(p.ControlFound)) +
+               " です。");
+      out.Line(std::string("          TavrinoLink は") + StepName(p.Step) +
+               "をクリックせずに中止します。タヴリノの画面の配置が変わったときは、--pick で記録し直します。");
+      break;
+  }
+  // A button drawn without a window of its own: only the screen it is on can
+  // be named, so another control drawn there would not be told apart.
+  if (!ownWindow && p.Control.Found != kNoWindow) {
+    out.Line(
+        "          この位置の部品はウィンドウを持たないため、確かめられるのは画面そのもののクラスと表示名だけです。");
+  }
+}
+
 void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
   if (in.Points.empty()) return;
   out.Line();
@@ -229,6 +276,7 @@ void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
         out.Line("    NG  どの画面の上にもありません。");
         break;
     }
+    ControlLine(out, p);
     if (p.Step == LinkStep::TelField) FieldCheckLine(out, s, p);
     if (p.CoveredBy && !p.CoverIsTopMost) {
       out.Line("    情報  今は別のウィンドウ " + out.Window(*p.CoveredBy) +
@@ -289,6 +337,36 @@ void PreflightSection(Writer& out, const Inspection& in) {
   if (!any) out.Line("  問題は見つかりませんでした。");
 }
 
+// What keeps this PC from linking, with what to do.
+void ReadinessSection(Writer& out, const Inspection& in) {
+  const auto reasons = NotReadyReasons(in);
+  if (reasons.empty()) return;
+  out.Line();
+  out.Line("■ 連携の準備");
+  for (const NotReadyReason reason : reasons) {
+    switch (reason) {
+      case NotReadyReason::Utf8Settings:
+        out.Line("  NG  設定ファイルが UTF-8 で保存されているようです。TavrinoLink は設定ファイルを Shift-JIS");
+        out.Line("      (システムのコード ページ) で読むため、日本語のキャプションが文字化けして一致せず、");
+        out.Line(std::string("      タヴリノが起動していても「") + MessageOf(LinkFailure::TavrinoNotRunning) +
+                 "」と表示します。");
+        out.Line("      メモ帳で開き、文字コード「ANSI」(Shift-JIS) を選んで保存し直してください。");
+        break;
+      case NotReadyReason::StopStep:
+        out.Line(Printf("  NG  [CHECK] STOP_STEP=%d のため、すべての連携が「", in.StopStep) +
+                 NumberedStepName(static_cast<LinkStep>(in.StopStep)) +
+                 "」でポインターを止め、クリックせずに終わります (メッセージは出ません)。");
+        out.Line("      位置を確かめ終えたら STOP_STEP=0 にしてください。");
+        break;
+      case NotReadyReason::ControlDiffers:
+        out.Line("  NG  クリック位置の下の部品が [CONTROLS] と違います (上の「部品  NG」)。TavrinoLink はその位置で");
+        out.Line("      クリックせずに中止します。画面の配置が変わったときは --pick で 4 つの位置を記録し直し、");
+        out.Line("      [COMMON] と [CONTROLS] のセクションを丸ごと置き換えてください。");
+        break;
+    }
+  }
+}
+
 void ResultSection(Writer& out, const Inspection& in) {
   out.Line();
   const int code = ExitCodeOf(in);
@@ -304,6 +382,9 @@ void ResultSection(Writer& out, const Inspection& in) {
       break;
     case kExitPointMissed:
       out.Line("■ 結果: NG  正しいウィンドウに当たらないクリック位置があります。" + ending);
+      break;
+    case kExitNotReady:
+      out.Line("■ 結果: 準備未完了  この PC では連携できません (■ 連携の準備)。" + ending);
       break;
     default:
       out.Line("■ 結果: 未確認  検索画面が開いていないため、2〜4 のクリック位置を確かめられませんでした。" + ending);
@@ -353,6 +434,7 @@ std::string FormatReport(const ReportHeader& header, const LinkSettings& setting
   TreeSection(out, inspection);
   PointSection(out, settings, inspection);
   PreflightSection(out, inspection);
+  ReadinessSection(out, inspection);
   ResultSection(out, inspection);
   return out.Text();
 }

@@ -40,4 +40,29 @@ std::string CommonSection(const LinkSettings& s, const ToUtf8Function& toUtf8) {
   return text;
 }
 
+std::string ControlLines(LinkStep step, const ControlSettings& c, const ToUtf8Function& toUtf8) {
+  const auto line = [&](const char* key, const std::string& ansiValue) {
+    return SettingsLine(key, ansiValue, toUtf8) + "\n";
+  };
+  switch (step) {
+    case LinkStep::MenuButton:
+      return line("MENU_BUTTON_CLASS", c.MenuButtonClass) + line("MENU_BUTTON_TEXT", c.MenuButtonText);
+    case LinkStep::ClearButton:
+      return line("CLEAR_BUTTON_CLASS", c.ClearButtonClass) + line("CLEAR_BUTTON_TEXT", c.ClearButtonText);
+    case LinkStep::TelField:
+      return line("TEL_CLASS", c.TelClass);
+    case LinkStep::SearchButton:
+      return line("FIND_BUTTON_CLASS", c.FindButtonClass) + line("FIND_BUTTON_TEXT", c.FindButtonText);
+    case LinkStep::None:
+      break;
+  }
+  return "";
+}
+
+std::string ControlsSection(const ControlSettings& c, const ToUtf8Function& toUtf8) {
+  std::string text = "[CONTROLS]\n";
+  for (const LinkStep step : kLinkSteps) text += ControlLines(step, c, toUtf8);
+  return text;
+}
+
 }  // namespace tavrino

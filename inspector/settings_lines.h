@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/link_outcome.h"
+#include "driver/link_step.h"
 #include "driver/window_system.h"
 #include "settings/link_settings.h"
 
@@ -22,5 +23,12 @@ std::string PositionLines(const char* key, Point p);
 // The [COMMON] section that holds `settings`, in the order of the sample
 // file.
 std::string CommonSection(const LinkSettings& settings, const ToUtf8Function& toUtf8);
+
+// The [CONTROLS] lines of one point (its class, and a button's text), each
+// ended by "\n".
+std::string ControlLines(LinkStep step, const ControlSettings& controls, const ToUtf8Function& toUtf8);
+
+// The [CONTROLS] section that holds `controls`, in the order of the sample file.
+std::string ControlsSection(const ControlSettings& controls, const ToUtf8Function& toUtf8);
 
 }  // namespace tavrino

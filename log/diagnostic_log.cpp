@@ -93,6 +93,11 @@ class Lines {
 
 void AddSettings(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
   lines.Add("Settings file: " + Quoted(input.SettingsPath));
+  if (input.SettingsLookUtf8) {
+    lines.Add(
+        "  The settings file looks saved as UTF-8: its texts are read in the system's code page (Shift-JIS), "
+        "so Japanese captions do not match; save it as ANSI (Shift-JIS)");
+  }
   for (const SettingsKeyStatus& key : input.Settings.Keys) {
     std::string line = "  [" + key.Section + "] " + key.Key + ": ";
     const std::string number = key.Number ? std::to_string(*key.Number) : std::string("\"\"");
@@ -141,6 +146,7 @@ void AddTrace(Lines& lines, const std::vector<TraceEvent>& trace) {
 }
 
 void AddOutcome(Lines& lines, const LogBlockInput& input, const ToUtf8Function& toUtf8) {
+  if (input.Retries > 0) lines.Add("Retried at the agent's request: " + std::to_string(input.Retries) + " time(s)");
   if (!input.Fault.empty()) {
     lines.Add("Outcome: the program stopped on a fault (" + ShowControls(input.Fault) + ")");
   } else if (input.LinkThrew) {
@@ -163,6 +169,11 @@ void AddOutcome(Lines& lines, const LogBlockInput& input, const ToUtf8Function& 
         break;
       case LinkOutcome::Kind::Withdrawn:
         lines.Add("Outcome: withdrawn while waiting for its turn; Tavrino not touched");
+        break;
+      case LinkOutcome::Kind::Repeated:
+        lines.Add("Outcome: not linked: the session's last link opened this number's search " +
+                  (input.RepeatAgeMs ? std::to_string(*input.RepeatAgeMs) + " ms before" : std::string("just before")) +
+                  ", within REPEAT_SEC; Tavrino not touched");
         break;
     }
   }

@@ -65,6 +65,9 @@ struct LogBlockInput {
   std::string SettingsPath;
   // Every key read, the [LOG] ones included, in the order read.
   SettingsReport Settings;
+  // The settings file looks saved as UTF-8: its Japanese texts reach the
+  // lookups as mojibake.
+  bool SettingsLookUtf8 = false;
   bool AutoLink = true;
   PromptEnd Prompt = PromptEnd::NotShown;
   // The link's steps; empty when no link ran.
@@ -73,6 +76,10 @@ struct LogBlockInput {
   // answered No). A link that threw ended as a failure of its own.
   std::optional<LinkOutcome> Outcome;
   bool LinkThrew = false;
+  // How many times the agent chose 再試行.
+  int Retries = 0;
+  // Repeated: how long before the session's last link opened the search.
+  std::optional<std::int64_t> RepeatAgeMs;
   // What ended the program itself (a crash, std::terminate, abort), in a few
   // words; "" when it ended of its own accord.
   std::string Fault;

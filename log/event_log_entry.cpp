@@ -28,6 +28,7 @@ constexpr std::array kKinds = {
     EventKind{1025, EventLevel::Error, "StoppedResponding"},
     EventKind{1026, EventLevel::Error, "FieldMismatch"},
     EventKind{1027, EventLevel::Error, "CoveredByTavrino"},
+    EventKind{1030, EventLevel::Error, "ControlChanged"},
     // The agent's own keys or mouse: nothing is wrong with the PC.
     EventKind{1028, EventLevel::Warning, "AgentInput"},
     // The program itself.
@@ -92,8 +93,12 @@ std::uint16_t EventIdOf(LinkFailure failure) {
       return 1028;
     case LinkFailure::LinkProblem:
       return 1029;
+    case LinkFailure::ControlChanged:
+      return 1030;
   }
-  // A failure added without an id of its own still leaves an event.
+  // A failure added to link_outcome.h needs an id above (GCC's -Wswitch names
+  // it), in app/event_messages.mc and in the guide's 10.3; until then it still
+  // leaves an event.
   return 1029;
 }
 

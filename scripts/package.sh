@@ -113,14 +113,22 @@ fi
 # The handout prints on one page; the guide starts each chapter on a new one.
 # East Asian line breaks: a line break of the source between two Japanese
 # characters is no blank on the page.
+# The telephony vendor's brief names the contact Apps and features shows
+# (TAVRINO_CONTACT), or leaves the administrator a place to write it.
+contact="${TAVRINO_CONTACT:-（管理者の名前と連絡先を書きます）}"
+# As HTML text, then escaped for the sed that puts it in.
+contact_sed="$(printf '%s' "$contact" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/[\/&|]/\\&/g')"
 html() {
   pandoc --from gfm+east_asian_line_breaks --to html5 --wrap=none --standalone --self-contained --resource-path docs/ja \
     --metadata pagetitle="$(sed -n '1s/^# //p' "$1")" --metadata bodyclass="$3" \
     --template docs/ja/guide-template.html "$1" |
-    sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' | { printf '\xEF\xBB\xBF'; cat; } >"$2"
+    sed -e "s/@VERSION@/$version/g" -e "s|@CONTACT@|$contact_sed|g" -e 's/$/\r/' |
+    { printf '\xEF\xBB\xBF'; cat; } >"$2"
 }
 html docs/ja/admin-guide.md "$stage/$name/docs/admin-guide.html" guide
+# The two one-page sheets print with the handout's styles, on one A4 page each.
 html docs/ja/agent-handout.md "$stage/$name/docs/agent-handout.html" handout
+html docs/ja/telephony-brief.md "$stage/$name/docs/telephony-brief.html" handout
 # The README files are opened by double-click on a Japanese Windows, where
 # Notepad guesses the encoding: code page 932 with CRLF reads correctly
 # everywhere.

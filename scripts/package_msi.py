@@ -32,8 +32,9 @@ What the MSI does, and why each piece is as it is
     the file stays through the upgrade's removal of the old product and goes
     with the last uninstall.
   * SETTINGSFILE=<path> copies that file over TavrinoLink.ini (the MoveFile
-    table, after InstallFiles), at an install and at every upgrade or repair
-    that names it. Windows Installer skips a missing source without a word,
+    table, after InstallFiles), at an install and at every upgrade, repair or
+    re-push that names it (on this product installed it asks for a reinstall
+    of the programs, with which the copy goes). Windows Installer skips a missing source without a word,
     so the custom action in TavrinoSetup.dll (installer/) fails the install
     first, before anything is written, with one line in the install log.
   * The choices URLPROTOCOL (the tavrinolink: scheme for the machine,
@@ -283,6 +284,13 @@ def wxs_text(stage, version, actions):
                 '      <RegistrySearch Id="%sKept" Root="HKLM" Key=%s Name=%s Type="raw" Win64="yes" />'
                 % (prop.capitalize(), quoteattr(CHOICES_KEY), quoteattr(value)),
                 '    </Property>']
+    # A PC installed by a build from before the choice was remembered has the
+    # scheme's key and no choice: that key is its choice. (wixl writes no
+    # RegLocator row for a key's default value: main() adds it.)
+    out += ['    <Property Id="URLPROTOCOL_SCHEME">',
+            '      <RegistrySearch Id="UrlSchemeFound" Root="HKLM" Key="Software\\Classes\\tavrinolink\\shell\\open\\command" '
+            'Type="raw" Win64="yes" />',
+            '    </Property>']
     out += ['    <Binary Id="%s" SourceFile=%s />' % (ACTIONS_BINARY, quoteattr(os.path.relpath(actions, stage))),
             '    <CustomAction Id="%s" BinaryKey="%s" DllEntry="%s" Execute="immediate" Return="check" />'
             % (SETTINGS_CHECK_ACTION, ACTIONS_BINARY, SETTINGS_CHECK_ACTION),
@@ -314,9 +322,17 @@ def sql_text(text):
 
 
 def choice_actions():
-    """The custom actions and sequence rows of the remembered choices:
-    [(action, type, source, target, condition)], in the order they run."""
-    actions = []
+    """The custom actions and sequence rows of the remembered choices and of
+    SETTINGSFILE: [(action, type, source, target, condition)], in the order
+    they run."""
+    actions = [
+        # SETTINGSFILE given to this product already installed: without a
+        # reinstall the programs' component does nothing, and MoveFile with it.
+        ("SettingsFileReinstall", 51, "REINSTALL", "Complete",
+         'Installed AND SETTINGSFILE AND NOT REINSTALL AND NOT REMOVE~="ALL"'),
+    ]
+    actions.append(("UrlProtocolFromScheme", 51, "URLPROTOCOL", "1",
+                    "NOT URLPROTOCOL AND NOT URLPROTOCOL_KEPT AND URLPROTOCOL_SCHEME"))
     for prop, feature, _ in CHOICES:
         given = 'Installed AND NOT REMOVE~="ALL" AND %s="%s"'
         actions += [
@@ -399,6 +415,9 @@ def main():
             # The event source's message file may name %ProgramFiles%-style
             # paths: an expandable string, as Windows' own sources have it.
             "UPDATE `Registry` SET `Value` = '#%[INSTALLDIR]TavrinoLink.exe' WHERE `Name` = 'EventMessageFile'",
+            # The scheme's command, the default value of its key (a raw, 64-bit search).
+            "INSERT INTO `RegLocator` (`Signature_`, `Root`, `Key`, `Type`) VALUES ('UrlSchemeFound', 2, %s, 18)"
+            % sql_text("Software\\Classes\\tavrinolink\\shell\\open\\command"),
             # "-": the source's key goes whole with the component.
             "INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Component_`) "
             "VALUES ('EventSourceKey', 2, %s, '-', 'EventSource')" % sql_text(EVENT_SOURCE_KEY),
@@ -411,7 +430,7 @@ def main():
             # part of an install pushed to a PC by its management tool.
             "UPDATE `Property` SET `Value` = '%s' WHERE `Property` = 'SecureCustomProperties'"
             % ";".join(["WIX_DOWNGRADE_DETECTED", "WIX_UPGRADE_DETECTED", "SETTINGSFILE"]
-                       + [p for prop, _, _ in CHOICES for p in (prop, prop + "_KEPT")]),
+                       + [p for prop, _, _ in CHOICES for p in (prop, prop + "_KEPT")] + ["URLPROTOCOL_SCHEME"]),
             # Apps and features: who made it and where to ask.
             "UPDATE `Property` SET `Value` = %s WHERE `Property` = 'Manufacturer'" % sql_text(args.publisher),
         ]

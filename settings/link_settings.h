@@ -11,6 +11,23 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+// [CONTROLS]: the windowed control the calibration found under each point
+// (the deepest child window there of the window the press is computed from):
+// its class and, for a button, its caption, 8-bit as read. The link compares
+// before each press; an empty text is not compared, so a settings file without
+// the section links as it always did.
+struct ControlSettings {
+  std::string MenuButtonClass;
+  std::string MenuButtonText;
+  std::string ClearButtonClass;
+  std::string ClearButtonText;
+  // The telephone field's class only: its text is the field check's.
+  std::string TelClass;
+  std::string FindButtonClass;
+  std::string FindButtonText;
+  friend bool operator==(const ControlSettings&, const ControlSettings&) = default;
+};
+
 // [CHECK] VERIFY: 0 reads nothing back; 2 presses no search unless the field
 // was read and held the number; any other value reads back a field that is a
 // text box, and searches as before when the field is none.
@@ -37,6 +54,7 @@ struct LinkSettings {
   // [TARGET] PROCESS: the file name of Tavrino's program ("Tavrino.exe"), as
   // written (a path names its file); empty: a main window of any program.
   std::string Process;
+  ControlSettings Controls;
   friend bool operator==(const LinkSettings&, const LinkSettings&) = default;
 };
 

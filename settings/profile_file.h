@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,5 +13,8 @@ namespace tavrino {
 // reader on Windows, IniTextReader elsewhere. Never fails; a missing file
 // reads as empty.
 std::unique_ptr<ProfileReader> OpenProfileFile(const std::string& utf8Path);
+
+// The first `bytes` bytes of the file at `utf8Path`; "" when it cannot be read.
+std::string ReadProfileFileStart(const std::string& utf8Path, std::size_t bytes);
 
 }  // namespace tavrino

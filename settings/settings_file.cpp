@@ -14,6 +14,7 @@ constexpr char kTarget[] = "TARGET";
 constexpr char kLog[] = "LOG";
 constexpr char kNumber[] = "NUMBER";
 constexpr char kMessages[] = "MESSAGES";
+constexpr char kControls[] = "CONTROLS";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -141,6 +142,13 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   const std::int32_t verify = keys.Integer(kCheck, "VERIFY", 1);
   s.Verify = verify == 0 ? VerifyMode::Off : verify == 2 ? VerifyMode::Required : VerifyMode::TextBox;
   s.Process = keys.Text(kTarget, "PROCESS");
+  s.Controls.MenuButtonClass = keys.Text(kControls, "MENU_BUTTON_CLASS");
+  s.Controls.MenuButtonText = keys.Text(kControls, "MENU_BUTTON_TEXT");
+  s.Controls.ClearButtonClass = keys.Text(kControls, "CLEAR_BUTTON_CLASS");
+  s.Controls.ClearButtonText = keys.Text(kControls, "CLEAR_BUTTON_TEXT");
+  s.Controls.TelClass = keys.Text(kControls, "TEL_CLASS");
+  s.Controls.FindButtonClass = keys.Text(kControls, "FIND_BUTTON_CLASS");
+  s.Controls.FindButtonText = keys.Text(kControls, "FIND_BUTTON_TEXT");
   return s;
 }
 

@@ -71,4 +71,17 @@ std::optional<std::string> WindowsProfileReader::FindString(const std::string& s
   return Read(section, key);
 }
 
+std::string ReadFileStart(const std::string& utf8Path, std::size_t bytes) {
+  const HANDLE file = CreateFileW(CodePageToWide(CP_UTF8, utf8Path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string start(bytes, '\0');
+  DWORD read = 0;
+  if (!ReadFile(file, start.data(), static_cast<DWORD>(bytes), &read, nullptr)) read = 0;
+  CloseHandle(file);
+  start.resize(read);
+  return start;
+}
+
 }  // namespace tavrino

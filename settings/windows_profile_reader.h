@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -28,5 +29,9 @@ class WindowsProfileReader final : public ProfileReader {
   // The same path in the system's code page, when it can be written there.
   std::optional<std::string> m_ansiPath;
 };
+
+// The first `bytes` bytes of the file at `utf8Path`; "" when it cannot be
+// read. Windows only.
+std::string ReadFileStart(const std::string& utf8Path, std::size_t bytes);
 
 }  // namespace tavrino

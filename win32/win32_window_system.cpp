@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "driver/absolute_point.h"
 #include "win32/handles.h"
 #include "win32/pin_mark.h"
 #include "win32/session_objects.h"
@@ -288,8 +289,13 @@ void Win32WindowQueries::WaitForOwnerInputIdle(WindowHandle window, std::uint32_
 
 void Win32WindowSystem::SetCursorPos(std::int32_t x, std::int32_t y) { ::SetCursorPos(x, y); }
 
-// The coordinates ride along without MOUSEEVENTF_MOVE: the press acts where
-// the pointer was just put.
+// The press carries its own point, as an absolute move in the same input: the
+// pointer is already there, so a healthy press acts exactly where it did when
+// the button rode alone. But under Wine a late pointer move (the press before,
+// handled by a Tavrino that was busy; the agent's click on the prompt, handled
+// by this program's own pump) can set the pointer back after it was put and
+// read back, and a press made wherever the pointer is would land on whatever
+// lies under that old spot: the search button with the last caller's number.
 void Win32WindowSystem::InjectMouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) {
   DWORD flags = 0;
   if (button == MouseButton::Left) {
@@ -297,7 +303,12 @@ void Win32WindowSystem::InjectMouseButton(MouseButton button, bool down, std::in
   } else {
     flags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
   }
-  ::mouse_event(flags, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = NormalizedCoordinate(x, ::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  input.mi.dy = NormalizedCoordinate(y, ::GetSystemMetrics(SM_YVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+  ::SendInput(1, &input, sizeof input);
 }
 
 // SMTO_BLOCK keeps this thread from handling its own messages meanwhile, as the

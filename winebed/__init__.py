@@ -381,8 +381,15 @@ class WineBed:
             return code, out.read().decode("utf-8", "replace"), err.read().decode("utf-8", "replace")
 
     def probe(self, *args, timeout=60):
-        """Runs probe.exe with the arguments; its JSON lines as a list of dicts."""
-        code, out, err = self.run(self.exe("probe.exe"), [str(a) for a in args], timeout=timeout)
+        """Runs probe.exe with the arguments; its JSON lines as a list of dicts.
+
+        Run again when it ended before its first line ("probe started"): Wine,
+        not the probe, ended it (now and then so on a loaded machine, with
+        exit code 1 and nothing written), so none of its command was done."""
+        for attempt in range(3):
+            code, out, err = self.run(self.exe("probe.exe"), [str(a) for a in args], timeout=timeout)
+            if "probe started" in out:
+                break
         if code != 0:
             raise BedError("probe %s failed (%d): %s" % (" ".join(map(str, args)), code, err))
         return [json.loads(line) for line in out.splitlines() if line.startswith("{")]

@@ -174,6 +174,15 @@ KEY_PLACES = {
     "NUMBER_REPEAT_SEC": ("NUMBER", "REPEAT_SEC"),
     "MESSAGES_RETRY": ("MESSAGES", "RETRY"),
 }
+# CONTROLS_MENU_BUTTON_CLASS and the like: MENU_BUTTON_CLASS and the like in [CONTROLS].
+KEY_PLACES.update({"CONTROLS_" + key: ("CONTROLS", key) for key in (
+    "MENU_BUTTON_CLASS", "MENU_BUTTON_TEXT", "CLEAR_BUTTON_CLASS", "CLEAR_BUTTON_TEXT", "TEL_CLASS",
+    "FIND_BUTTON_CLASS", "FIND_BUTTON_TEXT")})
+# The demo's own controls under the four points, as pick mode records them.
+DEMO_CONTROLS = {"CONTROLS_MENU_BUTTON_CLASS": "Button", "CONTROLS_MENU_BUTTON_TEXT": "顧客検索(&S)",
+                 "CONTROLS_CLEAR_BUTTON_CLASS": "Button", "CONTROLS_CLEAR_BUTTON_TEXT": "クリア(&C)",
+                 "CONTROLS_TEL_CLASS": "Edit", "CONTROLS_FIND_BUTTON_CLASS": "Button",
+                 "CONTROLS_FIND_BUTTON_TEXT": "検索(&F)"}
 
 
 def write_settings(folder, name="TavrinoLink.ini", **overrides):
@@ -183,7 +192,8 @@ def write_settings(folder, name="TavrinoLink.ini", **overrides):
     in the file is added to its section ([CHECK] for STOP_STEP, [COMMON]
     for the others), and LOG_FILE, LOG_FULL_NUMBER become FILE and
     FULL_NUMBER in a [LOG] section, NUMBER_REMOVE and the like REMOVE and the
-    like in a [NUMBER] section, MESSAGES_RETRY RETRY in [MESSAGES]
+    like in a [NUMBER] section, MESSAGES_RETRY RETRY in [MESSAGES],
+    CONTROLS_TEL_CLASS and the like TEL_CLASS and the like in [CONTROLS]
     (KEY_PLACES), added when missing."""
     with open(DEMO_INI, encoding="cp932", newline="") as f:
         lines = f.read().split("\r\n")

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/link_retry.h"
 #include "driver/messages.h"
 
 namespace tavrino {
@@ -32,6 +33,16 @@ class FakeView : public LinkPromptView, public LinkRunner {
   bool opaqueThrows = false;
   bool countdownThrows = false;
   std::optional<std::uint32_t> idle;  // how long the keyboard and mouse have been still
+  // [MESSAGES] RETRY and [NUMBER] REPEAT_SEC.
+  bool retry = false;
+  std::int32_t repeatSec = 0;
+  // The outcomes of the links one after the other; `outcome` once they run out.
+  std::vector<LinkOutcome> outcomes;
+  // The agent's answers to the boxes that offer 再試行, in order; キャンセル
+  // once they run out. Each may act on the logic while the box is up.
+  std::vector<std::function<bool()>> retryAnswers;
+  // The numbers whose search the session's last links opened within the window.
+  std::vector<std::string> recentlyOpened;
   std::vector<std::string> calls;
 
   // The launch these fields describe.
@@ -41,6 +52,8 @@ class FakeView : public LinkPromptView, public LinkRunner {
     launch.Argument = refused.value_or(telNo);
     launch.NumberRefused = refused.has_value();
     launch.Settings = settings;
+    launch.Messages.Retry = retry;
+    launch.Number.RepeatSec = repeatSec;
     return launch;
   }
   void SetTelNoText(const std::string& text) override { calls.push_back("SetTelNoText " + text); }
@@ -57,7 +70,25 @@ class FakeView : public LinkPromptView, public LinkRunner {
     calls.push_back("RunLink " + number);
     if (link) link();
     calls.push_back("LinkReturned");
-    return outcome;
+    if (outcomes.empty()) return outcome;
+    const LinkOutcome next = outcomes.front();
+    outcomes.erase(outcomes.begin());
+    return next;
+  }
+  bool SearchOpenedWithin(const std::string& number, std::int32_t withinSec) override {
+    calls.push_back("SearchOpenedWithin " + std::to_string(withinSec));
+    return std::find(recentlyOpened.begin(), recentlyOpened.end(), number) != recentlyOpened.end();
+  }
+  void NoteSearchOpened(const std::string& number) override {
+    calls.push_back("NoteSearchOpened " + number);
+    recentlyOpened = {number};
+  }
+  bool ShowFailureOfferingRetry(const LinkOutcome& failure) override {
+    calls.push_back("ShowErrorOfferingRetry " + MessageOf(failure, [](const std::string& text) { return text; }));
+    if (retryAnswers.empty()) return false;
+    const auto answer = retryAnswers.front();
+    retryAnswers.erase(retryAnswers.begin());
+    return answer();
   }
   void StopCountdown() override { calls.push_back("StopCountdown"); }
   void ShowPromptWithoutActivation() override { calls.push_back("ShowPromptWithoutActivation"); }
@@ -617,6 +648,190 @@ TEST_F(LinkWindowLogicTest, KeepsHowTheLaunchEndedForTheLog) {
     }
     EXPECT_EQ(l.LinkThrew(), c.threw);
     EXPECT_EQ(l.Prompt(), c.prompt);
+  }
+}
+
+// --- 再試行 ([MESSAGES] RETRY=1) ---------------------------------------------
+
+std::string Message(LinkFailure failure) {
+  return MessageOf(LinkOutcome::Failed(failure, "0312345678"), [](const std::string& text) { return text; });
+}
+
+constexpr LinkFailure kEveryFailure[] = {
+    LinkFailure::TavrinoNotRunning, LinkFailure::NoMdiClient,       LinkFailure::UnknownMenuState,
+    LinkFailure::NotVisible,        LinkFailure::MainMenuMissing,   LinkFailure::SearchScreenMissing,
+    LinkFailure::NotResponding,     LinkFailure::StoppedResponding, LinkFailure::PointOffTavrino,
+    LinkFailure::ScreenChanged,     LinkFailure::HigherIntegrity,   LinkFailure::InputDesktopElsewhere,
+    LinkFailure::LinkProblem,       LinkFailure::FieldMismatch,     LinkFailure::CoveredByTavrino,
+    LinkFailure::AgentInput,
+};
+
+// Without the setting every box is the box with OK it always was, whatever
+// the failure; with it, the failures the agent can mend offer 再試行 and the
+// others keep their OK.
+TEST_F(LinkWindowLogicTest, OnlyTheSettingOffersRetryAndOnlyForWhatTheAgentCanMend) {
+  for (const bool retry : {false, true}) {
+    for (const LinkFailure failure : kEveryFailure) {
+      SCOPED_TRACE(std::string(retry ? "RETRY=1: " : "no RETRY: ") + MessageOf(failure));
+      FakeView v;
+      v.retry = retry;
+      v.outcome = LinkOutcome::Failed(failure, "0312345678");
+      LinkWindowLogic l{v, v, v.MakeLaunch()};
+      l.OnActivate();
+      const std::string box = retry && OffersRetry(failure) ? "ShowErrorOfferingRetry " : "ShowError ";
+      EXPECT_EQ(v.calls,
+                (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "RunLink 0312345678",
+                       "LinkReturned", "ReleaseTurn", box + Message(failure), "EndProgram"}));
+      EXPECT_EQ(l.Retries(), 0);
+    }
+  }
+}
+
+// 再試行 runs a second full link for the same number, from a second turn; the
+// link's failure came after its turn was released, so the next caller never
+// waited for the agent's answer.
+TEST_F(LinkWindowLogicTest, RetryRunsTheLinkAgainFromASecondTurn) {
+  view.retry = true;
+  view.outcomes = {LinkOutcome::Failed(LinkFailure::MainMenuMissing, "0312345678"), LinkOutcome::Linked()};
+  view.retryAnswers = {[] { return true; }};
+  EXPECT_EQ(Start(),
+            (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000", "RunLink 0312345678",
+                   "LinkReturned", "ReleaseTurn", "ShowErrorOfferingRetry " + Message(LinkFailure::MainMenuMissing),
+                   "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
+  EXPECT_EQ(Logic().Retries(), 1);
+  EXPECT_EQ(Logic().Outcome(), LinkOutcome::Linked());
+}
+
+TEST_F(LinkWindowLogicTest, RetryAsOftenAsTheAgentAsksThenCancelEnds) {
+  view.retry = true;
+  view.outcome = LinkOutcome::Failed(LinkFailure::AgentInput, "0312345678");
+  view.retryAnswers = {[] { return true; }, [] { return true; }};
+  Start();
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "RunLink 0312345678"), 3);
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "ReleaseTurn"), 3);
+  EXPECT_EQ(view.calls.back(), "EndProgram");
+  EXPECT_EQ(Logic().Retries(), 2);
+  EXPECT_EQ(Logic().Outcome(), LinkOutcome::Failed(LinkFailure::AgentInput, "0312345678"));
+}
+
+// The turn's wait that ran out is tried again from a fresh request.
+TEST_F(LinkWindowLogicTest, RetryAfterTheTurnsWaitRanOutJoinsTheLineAgain) {
+  view.retry = true;
+  view.turn = TurnResult::TimedOut;
+  view.retryAnswers = {[this] {
+    view.turn = TurnResult::Granted;
+    return true;
+  }};
+  EXPECT_EQ(Start(), (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000",
+                            "ShowErrorOfferingRetry " + Message(LinkFailure::TurnTimedOut), "WaitForTurn 60000",
+                            "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
+}
+
+TEST_F(LinkWindowLogicTest, RetryFromThePromptLinksAgainThenEnds) {
+  Confirmation(30);
+  view.retry = true;
+  view.outcomes = {LinkOutcome::Failed(LinkFailure::TavrinoNotRunning, "0312345678"), LinkOutcome::Linked()};
+  view.retryAnswers = {[] { return true; }};
+  Start();
+  view.calls.clear();
+  Logic().OnYes();
+  EXPECT_EQ(view.calls,
+            (Calls{"StopCountdown", "WaitForTurn 60000", "RunLink 0312345678", "LinkReturned", "ReleaseTurn",
+                   "ShowErrorOfferingRetry " + Message(LinkFailure::TavrinoNotRunning), "WaitForTurn 60000",
+                   "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
+}
+
+// Closed while the box was up (the taskbar entry's close, a shutdown): 再試行
+// pressed in the same moment starts nothing.
+TEST_F(LinkWindowLogicTest, NoRetryOnceTheProgramIsEnding) {
+  view.retry = true;
+  view.outcome = LinkOutcome::Failed(LinkFailure::NotResponding, "0312345678");
+  view.retryAnswers = {[this] {
+    Logic().OnCloseBox();
+    return true;
+  }};
+  Start();
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "RunLink 0312345678"), 1);
+  EXPECT_EQ(Logic().Retries(), 0);
+}
+
+// A link that threw keeps its general message with OK: the program itself
+// failed, and trying again would meet the same fault.
+TEST_F(LinkWindowLogicTest, ALinkThatThrewOffersNoRetry) {
+  view.retry = true;
+  view.link = [] { throw std::runtime_error("link"); };
+  Start();
+  EXPECT_EQ(std::count_if(view.calls.begin(), view.calls.end(),
+                          [](const std::string& c) { return c.starts_with("ShowErrorOfferingRetry"); }),
+            0);
+  EXPECT_EQ(view.calls[view.calls.size() - 2], "ShowError " + Message(LinkFailure::LinkProblem));
+}
+
+// --- REPEAT_SEC ([NUMBER] REPEAT_SEC=N) ---------------------------------------------
+
+// The same caller's search was opened a moment ago: nothing is asked, shown
+// or touched, in either mode.
+TEST_F(LinkWindowLogicTest, ARepeatEndsAtOnceWithoutABoxOrAPrompt) {
+  for (const bool autoLink : {true, false}) {
+    SCOPED_TRACE(autoLink ? "automatic" : "confirmation");
+    FakeView v;
+    v.settings.AutoLink = autoLink;
+    v.repeatSec = 5;
+    v.recentlyOpened = {"0312345678"};
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
+    l.OnActivate();
+    EXPECT_EQ(v.calls, (Calls{"SetTelNoText 0312345678", "SearchOpenedWithin 5", "EndProgram"}));
+    EXPECT_EQ(l.Outcome(), LinkOutcome::Repeated());
+  }
+}
+
+// Ringing and answer a second apart: the second launch waits behind the
+// first, and once its turn comes the first has opened the search.
+TEST_F(LinkWindowLogicTest, ARepeatThatWaitedForItsTurnTouchesNothing) {
+  view.repeatSec = 5;
+  view.whileWaiting = [this] { view.recentlyOpened = {"0312345678"}; };
+  EXPECT_EQ(Start(), (Calls{"SetTelNoText 0312345678", "SearchOpenedWithin 5", "HidePromptControls",
+                            "WaitForTurn 60000", "SearchOpenedWithin 5", "ReleaseTurn", "EndProgram"}));
+  EXPECT_EQ(Logic().Outcome(), LinkOutcome::Repeated());
+}
+
+// Only a link that pressed the search button leaves its record; another
+// caller's number links.
+TEST_F(LinkWindowLogicTest, OnlyASearchOpenedIsRecorded) {
+  const struct {
+    const char* what;
+    LinkOutcome outcome;
+    std::vector<std::string> recent;
+    bool recorded;
+  } cases[] = {
+      {"linked", LinkOutcome::Linked(), {}, true},
+      {"another caller's search before", LinkOutcome::Linked(), {"0662345678"}, true},
+      {"halted", LinkOutcome::HaltedAt(LinkStep::SearchButton), {}, false},
+      {"failed", LinkOutcome::Failed(LinkFailure::FieldMismatch, "0312345678", LinkStep::SearchButton), {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeView v;
+    v.repeatSec = 5;
+    v.outcome = c.outcome;
+    v.recentlyOpened = c.recent;
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
+    l.OnActivate();
+    EXPECT_EQ(std::count(v.calls.begin(), v.calls.end(), "NoteSearchOpened 0312345678"), c.recorded ? 1 : 0);
+    EXPECT_EQ(std::count(v.calls.begin(), v.calls.end(), "RunLink 0312345678"), 1);
+  }
+}
+
+TEST_F(LinkWindowLogicTest, WithoutRepeatSecNothingIsAskedOrRecorded) {
+  for (const std::int32_t repeatSec : {0, -1}) {
+    SCOPED_TRACE(repeatSec);
+    FakeView v;
+    v.repeatSec = repeatSec;
+    v.recentlyOpened = {"0312345678"};
+    LinkWindowLogic l{v, v, v.MakeLaunch()};
+    l.OnActivate();
+    EXPECT_EQ(v.calls, (Calls{"SetTelNoText 0312345678", "HidePromptControls", "WaitForTurn 60000",
+                              "RunLink 0312345678", "LinkReturned", "ReleaseTurn", "EndProgram"}));
   }
 }
 

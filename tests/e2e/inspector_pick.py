@@ -131,6 +131,14 @@ class PickModeTest(unittest.TestCase):
                          ("CLEAR_BUTTON_POS", CLEAR_BUTTON_POS), ("FIND_BUTTON_POS", FIND_BUTTON_POS)):
             expected[key + "_X"], expected[key + "_Y"] = str(pos[0]), str(pos[1])
         self.assertEqual(keys, expected)
+        # After it, the [CONTROLS] section: the demo's own controls under the four points.
+        controls = re.search(r"^\[CONTROLS\]\n(.*?)\n\n", blocks[-1], re.S | re.M)
+        self.assertIsNotNone(controls, blocks[-1])
+        self.assertLess(section.start(), controls.start())
+        self.assertEqual(dict(line.split("=", 1) for line in controls.group(1).split("\n")),
+                         {"MENU_BUTTON_CLASS": "Button", "MENU_BUTTON_TEXT": "顧客検索(&S)",
+                          "CLEAR_BUTTON_CLASS": "Button", "CLEAR_BUTTON_TEXT": "クリア(&C)", "TEL_CLASS": "Edit",
+                          "FIND_BUTTON_CLASS": "Button", "FIND_BUTTON_TEXT": "検索(&F)"})
 
     def test_a_spot_without_a_control_gives_the_pointers_offset(self):
         inspector, out = self.start_pick()

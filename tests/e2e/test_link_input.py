@@ -35,6 +35,11 @@ class SearchInput(LinkTestCase):
         record = demo.wait_event("open", window="record")
 
         self.assertEqual(self.presses(demo), [(t, "client", "1") for t in FULL_SEQUENCE])
+        # Each press on its very pixel: its window's frame plus its offset.
+        menu, search = demo.window(MENU_CLASS)["rect"][:2], demo.window(FIND_CLASS)["rect"][:2]
+        points = [(menu, MENU_BUTTON_POS), (search, CLEAR_BUTTON_POS), (search, TEL_POS), (search, FIND_BUTTON_POS)]
+        self.assertEqual([(int(e["x"]), int(e["y"])) for e in demo.events("mouse", button="left")],
+                         [(left + dx, top + dy) for (left, top), (dx, dy) in points for _ in ("down", "up")])
         self.assertEqual(self.typed(demo), "0312345678")
         self.assertEqual((record["id"], record["name"]), ("C001", "山田　太郎"))
         self.assertEqual([e["state"] for e in demo.events("topmost")], ["off", "on", "off"])

@@ -188,7 +188,9 @@ class Msi(unittest.TestCase):
         self.assertEqual(self.shortcuts(), [])
         self.assertIsNone(self.reg_query(SCHEME_KEY))
         self.assertIsNone(self.reg_query(EVENT_SOURCE_KEY), "the event log's source outlived the product")
-        self.assertIsNone(self.reg_query(CHOICES_KEY + r"\UrlProtocol"))
+        choices = self.reg_query(CHOICES_KEY) or ""
+        self.assertNotIn("UrlProtocol", choices, "a remembered choice outlived the product")
+        self.assertNotIn("Rehearsal", choices, "a remembered choice outlived the product")
         self.assertEqual(self.products(), [])
 
     # -- tests -----------------------------------------------------------
@@ -315,6 +317,17 @@ class Msi(unittest.TestCase):
         self.install(self.msi, "REINSTALL=ALL", "REINSTALLMODE=amus")
         self.assertFalse(self.scheme_registered())
 
+    def test_an_upgrade_keeps_the_scheme_of_a_build_that_did_not_remember_it(self):
+        self.uninstall_at_end()
+        self.install(self.old_msi, "URLPROTOCOL=1")
+        # As a PC installed by a build from before the choice was kept.
+        code, out, err = self.bed.run("reg", ["delete", CHOICES_KEY, "/v", "UrlProtocol", "/f"])
+        self.assertEqual(code, 0, out + err)
+        self.install(self.msi)
+        self.assertTrue(self.scheme_registered(), "the upgrade dropped tavrinolink:")
+        # And from now on the choice is remembered.
+        self.assertIn("UrlProtocol", self.reg_query(CHOICES_KEY) or "")
+
     def test_a_re_push_with_urlprotocol_adds_the_scheme_to_a_pc_installed_without(self):
         self.uninstall_at_end()
         self.install(self.msi)
@@ -352,6 +365,10 @@ class Msi(unittest.TestCase):
         second, second_content = self.site_file("second-site.ini", 22)
         self.install(self.msi, "REINSTALL=ALL", "REINSTALLMODE=omus", "SETTINGSFILE=" + second)
         self.assertEqual(self.read_installed("TavrinoLink.ini"), second_content)
+        # The same MSI pushed again with a new file: no repair asked for.
+        third, third_content = self.site_file("third-site.ini", 23)
+        self.install(self.msi, "SETTINGSFILE=" + third)
+        self.assertEqual(self.read_installed("TavrinoLink.ini"), third_content, "the re-push installed nothing")
         # The installed copy is the program's settings file.
         code, report, _ = self.run_installed("TavrinoLinkCheck.exe", "--no-wait", "--no-overlay")
         self.assertIn(INSTALL_DIR + "\\TavrinoLink.ini", report)

@@ -58,7 +58,8 @@ TEST(Calibration, EachPickPrintsTheLinesOfThePointItIsAskedForOnly) {
        {"CLEAR_BUTTON_POS", "FIND_BUTTON_POS", "FIND_CLASS=", "[COMMON]"},
        "次は「4 検索ボタン」"},
       {kSearchAt,
-       "    FIND_BUTTON_POS_X=280\n    FIND_BUTTON_POS_Y=105\n\n■ [COMMON] セクションの全体",
+       "    FIND_BUTTON_POS_X=280\n    FIND_BUTTON_POS_Y=105\n  [CONTROLS] の行 (位置の下の部品):\n"
+       "    FIND_BUTTON_CLASS=TButton\n    FIND_BUTTON_TEXT=Search\n\n■ [COMMON] セクションの全体",
        {"    TEL_POS"},
        "もう一度記録するときは、「1 メインメニューのボタン」から指します。"},
   };

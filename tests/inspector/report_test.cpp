@@ -43,6 +43,11 @@ TEST(FormatReport, ShowsTheNumberSettings) {
             std::string::npos);
   header.Number = {"-", "+81", "0"};
   EXPECT_NE(report().find("  [NUMBER] REMOVE=\"-\"  PREFIX_FROM=\"+81\"  PREFIX_TO=\"0\"\n"), std::string::npos);
+  // The withheld words and the repeat window change nothing in the number typed.
+  header.Number = {};
+  header.Number.Withheld = "Anonymous";
+  header.Number.RepeatSec = 10;
+  EXPECT_NE(report().find("  (電話番号は受け取ったとおりに入力します)\n"), std::string::npos);
 }
 
 }  // namespace

@@ -141,6 +141,18 @@ TEST(FormatLogBlock, NamesTheFaultThatEndedTheProgram) {
   EXPECT_FALSE(HasLine(lines, "Outcome: linked"));
 }
 
+TEST(FormatLogBlock, SaysWhenTheSettingsFileLooksSavedAsUtf8) {
+  LogBlockInput input = FullLink();
+  const std::string line =
+      "  The settings file looks saved as UTF-8: its texts are read in the system's code page (Shift-JIS), so "
+      "Japanese captions do not match; save it as ANSI (Shift-JIS)";
+  EXPECT_FALSE(HasLine(LinesOf(FormatLogBlock(input, kToUtf8)), line));
+  input.SettingsLookUtf8 = true;
+  const std::vector<std::string> lines = LinesOf(FormatLogBlock(input, kToUtf8));
+  ASSERT_TRUE(HasLine(lines, line));
+  EXPECT_EQ(*(std::find(lines.begin(), lines.end(), line) - 1), R"(Settings file: "C:\Tools\TavrinoLink.ini")");
+}
+
 TEST(FormatLogBlock, SaysHowTheLaunchEnded) {
   const OutcomeCase cases[] = {
       {"linked after Yes",

@@ -51,6 +51,8 @@ TEST(EventLogEntryOf, OneEventForEachEndingWithAMessageOrAFault) {
       {"linked", Ended(LinkOutcome::Linked()), std::nullopt, EventLevel::Error},
       {"halted at the halt step", Ended(LinkOutcome::HaltedAt(LinkStep::TelField)), std::nullopt, EventLevel::Error},
       {"withdrawn", Ended(LinkOutcome::Withdrawn()), std::nullopt, EventLevel::Error},
+      // The second launch of one call (REPEAT_SEC): nothing touched, nothing to tell.
+      {"repeated", Ended(LinkOutcome::Repeated()), std::nullopt, EventLevel::Error},
       {"prompt answered No", Ended(std::nullopt), std::nullopt, EventLevel::Error},
       // A withheld number ends quietly: no box, and nothing for a floor's log either.
       {"withheld number", withheld, std::nullopt, EventLevel::Error},
@@ -118,7 +120,7 @@ TEST(EventKinds, EachFailureHasItsOwnIdAndTheMessageTableHasThemAll) {
     EXPECT_TRUE(kinds.emplace(kind.Id, kind.Name).second) << "id given twice: " << kind.Id;
   }
   std::set<std::uint16_t> failureIds;
-  for (int failure = 0; failure <= static_cast<int>(LinkFailure::AgentInput); ++failure) {
+  for (int failure = 0; failure <= static_cast<int>(LinkFailure::ControlChanged); ++failure) {
     const std::uint16_t id = EventIdOf(static_cast<LinkFailure>(failure));
     EXPECT_TRUE(failureIds.insert(id).second) << "two failures share " << id;
     EXPECT_TRUE(kinds.count(id)) << id;

@@ -33,7 +33,11 @@ CHANGELOG = "CHANGELOG.txt"
 JAPANESE = 0x0411
 DESCRIPTIONS = {"TavrinoLink.exe": "タヴリノ連携", "TavrinoLinkCheck.exe": "タヴリノ連携の点検ツール"}
 # The guide and the agents' handout, made from docs/ja/*.md at package time.
-PAGES = {"docs/admin-guide.html": "admin-guide.md", "docs/agent-handout.html": "agent-handout.md"}
+PAGES = {"docs/admin-guide.html": "admin-guide.md", "docs/agent-handout.html": "agent-handout.md",
+         "docs/telephony-brief.html": "telephony-brief.md"}
+# The sheets that are handed out on paper: the agents' handout and the
+# telephony vendor's brief, one A4 page each.
+ONE_PAGE_SHEETS = ["docs/agent-handout.html", "docs/telephony-brief.html"]
 TEXT_ENDINGS = (".txt", ".ini", ".html")
 BOM = b"\xef\xbb\xbf"
 # DLLs of the cross compiler's runtime: an agent's PC does not have them, so a
@@ -151,23 +155,25 @@ class ReleasePackage(unittest.TestCase):
                 stray = ["".join(p) for p in re.findall(pair, text) if p not in blanks]
                 self.assertEqual(stray, [], "a blank the source does not have")
 
-    def test_handout_prints_on_one_a4_page(self):
+    def test_one_page_sheets_print_on_one_a4_page(self):
         browser = next((shutil.which(b) for b in BROWSERS if shutil.which(b)), None)
         self.assertTrue(browser and shutil.which("pdfinfo"),
                         "chromium and pdfinfo are needed (scripts/setup.sh installs them)")
         folder = tempfile.mkdtemp(prefix="tavrino-print-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        page = os.path.join(folder, "agent-handout.html")
-        with open(page, "wb") as f:
-            f.write(self.entry("docs/agent-handout.html"))
-        pdf = os.path.join(folder, "agent-handout.pdf")
-        subprocess.run([browser, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
-                        "--user-data-dir=" + os.path.join(folder, "profile"), "--print-to-pdf=" + pdf,
-                        "file://" + page], capture_output=True, timeout=120)
-        self.assertTrue(os.path.isfile(pdf), "the browser printed nothing")
-        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
-        self.assertRegex(info, r"Page size:\s+59\d(\.\d+)? x 84\d(\.\d+)? pts \(A4\)")
-        self.assertRegex(info, r"Pages:\s+1\n", "the one-page handout prints on more pages")
+        for sheet in ONE_PAGE_SHEETS:
+            with self.subTest(sheet=sheet):
+                page = os.path.join(folder, os.path.basename(sheet))
+                with open(page, "wb") as f:
+                    f.write(self.entry(sheet))
+                pdf = page[:-len(".html")] + ".pdf"
+                subprocess.run([browser, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
+                                "--user-data-dir=" + os.path.join(folder, "profile"), "--print-to-pdf=" + pdf,
+                                "file://" + page], capture_output=True, timeout=120)
+                self.assertTrue(os.path.isfile(pdf), "the browser printed nothing")
+                info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+                self.assertRegex(info, r"Page size:\s+59\d(\.\d+)? x 84\d(\.\d+)? pts \(A4\)")
+                self.assertRegex(info, r"Pages:\s+1\n", "the one-page sheet prints on more pages")
 
     def test_files_are_the_built_and_committed_ones(self):
         sample = os.path.join(SOURCE, "TavrinoLink.sample.ini")

@@ -30,9 +30,17 @@ KEYS = [
     ("CHECK", "STOP_STEP", "0"),
     ("CHECK", "VERIFY", "1"),
     ("TARGET", "PROCESS", "空"),
+    ("CONTROLS", "MENU_BUTTON_CLASS", "空"),
+    ("CONTROLS", "MENU_BUTTON_TEXT", "空"),
+    ("CONTROLS", "CLEAR_BUTTON_CLASS", "空"),
+    ("CONTROLS", "CLEAR_BUTTON_TEXT", "空"),
+    ("CONTROLS", "TEL_CLASS", "空"),
+    ("CONTROLS", "FIND_BUTTON_CLASS", "空"),
+    ("CONTROLS", "FIND_BUTTON_TEXT", "空"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
     ("LOG", "EVENTLOG", "1"),
+    ("MESSAGES", "RETRY", "0"),
 ]
 
 PATH = None

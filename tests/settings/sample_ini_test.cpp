@@ -90,7 +90,9 @@ TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
   EXPECT_EQ(LoadLogSettingsFile(m_path, &report), LogSettings{});
   // [NUMBER] is there as an example to switch on, commented out.
   EXPECT_EQ(LoadNumberSettingsFile(m_path), NumberSettings{});
-  ASSERT_EQ(report.Keys.size(), 22u);
+  // The error box offers 再試行 only when an administrator asks for it.
+  EXPECT_EQ(LoadMessageSettingsFile(m_path, &report), MessageSettings{});
+  ASSERT_EQ(report.Keys.size(), 30u);
   for (const SettingsKeyStatus& key : report.Keys) {
     EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
   }

@@ -317,12 +317,15 @@ TEST(LoadSettings, ReportNamesEveryKeyOnceInItsSectionAndMatchesTheValuesUsed) {
   IniTextReader reader("[COMMON]\nWAIT_SEC=abc\nTEL_POS_X=12\nMAIN_CLASS=T\n[CHECK]\nSTOP_STEP=3\n");
   SettingsReport report;
   const LinkSettings settings = LoadSettings(reader, &report);
-  ASSERT_EQ(report.Keys.size(), 19u);
+  ASSERT_EQ(report.Keys.size(), 26u);
   std::vector<std::string> names;
   for (const SettingsKeyStatus& key : report.Keys) {
-    const std::string section = key.Key == "STOP_STEP" || key.Key == "VERIFY" ? "CHECK"
-                                : key.Key == "PROCESS"                        ? "TARGET"
-                                                                              : "COMMON";
+    const bool control = key.Key.ends_with("_CLASS") && key.Key != "MAIN_CLASS" && key.Key != "MENU_CLASS" &&
+                         key.Key != "FIND_CLASS";
+    const std::string section = key.Key == "STOP_STEP" || key.Key == "VERIFY"  ? "CHECK"
+                                : key.Key == "PROCESS"                         ? "TARGET"
+                                : control || key.Key.ends_with("_TEXT")        ? "CONTROLS"
+                                                                               : "COMMON";
     EXPECT_EQ(key.Section, section) << key.Key;
     names.push_back(key.Key);
   }
@@ -335,6 +338,17 @@ TEST(LoadSettings, ReportNamesEveryKeyOnceInItsSectionAndMatchesTheValuesUsed) {
   EXPECT_EQ(settings.WaitSec, 30);
   EXPECT_EQ(settings.TelPos.X, 12);
   EXPECT_EQ(settings.StopStep, 3);
+}
+
+TEST(LoadSettings, ControlsAreReadFromTheirOwnSectionAndEmptyWithoutIt) {
+  IniTextReader without("[COMMON]\nMAIN_CLASS=T\nTEL_CLASS=Edit\n");
+  EXPECT_EQ(LoadSettings(without).Controls, ControlSettings{});
+
+  IniTextReader with(
+      "[controls]\nmenu_button_class=Button\nMENU_BUTTON_TEXT=\"顧客検索(&S)\"\nCLEAR_BUTTON_CLASS=  Button  \n"
+      "CLEAR_BUTTON_TEXT=クリア(&C)\nTEL_CLASS=Edit\nFIND_BUTTON_CLASS=Button\nFIND_BUTTON_TEXT=\n");
+  const ControlSettings expected{"Button", "顧客検索(&S)", "Button", "クリア(&C)", "Edit", "Button", ""};
+  EXPECT_EQ(LoadSettings(with).Controls, expected);
 }
 
 struct LogCase {

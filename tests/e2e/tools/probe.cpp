@@ -518,6 +518,11 @@ int Usage()
 int main(int argc, char** argv)
 {
     _setmode(_fileno(stdout), _O_BINARY);
+    // Before anything else: a run that ends without this line never reached
+    // the probe's own code (Wine now and then so ends a process on a loaded
+    // machine), and may be run again whatever its command.
+    std::fputs("probe started\n", stdout);
+    std::fflush(stdout);
     if (argc < 2) {
         return Usage();
     }
