@@ -131,8 +131,14 @@ LRESULT CALLBACK ErrorBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       case WM_COPY:
         if (context) CopyToClipboard(window, context->copyText);
         return 0;
-      case DM_GETDEFID:
+      case DM_GETDEFID: {
+        // Enter presses the button with the focus, as in Windows' own boxes:
+        // Tab to キャンセル, then Enter, cancels.
+        HWND focus = GetFocus();
+        const int focused = focus && GetParent(focus) == window ? GetDlgCtrlID(focus) : 0;
+        if (focused == IDOK || focused == IDRETRY || focused == IDCANCEL) return MAKELRESULT(focused, DC_HASDEFID);
         return MAKELRESULT(context ? context->defaultId : IDOK, DC_HASDEFID);
+      }
       case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
           SetFocus(GetDlgItem(window, context ? context->defaultId : IDOK));

@@ -4,6 +4,7 @@
 
 #include "driver/link.h"
 #include "driver/scope_exit.h"
+#include "win32/session_objects.h"
 
 namespace tavrino {
 
@@ -13,7 +14,9 @@ LinkOutcome Win32LinkRunner::RunLink(const LinkSettings& settings, const std::st
   const ScopeExit releaseFineTimer([this] { m_windows.ReleaseFineTimer(); });
   // The wait for a Tavrino that does not answer counts within the turn's time.
   const std::uint32_t answerWaitMs = std::min(kAnswerWaitLimitMs, m_turn.MillisecondsLeft(kTurnWaitLimitMs));
-  return tavrino::RunLink(m_windows, settings, telNo, m_log.NewTrace(), answerWaitMs);
+  // A pin under the mark of a launch killed since this one's start is stale.
+  return tavrino::RunLink(m_windows, settings, telNo, m_log.NewTrace(), answerWaitMs, &m_devices,
+                          [](const LaunchId& maker) { return LaunchPresence::Of(maker); });
 }
 
 bool Win32LinkRunner::SearchOpenedWithin(const std::string& telNo, std::int32_t repeatSec) {

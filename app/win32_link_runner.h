@@ -12,6 +12,7 @@
 #include "app/link_runner.h"
 #include "driver/recent_search.h"
 #include "line/turn.h"
+#include "win32/physical_input_watch.h"
 #include "win32/win32_window_system.h"
 
 namespace tavrino {
@@ -42,6 +43,8 @@ class Win32LinkRunner final : public LinkRunner {
   Win32WindowSystem& m_windows;
   LaunchLog& m_log;
   RepeatWindow& m_repeats;
+  // The agent's keyboard and mouse, watched from the link's first press to its end.
+  Win32PhysicalInputWatch m_devices;
 };
 
 }  // namespace tavrino

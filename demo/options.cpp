@@ -21,7 +21,7 @@ bool ParseOptions(Options& o)
         {L"--search-class", &o.searchClass}, {L"--search-caption", &o.searchCaption},
         {L"--record-class", &o.recordClass}, {L"--panel-class", &o.panelClass},
         {L"--stray-key", &o.strayKey}, {L"--record-over", &o.recordOver}, {L"--show", &o.show},
-        {L"--release-file", &o.releasePath},
+        {L"--release-file", &o.releasePath}, {L"--tel-class", &o.telClass},
     };
     const std::map<std::wstring, int*> numbers = {
         {L"--menus", &o.menus}, {L"--menu-grandchildren", &o.menuGrandchildren},
@@ -29,12 +29,14 @@ bool ParseOptions(Options& o)
         {L"--hang-ms", &o.hangMs}, {L"--lose-char", &o.loseChar}, {L"--tel-max-length", &o.telMaxLength},
         {L"--stray-key-after-char", &o.strayKeyAfterChar}, {L"--slow-search", &o.slowSearchMs},
         {L"--x", &o.x}, {L"--y", &o.y}, {L"--width", &o.width}, {L"--height", &o.height},
+        {L"--tel-read-hang", &o.telReadHangMs},
     };
     const std::map<std::wstring, bool*> flags = {
         {L"--open-search", &o.openSearch}, {L"--no-mdi-client", &o.noMdiClient},
         {L"--menu-button-noop", &o.menuButtonNoop}, {L"--topmost", &o.topMost}, {L"--menu-on-f2", &o.menuOnF2},
         {L"--close-search-after-clear", &o.closeSearchAfterClear}, {L"--modal-box", &o.modalBox},
         {L"--presses-as-received", &o.pressesAsReceived}, {L"--moved-layout", &o.movedLayout}, {L"--record-stays-in-front", &o.recordStaysInFront},
+        {L"--tel-format", &o.telFormat},
     };
     bool ok = true;
     for (int i = 1; i < argc; ++i) {

@@ -33,6 +33,9 @@ struct Options {
     int telMaxLength = 0;       // the telephone field takes at most so many characters
     int strayKeyAfterChar = 0;  // the telephone field gets a stray key after the Nth WM_CHAR (once)
     std::wstring strayKey = L"x";
+    std::wstring telClass;  // the telephone field an edit box registered under this class name (not read back)
+    bool telFormat = false;  // the telephone field shows the number as 03-1234-5678; the search takes its digits
+    int telReadHangMs = 0;   // each read of the telephone field by another program hangs the window thread so long
     std::wstring recordOver;    // "X,Y": a customer record left open over this screen point at start
     bool recordStaysInFront = false;  // that record is a window of its own that stays on top
     bool topMost = false;  // the main window starts in the top-most band

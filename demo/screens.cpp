@@ -103,9 +103,72 @@ void OpenRecord(const Customer& customer, const RECT* at)
 
 namespace {
 
+WNDPROC g_editProc = nullptr;
+
+// --tel-class: an edit box under a class name of its own, as a toolkit's
+// telephone control is: typed text works, but its class says nothing of it.
+const wchar_t* TelFieldClass()
+{
+    if (g_demo.options.telClass.empty()) {
+        return L"EDIT";
+    }
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW edit{sizeof edit};
+        GetClassInfoExW(nullptr, L"EDIT", &edit);
+        edit.hInstance = g_demo.instance;
+        edit.lpszClassName = g_demo.options.telClass.c_str();
+        registered = RegisterClassExW(&edit) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }
+    return registered ? g_demo.options.telClass.c_str() : L"EDIT";
+}
+
+std::wstring Digits(const std::wstring& text)
+{
+    std::wstring digits;
+    for (const wchar_t c : text) {
+        if (c >= L'0' && c <= L'9') {
+            digits += c;
+        }
+    }
+    return digits;
+}
+
+// --tel-format: 2 digits, a hyphen, 4 digits, a hyphen, the rest.
+std::wstring Formatted(const std::wstring& digits)
+{
+    std::wstring text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i == 2 || i == 6) {
+            text += L'-';
+        }
+        text += digits[i];
+    }
+    return text;
+}
+
+LRESULT CALLBACK TelFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETTEXT && g_demo.options.telReadHangMs > 0 && InSendMessage()) {
+        // Another program reading the field meets a window thread that is busy.
+        Log("read state=hang ms=" + std::to_string(g_demo.options.telReadHangMs));
+        Hang(g_demo.options.telReadHangMs);
+    }
+    const LRESULT result = CallWindowProcW(g_editProc, field, message, wParam, lParam);
+    if (message == WM_CHAR && g_demo.options.telFormat) {
+        const std::wstring shown = Formatted(Digits(WindowText(field)));
+        CallWindowProcW(g_editProc, field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+        CallWindowProcW(g_editProc, field, EM_SETSEL, shown.size(), shown.size());
+    }
+    return result;
+}
+
 void Search(HWND search)
 {
-    const std::wstring typed = WindowText(GetDlgItem(search, kEdtTel));
+    std::wstring typed = WindowText(GetDlgItem(search, kEdtTel));
+    if (g_demo.options.telFormat) {
+        typed = Digits(typed);
+    }
     const Customer* customer = FindCustomer(typed);
     HWND status = GetDlgItem(search, kLblStatus);
     if (!customer) {
@@ -160,7 +223,11 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_CREATE:
         AddControl(window, L"STATIC", L"電話番号", 0, 20, 24, 90, 20, 0, "lblTel");
-        AddControl(window, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 20, 240, 26, kEdtTel, "edtTel");
+        AddControl(window, TelFieldClass(), L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 20, 240, 26, kEdtTel, "edtTel");
+        if (g_demo.options.telFormat || g_demo.options.telReadHangMs > 0) {
+            g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(GetDlgItem(window, kEdtTel), GWLP_WNDPROC,
+                                                                     reinterpret_cast<LONG_PTR>(TelFieldProc)));
+        }
         if (g_demo.options.telMaxLength > 0) {
             SendDlgItemMessageW(window, kEdtTel, EM_SETLIMITTEXT, g_demo.options.telMaxLength, 0);
         }

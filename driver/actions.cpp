@@ -97,6 +97,10 @@ std::optional<LinkOutcome> ClickAt(Uses<InputState, Input> windows, InputPacer& 
   // injected left press would open a context menu instead of pressing the control.
   const MouseButton primary = windows.Get<InputState>().MouseButtonsSwapped() ? MouseButton::Right : MouseButton::Left;
   pacer.WaitUntilDue();
+  // Nothing waits between the last look and the press.
+  if (press.LastLook) {
+    if (const auto refusal = press.LastLook(at)) return LinkOutcome::Failed(*refusal, {}, press.Step);
+  }
   input.InjectMouseButton(primary, true, at.X, at.Y);
   input.InjectMouseButton(primary, false, at.X, at.Y);
   // From the release, once it has been handed over.

@@ -88,22 +88,24 @@ using PressCheck = std::function<std::optional<LinkFailure>(Point at)>;
 using MoveCheck = std::function<std::optional<LinkFailure>()>;
 
 // One press of the link: where, which step it is, the pause Tavrino gets
-// after it, what must hold before the pointer moves for it and just before
-// the press (nothing when empty).
+// after it, what must hold before the pointer moves for it, once the pointer
+// is on its point, and as the very last thing before the button goes down,
+// after every wait of the press (nothing when empty).
 struct Press {
   Point At;
   LinkStep Step = LinkStep::None;
   std::uint32_t PauseAfterMs = 0;
   PressCheck Check;
   MoveCheck BeforeMove;
+  PressCheck LastLook;
 };
 
 // Once the pause before it is `kMakeReadyAheadUs` from its end, moves the
 // pointer to the press's point; halts there when `stopStep` names its step,
 // as the pause ends. Else asks its check (when given) whether the press may
-// be made, and if so presses and releases the button that acts as the primary
-// one as soon as the pause is over, and holds the next input its pause from
-// the release. nullopt when it pressed; otherwise how the link ends here:
+// be made, and once the pause is over its last look; if both let it, presses
+// and releases the button that acts as the primary one at once, and holds the
+// next input its pause from the release. nullopt when it pressed; otherwise how the link ends here:
 // halted at the press's step, or failed before pressing it.
 std::optional<LinkOutcome> ClickAt(Uses<InputState, Input> windows, InputPacer& pacer, const Press& press,
                                    std::int32_t stopStep);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+
+#include "driver/telephone_number.h"
 
 namespace tavrino {
 
@@ -20,16 +23,11 @@ constexpr std::uint32_t kBeforeSearchClickMs = 100;
 // answering from holding the link. Nothing longer than any number is read.
 constexpr std::uint32_t kFieldReadTimeoutMs = 1000;
 constexpr std::size_t kFieldReadBytes = kMaxTelNoBytes + 1;
-// Read before the search press makes ready, not inside its lead: the read
-// then never delays the press.
-constexpr std::int64_t kFieldCheckAheadUs = 2 * kMakeReadyAheadUs;
-static_assert(kFieldCheckAheadUs < std::int64_t{kAfterCharacterMs + kBeforeSearchClickMs} * 1000,
-              "the field is read after the last character was taken, not before");
 
 }  // namespace
 
 Link::Link(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
-           std::uint32_t answerWaitMs)
+           std::uint32_t answerWaitMs, PhysicalInputWatch* devices, LivenessFunction makerLiveness)
     : m_windows(windows),
       m_state(windows),
       m_answering(windows),
@@ -40,7 +38,8 @@ Link::Link(WindowSystem windows, const LinkSettings& settings, const std::string
       m_telNo(telNo),
       m_trace(trace),
       m_answerWaitMs(answerWaitMs),
-      m_watch(windows),
+      m_makerLiveness(std::move(makerLiveness)),
+      m_watch(windows, devices),
       m_pacer(windows) {}
 
 LinkOutcome Link::Run() {
@@ -61,7 +60,6 @@ LinkOutcome Link::RunSteps() {
   if (auto end = OpenSearchScreen()) return *end;
   if (auto end = FindSearchScreen()) return *end;
   if (auto end = EnterNumber(false)) return *end;
-  if (auto end = CheckField()) return *end;
   return PressSearch();
 }
 
@@ -91,7 +89,7 @@ std::optional<LinkOutcome> Link::FindTavrino() {
 
 std::optional<LinkOutcome> Link::ReadyMainWindow() {
   m_deadline = m_time.MonotonicMicroseconds() + std::int64_t{kLinkDeadlineMs} * 1000;
-  m_pin.emplace(m_windows, m_mainWindow);
+  m_pin.emplace(m_windows, m_mainWindow, m_makerLiveness);
   if (!m_pin->WaitUntilHandled(kPinConfirmMs)) {
     m_trace.Note("pin not handled within " + std::to_string(kPinConfirmMs) + " ms");
     m_pin->TargetStoppedAnswering();
@@ -207,52 +205,62 @@ std::optional<LinkOutcome> Link::TypeNumber() {
   return std::nullopt;
 }
 
-std::optional<LinkOutcome> Link::CheckField() {
-  if (m_settings.Verify == VerifyMode::Off) {
-    m_trace.Note("telephone field: not verified (VERIFY=0)");
-    return std::nullopt;
+LinkOutcome Link::PressSearch() {
+  if (m_settings.Verify == VerifyMode::Off) m_trace.Note("telephone field: not verified (VERIFY=0)");
+  for (;;) {
+    const PressTarget search{"search button", m_points.FindButton, LinkStep::SearchButton, 0,
+                             m_searchWindow,  m_points.Frame};
+    m_fieldDiffered = false;
+    auto end = Press(search);
+    if (!end) return LinkOutcome::Linked();
+    if (!m_fieldDiffered || m_retyped) return *end;
+    m_trace.Note("telephone field: differed from the number typed; clearing and typing again");
+    m_retyped = true;
+    if (auto retyped = EnterNumber(true)) return *retyped;
   }
-  // A halt at the search button presses nothing, so there is nothing to
-  // guard: the halt stays as it always was.
-  if (m_settings.StopStep == static_cast<std::int32_t>(LinkStep::SearchButton)) return std::nullopt;
+}
+
+// Its text is compared, never kept or logged. VERIFY=1 searches as it always
+// did when the field is no text box that can be read back; VERIFY=2 does not.
+std::optional<LinkFailure> Link::LookAtField() {
+  if (m_settings.Verify == VerifyMode::Off) return std::nullopt;
+  TimedWait reading(m_trace, m_time, "telephone field check");
   switch (ReadField()) {
     case FieldRead::Matched:
-      m_trace.Note("telephone field: matched");
-      break;
-    case FieldRead::NotVerified:
-      m_trace.Note("telephone field: not verified");
-      break;
-    case FieldRead::Differed:
-      m_trace.Note("telephone field: differed from the number typed; clearing and typing again");
-      if (auto end = EnterNumber(true)) return end;
-      if (ReadField() != FieldRead::Matched) {
-        m_trace.Note("telephone field: differed again; search button not pressed");
-        return Failed(LinkFailure::FieldMismatch, LinkStep::SearchButton);
+      m_trace.Note(m_retyped ? "telephone field: retyped and matched" : "telephone field: matched");
+      return std::nullopt;
+    case FieldRead::NoTextBox:
+      if (m_settings.Verify == VerifyMode::Required) {
+        m_trace.Note("telephone field: no text box to read back; search button not pressed (VERIFY=2)");
+        return LinkFailure::FieldNotVerifiable;
       }
-      m_trace.Note("telephone field: retyped and matched");
-      break;
+      m_trace.Note("telephone field: not verified, no text box at the telephone point");
+      return std::nullopt;
+    case FieldRead::NotRead:
+      m_trace.Note("telephone field: not read; search button not pressed");
+      return LinkFailure::FieldNotRead;
+    case FieldRead::Differed:
+      if (m_retyped) m_trace.Note("telephone field: differed again; search button not pressed");
+      m_fieldDiffered = true;
+      return LinkFailure::FieldMismatch;
   }
   return std::nullopt;
 }
 
-// What the telephone field holds, read back in the last milliseconds of the
-// pause before the search press; only when it is a field of Tavrino's own
-// that holds text. Its text is compared, never kept or logged.
+// Only a field of Tavrino's own that holds text. One that does not answer is
+// read once more once Tavrino answers again.
 Link::FieldRead Link::ReadField() {
-  m_pacer.WaitUntilDue(kFieldCheckAheadUs);
-  TimedWait reading(m_trace, m_time, "telephone field check");
   const WindowHandle field = TelFieldAt(m_windows, m_searchWindow, m_points.Tel);
-  if (field == kNoWindow) return FieldRead::NotVerified;
-  const auto text = m_input.ReadText(field, kFieldReadBytes, kFieldReadTimeoutMs);
-  if (!text) return FieldRead::NotVerified;
-  return *text == m_telNo ? FieldRead::Matched : FieldRead::Differed;
-}
-
-LinkOutcome Link::PressSearch() {
-  const PressTarget search{"search button", m_points.FindButton, LinkStep::SearchButton, 0,
-                           m_searchWindow,  m_points.Frame};
-  if (auto end = Press(search)) return *end;
-  return LinkOutcome::Linked();
+  if (field == kNoWindow) return FieldRead::NoTextBox;
+  auto text = m_input.ReadText(field, kFieldReadBytes, kFieldReadTimeoutMs);
+  if (!text) {
+    m_trace.Note("telephone field: no answer within " + std::to_string(kFieldReadTimeoutMs) +
+                 " ms; read once more once Tavrino answers");
+    if (!Answers()) return FieldRead::NotRead;
+    text = m_input.ReadText(field, kFieldReadBytes, kFieldReadTimeoutMs);
+    if (!text) return FieldRead::NotRead;
+  }
+  return HoldsSameNumber(*text, m_telNo) ? FieldRead::Matched : FieldRead::Differed;
 }
 
 LinkOutcome Link::Failed(LinkFailure failure, LinkStep step) const {
@@ -260,8 +268,8 @@ LinkOutcome Link::Failed(LinkFailure failure, LinkStep step) const {
 }
 
 LinkOutcome RunLink(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
-                    std::uint32_t answerWaitMs) {
-  Link link(windows, settings, telNo, trace, answerWaitMs);
+                    std::uint32_t answerWaitMs, PhysicalInputWatch* devices, LivenessFunction makerLiveness) {
+  Link link(windows, settings, telNo, trace, answerWaitMs, devices, std::move(makerLiveness));
   return link.Run();
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "driver/actions.h"
-#include "driver/input_watch.h"
+#include "driver/agent_input_watch.h"
+#include "driver/launch_id.h"
+#include "driver/physical_input.h"
 #include "driver/link_checks.h"
 #include "driver/link_outcome.h"
 #include "driver/link_trace.h"
@@ -31,9 +33,13 @@ class Link {
  public:
   // Before it touches anything the link waits up to `answerWaitMs` for a
   // Tavrino that does not answer: what is left of the turn's time, at most
-  // kAnswerWaitLimitMs.
+  // kAnswerWaitLimitMs. `devices` watches the agent's keyboard and mouse from
+  // the first press (nullptr: the agent's input is told by its time);
+  // `makerLiveness` tells whether the launch a pin mark names still runs
+  // (empty: a top-most Tavrino is always its user's setting).
   Link(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
-       std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
+       std::uint32_t answerWaitMs = kAnswerWaitLimitMs, PhysicalInputWatch* devices = nullptr,
+       LivenessFunction makerLiveness = {});
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
 
@@ -56,10 +62,13 @@ class Link {
   // field did not hold the number the first time.
   std::optional<LinkOutcome> EnterNumber(bool again);
   std::optional<LinkOutcome> TypeNumber();
-  std::optional<LinkOutcome> CheckField();
-  enum class FieldRead { Matched, Differed, NotVerified };
-  FieldRead ReadField();
+  // The search press, once more after the number was typed again when the
+  // telephone field did not hold it.
   LinkOutcome PressSearch();
+  // The telephone field as the search press's last look reads it.
+  std::optional<LinkFailure> LookAtField();
+  enum class FieldRead { Matched, Differed, NotRead, NoTextBox };
+  FieldRead ReadField();
 
   // The press guard: every press of the link goes through Press. Source and
   // Frame: the window the point was computed from, and its frame as read.
@@ -76,6 +85,10 @@ class Link {
   std::optional<LinkOutcome> Press(const PressTarget& target);
   // The checks just before the press, once the pointer is on its point.
   std::optional<LinkFailure> CheckedBeforePress(const PressTarget& target, Point at);
+  // The very last things before the button goes down, after every wait of
+  // the press: the telephone field (for the search press), the agent's
+  // input, the deadline.
+  std::optional<LinkFailure> LastLook(const PressTarget& target);
   // Input by the agent since the link's last own input.
   std::optional<LinkFailure> AgentInputBeforeMove();
   std::optional<LinkFailure> Uncovered(const PressTarget& target, Point at);
@@ -103,17 +116,23 @@ class Link {
   std::int32_t m_menuCount = 0;
   // On the monotonic clock: nothing is pressed or typed after it.
   std::int64_t m_deadline = 0;
+  LivenessFunction m_makerLiveness;
   std::optional<TopMostPin> m_pin;
-  InputWatch m_watch;
+  AgentInputWatch m_watch;
   InputPacer m_pacer;
   // Tavrino answered in the pause after the menu press, for the clear button.
   bool m_answeredForClear = false;
   WindowHandle m_searchWindow = kNoWindow;
   SearchScreenPoints m_points;
+  // The number has been typed a second time: a field that still differs ends the link.
+  bool m_retyped = false;
+  // The search press's last look found the field holding something else.
+  bool m_fieldDiffered = false;
 };
 
 // One link, run by a Link object of its own; see Link.
 LinkOutcome RunLink(WindowSystem windows, const LinkSettings& settings, const std::string& telNo, LinkTrace& trace,
-                    std::uint32_t answerWaitMs = kAnswerWaitLimitMs);
+                    std::uint32_t answerWaitMs = kAnswerWaitLimitMs, PhysicalInputWatch* devices = nullptr,
+                    LivenessFunction makerLiveness = {});
 
 }  // namespace tavrino

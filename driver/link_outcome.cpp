@@ -30,6 +30,8 @@ const char* MessageOf(LinkFailure failure) {
     case LinkFailure::CoveredByTavrino: return kMessageCoveredByTavrino;
     case LinkFailure::AgentInput: return kMessageAgentInput;
     case LinkFailure::ControlChanged: return kMessageControlChanged;
+    case LinkFailure::FieldNotRead: return kMessageFieldNotRead;
+    case LinkFailure::FieldNotVerifiable: return kMessageFieldNotVerifiable;
   }
   return "";
 }

@@ -34,6 +34,8 @@ enum class LinkFailure {
   CoveredByTavrino,       // another window of Tavrino's own lies over the press's window there
   AgentInput,             // the agent typed, clicked or moved the mouse during the link
   ControlChanged,         // the control under the point is not the one [CONTROLS] names: the layout moved
+  FieldNotRead,           // the telephone field, a text box, did not answer when read back, twice
+  FieldNotVerifiable,     // VERIFY=2, and the telephone field is no text box that can be read back
 };
 
 struct LinkOutcome {

@@ -22,9 +22,12 @@ constexpr std::uint32_t kUncoverPollMs = 10;
 std::optional<LinkOutcome> Link::Press(const PressTarget& target) {
   m_trace.PointAt(target.Name, target.At);
   TimedWait wait(m_trace, m_time, std::string("up to the ") + target.Name + " press");
-  const tavrino::Press press{target.At, target.Step, target.PauseAfterMs,
+  const tavrino::Press press{target.At,
+                             target.Step,
+                             target.PauseAfterMs,
                              [this, &target](Point at) { return CheckedBeforePress(target, at); },
-                             [this] { return AgentInputBeforeMove(); }};
+                             [this] { return AgentInputBeforeMove(); },
+                             [this, &target](Point) { return LastLook(target); }};
   auto end = ClickAt(m_windows, m_pacer, press, m_settings.StopStep);
   if (!end) {
     m_watch.Own();
@@ -35,8 +38,15 @@ std::optional<LinkOutcome> Link::Press(const PressTarget& target) {
 }
 
 std::optional<LinkFailure> Link::CheckedBeforePress(const PressTarget& target, Point at) {
-  // The pointer has just been put on the point.
+  // The pointer has just been put on the point; at the first press the watch
+  // on the agent's keyboard and mouse starts.
+  const bool starts = !m_watch.Started();
   m_watch.Placed(at);
+  if (starts) {
+    m_trace.Note(m_watch.WatchesDevices()
+                     ? "agent's input: watched on the keyboard and mouse"
+                     : "agent's input: told by its time (the keyboard and mouse cannot be watched)");
+  }
   if (PastDeadline(kMakeReadyAheadUs)) return LinkFailure::NotResponding;
   // What a press set off is what the checks before the next one must see.
   if (!target.Answered) {
@@ -70,6 +80,26 @@ std::optional<LinkFailure> Link::ControlChanged(const PressTarget& target, Point
                  "\" with another caption than [CONTROLS] names");
   }
   return compared.Differs() ? std::optional(LinkFailure::ControlChanged) : std::nullopt;
+}
+
+// A slow Tavrino may hold the press seconds in the waits before it (its
+// handling of the press before, its answer, a window of its own over the
+// point): what the field holds, what the agent did and the time are looked at
+// once they are over, and the press follows at once. The agent's input comes
+// first among what they find: a field that differs because the agent typed
+// into it is the agent's, not a reason to type again.
+std::optional<LinkFailure> Link::LastLook(const PressTarget& target) {
+  const auto field = target.Step == LinkStep::SearchButton ? LookAtField() : std::nullopt;
+  if (m_watch.OthersInput()) {
+    m_trace.Note("keyboard or mouse input by someone else just before the press");
+    m_fieldDiffered = false;
+    return LinkFailure::AgentInput;
+  }
+  if (PastDeadline(0)) {
+    m_fieldDiffered = false;
+    return LinkFailure::NotResponding;
+  }
+  return field;
 }
 
 std::optional<LinkFailure> Link::AgentInputBeforeMove() {

@@ -40,6 +40,10 @@ inline constexpr char kMessageCoveredByTavrino[] =
     "{ボタン}の上にタヴリノの別の画面が重なっているため、クリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageControlChanged[] =
     "{ボタン}の位置にある部品が設定と違うため、クリックせずに中止しました。タヴリノの画面の配置が変わった可能性があります。管理者に設定の確認を依頼し、電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageFieldNotRead[] =
+    "電話番号欄の内容を読み取れなかったため、検索ボタンをクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。";
+inline constexpr char kMessageFieldNotVerifiable[] =
+    "電話番号欄の内容を確かめられないため、検索ボタンをクリックせずに中止しました。電話番号 {番号} の顧客は手動で検索してください。何度も出るときは管理者に連絡してください。";
 inline constexpr char kMessageAgentInput[] =
     "連携中にキーボードかマウスが操作されたため、連携を中止しました。電話番号 {番号} の顧客は手動で検索してください。";
 inline constexpr char kMessageTurnTimedOut[] =

@@ -165,22 +165,36 @@ std::string RefusedNumberShown(std::string_view argument) {
   return std::string(argument.substr(0, pos));
 }
 
-std::string NumberCharacters(std::string_view text) {
+std::optional<std::string> NumberCharacters(std::string_view text) {
   std::string kept;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t bytes = CharacterBytes(text, pos);
     if (bytes == 1) {
       const char c = text[pos];
-      if ((c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+') kept += c;
+      if ((c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+') {
+        kept += c;
+      } else if (std::string_view(" \t-()./").find(c) == std::string_view::npos) {
+        return std::nullopt;
+      }
     } else {
       // Shift-JIS 0x824F to 0x8258 are the full-width digits, 0x8196 "＊",
-      // 0x8194 "＃" and 0x817B "＋".
+      // 0x8194 "＃" and 0x817B "＋"; the separators are the full-width blank
+      // 0x8140, "－" 0x817C, "‐" 0x815D, "ー" 0x815B (written for a hyphen),
+      // "（" 0x8169, "）" 0x816A, "．" 0x8144 and "／" 0x815E.
       const auto lead = static_cast<unsigned char>(text[pos]);
       const auto trail = static_cast<unsigned char>(text[pos + 1]);
-      if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) kept += static_cast<char>('0' + (trail - 0x4F));
-      if (lead == 0x81 && trail == 0x96) kept += '*';
-      if (lead == 0x81 && trail == 0x94) kept += '#';
-      if (lead == 0x81 && trail == 0x7B) kept += '+';
+      if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {
+        kept += static_cast<char>('0' + (trail - 0x4F));
+      } else if (lead == 0x81 && trail == 0x96) {
+        kept += '*';
+      } else if (lead == 0x81 && trail == 0x94) {
+        kept += '#';
+      } else if (lead == 0x81 && trail == 0x7B) {
+        kept += '+';
+      } else if (lead != 0x81 || std::string_view("\x40\x7C\x5D\x5B\x69\x6A\x44\x5E").find(static_cast<char>(trail)) ==
+                                     std::string_view::npos) {
+        return std::nullopt;
+      }
     }
     pos += bytes;
   }
@@ -188,8 +202,8 @@ std::string NumberCharacters(std::string_view text) {
 }
 
 bool HoldsSameNumber(std::string_view fieldText, std::string_view typed) {
-  const std::string typedNumber = NumberCharacters(typed);
-  if (typedNumber.find_first_of("0123456789") == std::string::npos) return false;
+  const auto typedNumber = NumberCharacters(typed);
+  if (!typedNumber || typedNumber->find_first_of("0123456789") == std::string::npos) return false;
   return NumberCharacters(fieldText) == typedNumber;
 }
 

@@ -56,14 +56,16 @@ std::optional<std::string> NumberOfLinkUrl(std::string_view argument);
 std::optional<std::string> ExtractTelNo(std::string_view argument, const NumberSettings& settings);
 
 // The characters that make a telephone number what it is, in order: its
-// digits and "* # +", full-width ones as their ASCII forms. Separators,
-// blanks and anything else a field may show around the number ("03-1234-5678",
-// "(03)1234-5678", a label) do not count.
-std::string NumberCharacters(std::string_view text);
+// digits and "* # +", full-width ones as their ASCII forms. The separators a
+// field shows between them ("-", "(", ")", ".", "/", blanks, and their
+// full-width forms, "ー" among them) do not count. nullopt when the text holds
+// anything else (a letter, a stray key): that is no number as it stands.
+std::optional<std::string> NumberCharacters(std::string_view text);
 
 // True when a field's text holds the number that was typed: the same digits
-// and "* # +" in the same order, whatever the field shows between them. One
-// digit more or less never matches, nor does a text with no digit at all.
+// and "* # +" in the same order, with separators and blanks anywhere. One
+// digit more or less never matches, nor does a text with no digit at all, nor
+// one with a character that is neither.
 bool HoldsSameNumber(std::string_view fieldText, std::string_view typed);
 
 // What the refusal message shows of what arrived: its first

@@ -33,6 +33,9 @@ constexpr std::array kKinds = {
     EventKind{1028, EventLevel::Warning, "AgentInput"},
     // The program itself.
     EventKind{1029, EventLevel::Error, "LinkProblem"},
+    // The telephone field that could not be checked before the search.
+    EventKind{1031, EventLevel::Error, "FieldNotRead"},
+    EventKind{1032, EventLevel::Error, "FieldNotVerifiable"},
     EventKind{kEventProgramFault, EventLevel::Error, "ProgramFault"},
 };
 
@@ -95,6 +98,10 @@ std::uint16_t EventIdOf(LinkFailure failure) {
       return 1029;
     case LinkFailure::ControlChanged:
       return 1030;
+    case LinkFailure::FieldNotRead:
+      return 1031;
+    case LinkFailure::FieldNotVerifiable:
+      return 1032;
   }
   // A failure added to link_outcome.h needs an id above (GCC's -Wswitch names
   // it), in app/event_messages.mc and in the guide's 10.3; until then it still

@@ -10,6 +10,11 @@ constexpr DWORD kStartTimeoutMs = 1000;
 // The thread ends as soon as it reads its quit message.
 constexpr DWORD kStopTimeoutMs = 1000;
 constexpr wchar_t kSinkClass[] = L"TavrinoLink.InputSink";
+// Asks the watch's thread to take in every key the system has queued for it.
+constexpr UINT kSyncMessage = WM_APP + 1;
+// A round trip to a thread that only waits for messages: microseconds. A
+// watch that has not answered in this long answers with what it has counted.
+constexpr DWORD kSyncTimeoutMs = 100;
 
 // The hook and the window procedure run on the watch's thread, and only there.
 thread_local Win32PhysicalInputWatch* t_watch = nullptr;
@@ -46,8 +51,15 @@ void Win32PhysicalInputWatch::Stop() {
   m_watching = false;
 }
 
+// A key is queued for the watch's window the moment the system queues it for
+// Tavrino (a mouse event is counted by the hook before it is queued at all):
+// once the watch has taken in what is queued, every key that could reach
+// Tavrino before the link's next input is counted.
 PhysicalInputCounts Win32PhysicalInputWatch::Seen() {
   if (!m_watching) return {};
+  if (::ResetEvent(m_synced.Get()) && ::PostThreadMessageW(m_threadId, kSyncMessage, 0, 0)) {
+    ::WaitForSingleObject(m_synced.Get(), kSyncTimeoutMs);
+  }
   return {m_keyPresses.load(), m_buttonPresses.load(), m_pointerMoves.load()};
 }
 
@@ -82,7 +94,15 @@ void Win32PhysicalInputWatch::Watch() {
   m_watching = keys && hook;
   ::SetEvent(m_ready.Get());
   if (m_watching) {
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (message.hwnd == nullptr && message.message == kSyncMessage) {
+        // Raw input comes after posted messages: taken in here, in order.
+        while (::PeekMessageW(&message, sink.Get(), WM_INPUT, WM_INPUT, PM_REMOVE)) ::DispatchMessageW(&message);
+        ::SetEvent(m_synced.Get());
+        continue;
+      }
+      ::DispatchMessageW(&message);
+    }
   }
   if (hook) ::UnhookWindowsHookEx(hook);
   if (keys) {

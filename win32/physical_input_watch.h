@@ -27,7 +27,9 @@ namespace tavrino {
 
 class Win32PhysicalInputWatch final : public PhysicalInputWatch {
  public:
-  Win32PhysicalInputWatch() : m_ready(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  Win32PhysicalInputWatch()
+      : m_ready(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_synced(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~Win32PhysicalInputWatch() override { Stop(); }
   Win32PhysicalInputWatch(const Win32PhysicalInputWatch&) = delete;
   Win32PhysicalInputWatch& operator=(const Win32PhysicalInputWatch&) = delete;
@@ -49,6 +51,7 @@ class Win32PhysicalInputWatch final : public PhysicalInputWatch {
   std::atomic<std::uint32_t> m_buttonPresses{0};
   std::atomic<std::uint32_t> m_pointerMoves{0};
   AutoCloseHandle m_ready;
+  AutoCloseHandle m_synced;
   bool m_watching = false;  // written by the thread before m_ready is set
   HANDLE m_thread = nullptr;
   DWORD m_threadId = 0;

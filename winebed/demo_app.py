@@ -164,6 +164,7 @@ class DemoApp:
 KEY_PLACES = {
     "STOP_STEP": ("CHECK", "STOP_STEP"),
     "VERIFY": ("CHECK", "VERIFY"),
+    "PROCESS": ("TARGET", "PROCESS"),
     "LOG_FILE": ("LOG", "FILE"),
     "LOG_FULL_NUMBER": ("LOG", "FULL_NUMBER"),
     "LOG_EVENTLOG": ("LOG", "EVENTLOG"),

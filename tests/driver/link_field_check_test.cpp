@@ -44,7 +44,7 @@ TEST(FieldCheck, ComparesTheFieldWithTheNumberAndTypesOnceMoreWhenItDiffers) {
          t.windows.LoseCharacter = 2;
        },
        LinkOutcome::Kind::Linked, "telephone field: retyped and matched", 2, 2},
-      {"a stray key once after the third character",
+      {"a stray letter once after the third character",
        [](auto& t) {
          t.AddSearchControls();
          t.windows.StrayKeyAfter = 3;
@@ -56,21 +56,57 @@ TEST(FieldCheck, ComparesTheFieldWithTheNumberAndTypesOnceMoreWhenItDiffers) {
          t.windows.FieldMaxBytes = 8;
        },
        LinkOutcome::Kind::Failed, "telephone field: differed again; search button not pressed", 2, 2},
+      {"a stray digit once after the third character",
+       [](auto& t) {
+         t.AddSearchControls();
+         t.windows.StrayKeyAfter = 3;
+         t.windows.StrayKey = '5';
+       },
+       LinkOutcome::Kind::Linked, "telephone field: retyped and matched", 2, 2},
+      {"a field that shows the number with separators",
+       [](auto& t) {
+         t.AddSearchControls();
+         t.windows.FieldFormat = [](const std::string& typed) {
+           return typed.size() <= 2 ? typed : typed.substr(0, 2) + "-" + typed.substr(2);
+         };
+       },
+       LinkOutcome::Kind::Linked, "telephone field: matched", 1, 1},
+      // Read once more once Tavrino answers, and not searched unread.
       {"a field that does not answer",
        [](auto& t) {
          t.AddSearchControls();
          t.windows.FieldAnswers = false;
        },
-       LinkOutcome::Kind::Linked, "telephone field: not verified", 1, 1},
+       LinkOutcome::Kind::Failed, "telephone field: not read; search button not pressed", 1, 2},
+      {"a field that answers only when read once more",
+       [](auto& t) {
+         t.AddSearchControls();
+         t.windows.FieldSilentReads = 1;
+       },
+       LinkOutcome::Kind::Linked, "telephone field: matched", 1, 2},
       // The search window itself under the point: its text is its caption.
-      {"no control under the telephone point", [](auto&) {}, LinkOutcome::Kind::Linked, "telephone field: not verified",
-       1, 0},
+      {"no control under the telephone point", [](auto&) {}, LinkOutcome::Kind::Linked,
+       "telephone field: not verified, no text box at the telephone point", 1, 0},
       {"a control that does not hold typed text",
        [](auto& t) {
          t.AddSearchControls();
-         t.windows.Get(t.telField).ClassName = "TButton";
+         t.windows.Get(t.telField).ClassName = "TcxPhoneBox";
        },
-       LinkOutcome::Kind::Linked, "telephone field: not verified", 1, 0},
+       LinkOutcome::Kind::Linked, "telephone field: not verified, no text box at the telephone point", 1, 0},
+      {"VERIFY=2 and a control that does not hold typed text",
+       [](auto& t) {
+         t.AddSearchControls();
+         t.windows.Get(t.telField).ClassName = "TcxPhoneBox";
+         t.settings.Verify = VerifyMode::Required;
+       },
+       LinkOutcome::Kind::Failed, "telephone field: no text box to read back; search button not pressed (VERIFY=2)", 1,
+       0},
+      {"VERIFY=2 and a field that holds the number",
+       [](auto& t) {
+         t.AddSearchControls();
+         t.settings.Verify = VerifyMode::Required;
+       },
+       LinkOutcome::Kind::Linked, "telephone field: matched", 1, 1},
       {"VERIFY=0 with a field shorter than the number",
        [](auto& t) {
          t.AddSearchControls();
@@ -108,12 +144,13 @@ TEST(FieldCheck, AFieldStillWrongStopsBeforeTheSearchAndNamesTheNumber) {
   EXPECT_EQ(Message(outcome),
             "電話番号欄に番号を正しく入力できなかったため、検索ボタンをクリックせずに中止しました。"
             "電話番号 0312345678 の顧客は手動で検索してください。");
-  // Unpinned last, with the pointer never put on the search button.
+  // Unpinned last, the search button never pressed: the field is looked at
+  // with the pointer on it, as the very last thing before the press.
   EXPECT_EQ(
       t.windows.CallsWithout({"MonotonicMicroseconds", "Sleep", "Pause", "ClearPinMark", "IsResponding", "IsTopMost"})
           .back(),
       "SetWindowTopMostAsync(1, false)");
-  EXPECT_EQ(t.windows.Count("SetCursorPos(210, 230)"), 0);
+  EXPECT_EQ(PressesAt(t.windows, kSearch), 0);
 }
 
 // The second typing keeps the pauses of the first: clear, 100 ms, field,

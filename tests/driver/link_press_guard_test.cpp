@@ -140,8 +140,11 @@ TEST(RunLink, APointerReadOffIsPutOnThePointOnceMore) {
     SCOPED_TRACE(staysOff ? "stays off" : "off once");
     FakeTavrino t;
     t.windows.CursorReadsOffBy = {40, 0};
-    t.windows.OnCall = [&t, staysOff](const std::string& call) {
-      if (!staysOff && call.starts_with("CursorPos")) t.windows.CursorReadsOffBy = {};
+    // Read off the first time after the pointer was put on the point.
+    bool placed = false;
+    t.windows.OnCall = [&t, &placed, staysOff](const std::string& call) {
+      if (call.starts_with("SetCursorPos")) placed = true;
+      if (!staysOff && placed && call.starts_with("CursorPos")) t.windows.CursorReadsOffBy = {};
     };
     const LinkOutcome outcome = t.Link("03");
     if (staysOff) {

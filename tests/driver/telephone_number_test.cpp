@@ -170,14 +170,27 @@ TEST(HoldsSameNumber, ComparesDigitsAndSignsInOrderAndNothingElse) {
       // A number of no digits holds nothing to compare.
       {"", "", false},
       {"--", "-", false},
-      // A trail byte that looks like a digit's neighbour is not one: a
-      // double-byte character keeps its bytes (0x8B 0x30 is no pair; the 0 counts).
+      // Anything but a digit, a sign, a separator or a blank is no number
+      // as it stands: a stray key, a letter, a word, a lone lead byte.
+      {"031x2345678", "0312345678", false},
+      {"0312345678x", "0312345678", false},
+      {"TEL 0312345678", "0312345678", false},
       {"\x93\x64"
        "0312345678",
-       "0312345678", true},
+       "0312345678", false},  // 電
       {"\x8B"
        "0312345678",
-       "0312345678", true},
+       "0312345678", false},
+      {"03.1234.5678", "0312345678", true},
+      {"03/1234/5678", "0312345678", true},
+      {"03\t1234", "031234", true},
+      {"03" + std::string("\x81\x5B") + "1234", "031234", true},  // ー written for a hyphen
+      {"03" + std::string("\x81\x5D") + "1234", "031234", true},  // ‐
+      {"\x81\x69"
+       "03"
+       "\x81\x6A"
+       "1234",
+       "031234", true},  // （03）
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field + " / " + c.typed);

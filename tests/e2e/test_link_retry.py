@@ -3,7 +3,8 @@
 再試行: the error box of a failure the agent can mend has 再試行(&R) and
 キャンセル; the agent mends the cause (opens Tavrino's main menu late, starts
 Tavrino) with the keyboard and mouse of the bed's X display, and 再試行 (a
-click, or Enter) opens the caller's record; Esc is キャンセル and links nothing.
+click, or Enter) opens the caller's record; Esc, or Enter on キャンセル, links
+nothing.
 Without the setting the box keeps its one OK.
 
 REPEAT_SEC: the same number twice, one launch after the other and two at
@@ -126,15 +127,18 @@ class Retry(LinkTestCase):
         self.assertOpened(demo)
 
     def test_esc_is_cancel_and_without_the_setting_the_box_has_its_ok(self):
-        for retry, expected in [(1, [RETRY_TEXT, CANCEL_TEXT]), (0, ["OK"])]:
-            with self.case(retry=retry):
+        cases = [(1, [RETRY_TEXT, CANCEL_TEXT], ["Escape"]), (1, [RETRY_TEXT, CANCEL_TEXT], ["Tab", "Return"]),
+                 (0, ["OK"], ["Escape"])]
+        for retry, expected, keys in cases:
+            with self.case(retry=retry, keys=keys):
                 link = self.start_link("0312345678", MESSAGES_RETRY=retry)
                 box = link.wait_error_box()
                 self.assertEqual(box["texts"], [MSG_NO_TAVRINO])
                 self.assertEqual(buttons(box), expected)
                 demo = self.start_tavrino()
                 self.bring_box_forward(link, box)
-                self.agent("key", "Escape")
+                # Esc, or Enter on キャンセル once Tab has moved the focus there.
+                self.agent("key", *keys)
                 self.assertEqual(link.wait(), 0)
                 self.assertEqual(link_presses(demo), [])
                 self.assertEqual(demo.events("char"), [])

@@ -446,3 +446,50 @@ TEST(FormatLogBlock, AWithheldNumberIsOneLine) {
 
 }  // namespace
 }  // namespace tavrino
+
+namespace tavrino {
+namespace {
+
+// 再試行 and REPEAT_SEC each say what they did, in the block's Outcome lines.
+TEST(FormatLogBlock, NamesTheRetriesAndARepeat) {
+  const struct {
+    const char* what;
+    std::optional<LinkOutcome> outcome;
+    int retries;
+    std::optional<std::int64_t> repeatAgeMs;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"retried, then linked",
+       LinkOutcome::Linked(),
+       2,
+       std::nullopt,
+       {"Retried at the agent's request: 2 time(s)", "Outcome: linked"}},
+      {"not retried", LinkOutcome::Linked(), 0, std::nullopt, {"Outcome: linked"}},
+      {"a repeat",
+       LinkOutcome::Repeated(),
+       0,
+       2300,
+       {"Outcome: not linked: the session's last link opened this number's search 2300 ms before, within "
+        "REPEAT_SEC; Tavrino not touched"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogBlockInput input;
+    input.Version = "1.0.0";
+    input.CommandLine = "TavrinoLink.exe 0312345678";
+    input.Argument = input.TelNo = "0312345678";
+    input.Outcome = c.outcome;
+    input.Retries = c.retries;
+    input.RepeatAgeMs = c.repeatAgeMs;
+    const std::vector<std::string> lines = LinesOf(FormatLogBlock(input, kToUtf8));
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.starts_with("Retried") || l.starts_with("Outcome");
+    });
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(std::vector<std::string>(first, first + c.lines.size()), c.lines);
+    EXPECT_FALSE(HasLine(lines, "Retried at the agent's request: 0 time(s)"));
+  }
+}
+
+}  // namespace
+}  // namespace tavrino

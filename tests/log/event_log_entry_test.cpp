@@ -120,7 +120,7 @@ TEST(EventKinds, EachFailureHasItsOwnIdAndTheMessageTableHasThemAll) {
     EXPECT_TRUE(kinds.emplace(kind.Id, kind.Name).second) << "id given twice: " << kind.Id;
   }
   std::set<std::uint16_t> failureIds;
-  for (int failure = 0; failure <= static_cast<int>(LinkFailure::ControlChanged); ++failure) {
+  for (int failure = 0; failure <= static_cast<int>(LinkFailure::FieldNotVerifiable); ++failure) {
     const std::uint16_t id = EventIdOf(static_cast<LinkFailure>(failure));
     EXPECT_TRUE(failureIds.insert(id).second) << "two failures share " << id;
     EXPECT_TRUE(kinds.count(id)) << id;

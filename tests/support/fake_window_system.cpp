@@ -320,11 +320,13 @@ bool FakeWindowSystem::AnyKeyOrButtonDown() {
 
 std::optional<std::string> FakeWindowSystem::ReadText(WindowHandle window, std::size_t maxBytes,
                                                       std::uint32_t timeoutMs) {
-  const bool answers = Responding && FieldAnswers && !Get(window).Destroyed;
+  const bool silent = FieldSilentReads > 0 && FieldSilentReads-- > 0;
+  const bool answers = Responding && FieldAnswers && !silent && !Get(window).Destroyed;
   Record("ReadText(" + std::to_string(window) + ", " + std::to_string(maxBytes) + ", " + std::to_string(timeoutMs) +
          ")" + (answers ? "" : " no answer"));
   if (!answers) return std::nullopt;
-  return Get(window).Caption.substr(0, maxBytes);
+  const std::string& text = Get(window).Caption;
+  return (FieldFormat ? FieldFormat(text) : text).substr(0, maxBytes);
 }
 
 bool FakeWindowSystem::BringToFrontOfMdi(WindowHandle mdiClient, WindowHandle child, std::uint32_t timeoutMs) {

@@ -98,6 +98,9 @@ class FakeWindowSystem : public WindowTree,
   int StrayKeyAfter = 0;          // > 0: a stray key reaches the field after this character, once
   char StrayKey = 'x';
   bool FieldAnswers = true;  // false: reading the field back gets no answer
+  int FieldSilentReads = 0;  // > 0: so many reads of the field get no answer first
+  // What the field shows for what it holds (a field that formats the number).
+  std::function<std::string(const std::string&)> FieldFormat;
   // The tick of the last input anyone made; the link's own pointer moves and
   // presses set it, as under Wine.
   std::optional<std::uint32_t> LastInput = 0;
