@@ -16,9 +16,10 @@ inline constexpr int kExitNoLog = 1;
 inline constexpr int kExitPointMissed = 2;
 // The main menu is open and the search screen not yet: points 2 to 4 are unchecked.
 inline constexpr int kExitSearchUnchecked = 3;
-// Not ready: Tavrino is found, yet this PC would not link as it should
-// (STOP_STEP halts every link, the settings file was saved as UTF-8, a control
-// under a point is not the one [CONTROLS] names).
+// Not ready: Tavrino is there, yet this PC would not link as it should
+// (NotReadyReasons: STOP_STEP halts every link, the settings file was saved
+// as UTF-8, [TARGET] PROCESS passes Tavrino over, VERIFY=2 with no field to
+// read back, a control under a point is not the one [CONTROLS] names).
 inline constexpr int kExitNotReady = 5;
 // The pick mode's keys are another program's hot keys.
 inline constexpr int kExitKeysTaken = 4;

@@ -2,6 +2,7 @@
 
 #include "driver/link_checks.h"
 #include "driver/locate.h"
+#include "driver/program_file.h"
 #include "inspector/exit_codes.h"
 #include "inspector/near_match.h"
 
@@ -148,9 +149,8 @@ void InspectSearchScreen(Uses<WindowTree, WindowState, InputState> system, const
   if (const auto points = SearchScreenClickPoints(system, search, settings)) {
     result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::ClearButton, *result.Search,
                                        settings.ClearButtonPos, points->ClearButton, settings.Controls));
-    result.Points.push_back(
-        CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos, points->Tel,
-                   settings.Controls));
+    result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::TelField, *result.Search, settings.TelPos,
+                                       points->Tel, settings.Controls));
     result.Points.push_back(CheckPoint(system, main, mdi, LinkStep::SearchButton, *result.Search,
                                        settings.FindButtonPos, points->FindButton, settings.Controls));
   }
@@ -161,11 +161,19 @@ void InspectSearchScreen(Uses<WindowTree, WindowState, InputState> system, const
 Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
   Inspection result;
   result.StopStep = settings.StopStep;
+  result.FieldRequired = settings.Verify == VerifyMode::Required;
   WindowTree& tree = windows.Get<WindowTree>();
 
   const WindowHandle main = FindMainWindow(windows, settings);
   if (main == kNoWindow) {
     result.Failure = LinkFailure::TavrinoNotRunning;
+    // A window with the class and the caption that [TARGET] PROCESS passed over.
+    if (!settings.Process.empty()) {
+      const WindowHandle named = tree.FindChildWindow(kNoWindow, settings.MainClass, settings.MainCaption);
+      const std::string program = named == kNoWindow ? std::string()
+                                                     : windows.Get<ProcessFacts>().OwnerProcessName(named);
+      if (named != kNoWindow && !SameProgramFile(settings.Process, program)) result.OtherProgram = program;
+    }
     result.MainCandidates =
         Candidates(windows, tree.Children(kNoWindow), WindowPlace::TopLevel, settings.MainClass, settings.MainCaption);
     ListTopLevel(windows, result);
@@ -208,9 +216,8 @@ Inspection Inspect(WindowQueries windows, const LinkSettings& settings) {
     }
     result.Menu = Describe(windows, menu, WindowPlace::MdiChild);
     if (const auto point = MenuButtonPoint(windows, menu, settings)) {
-      result.Points.push_back(
-          CheckPoint(windows, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos, *point,
-                     settings.Controls));
+      result.Points.push_back(CheckPoint(windows, main, mdi, LinkStep::MenuButton, *result.Menu, settings.MenuButtonPos,
+                                         *point, settings.Controls));
     }
   }
 
@@ -222,7 +229,13 @@ std::vector<NotReadyReason> NotReadyReasons(const Inspection& inspection) {
   std::vector<NotReadyReason> reasons;
   if (inspection.SettingsLookUtf8) reasons.push_back(NotReadyReason::Utf8Settings);
   // Only the halt steps halt: any other value links as 0 does.
+  if (inspection.OtherProgram) reasons.push_back(NotReadyReason::ProcessDiffers);
   if (inspection.StopStep >= 1 && inspection.StopStep <= 4) reasons.push_back(NotReadyReason::StopStep);
+  if (inspection.FieldRequired) {
+    for (const auto& point : inspection.Points) {
+      if (point.Step == LinkStep::TelField && !FieldReadable(point)) reasons.push_back(NotReadyReason::FieldUnreadable);
+    }
+  }
   for (const auto& point : inspection.Points) {
     if (point.Control.Differs()) {
       reasons.push_back(NotReadyReason::ControlDiffers);
@@ -232,8 +245,14 @@ std::vector<NotReadyReason> NotReadyReasons(const Inspection& inspection) {
   return reasons;
 }
 
+bool FieldReadable(const ClickPointCheck& tel) {
+  return tel.Verdict == PointVerdict::Hit && tel.InTarget.Handle != tel.Expected.Handle &&
+         HoldsTypedText(tel.InTarget.ClassName);
+}
+
 int ExitCodeOf(const Inspection& inspection) {
-  if (inspection.SettingsLookUtf8) return kExitNotReady;
+  // Each explains a main window not found.
+  if (inspection.SettingsLookUtf8 || inspection.OtherProgram) return kExitNotReady;
   if (inspection.Failure) return kExitLinkFails;
   for (const auto& point : inspection.Points) {
     if (point.Verdict != PointVerdict::Hit) return kExitPointMissed;

@@ -122,13 +122,24 @@ struct Inspection {
   // Set by the caller, who reads the file: the settings file looks saved as
   // UTF-8, so its Japanese texts reach the lookups as mojibake.
   bool SettingsLookUtf8 = false;
+  // [TARGET] PROCESS passed over the window with the class and caption: the
+  // file name of that window's program ("" when it cannot be read); nullopt
+  // when there was none, or PROCESS is empty.
+  std::optional<std::string> OtherProgram;
+  // [CHECK] VERIFY=2: no search unless the telephone field was read back.
+  bool FieldRequired = false;
 };
 
-// Why a PC would not link although Tavrino is found: every link halts at a
-// point, the settings file was saved as UTF-8, or a control under a point is
-// not the one [CONTROLS] names.
-enum class NotReadyReason { StopStep, Utf8Settings, ControlDiffers };
+// Why a PC would not link although Tavrino is there: every link halts at a
+// point, the settings file was saved as UTF-8, a control under a point is not
+// the one [CONTROLS] names, VERIFY=2 with a telephone field the link cannot
+// read back, or [TARGET] PROCESS names another program than Tavrino's window's.
+enum class NotReadyReason { StopStep, Utf8Settings, ControlDiffers, FieldUnreadable, ProcessDiffers };
 std::vector<NotReadyReason> NotReadyReasons(const Inspection& inspection);
+
+// The link can read the telephone field back at this point: a text box of
+// the search screen lies there (TelFieldAt's rule).
+bool FieldReadable(const ClickPointCheck& tel);
 
 // Makes TavrinoLink's lookups in TavrinoLink's order, through the same
 // read-only queries, and checks what it would click.

@@ -202,15 +202,17 @@ void TreeSection(Writer& out, const Inspection& in) {
 void FieldCheckLine(Writer& out, const LinkSettings& s, const ClickPointCheck& p) {
   if (s.Verify == VerifyMode::Off) {
     out.Line("    確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。");
-  } else if (p.Verdict == PointVerdict::Hit && p.InTarget.Handle != p.Expected.Handle &&
-             HoldsTypedText(p.InTarget.ClassName)) {
+  } else if (FieldReadable(p)) {
     out.Line("    確認  文字を入力する欄 (クラス " + out.Quoted(p.InTarget.ClassName) +
              ") なので、検索ボタンの前に電話番号欄の内容を確かめます。");
   } else {
     const std::string what = p.InTarget.Handle == kNoWindow
                                  ? std::string("部品がない")
                                  : "クラス " + out.Quoted(p.InTarget.ClassName) + " は文字を入力する欄ではない";
-    out.Line("    確認  " + what + "ため、電話番号欄の内容を確かめずに検索します (診断ログに not verified)。");
+    out.Line("    確認  " + what +
+             (s.Verify == VerifyMode::Required
+                  ? "ため、VERIFY=2 では TavrinoLink は検索ボタンをクリックせずに中止します。"
+                  : "ため、電話番号欄の内容を確かめずに検索します (診断ログに not verified)。"));
   }
 }
 
@@ -338,7 +340,7 @@ void PreflightSection(Writer& out, const Inspection& in) {
 }
 
 // What keeps this PC from linking, with what to do.
-void ReadinessSection(Writer& out, const Inspection& in) {
+void ReadinessSection(Writer& out, const LinkSettings& settings, const Inspection& in) {
   const auto reasons = NotReadyReasons(in);
   if (reasons.empty()) return;
   out.Line();
@@ -357,6 +359,19 @@ void ReadinessSection(Writer& out, const Inspection& in) {
                  NumberedStepName(static_cast<LinkStep>(in.StopStep)) +
                  "」でポインターを止め、クリックせずに終わります (メッセージは出ません)。");
         out.Line("      位置を確かめ終えたら STOP_STEP=0 にしてください。");
+        break;
+      case NotReadyReason::ProcessDiffers:
+        out.Line("  NG  クラスとキャプションの一致するウィンドウはプログラム " +
+                 out.Quoted(in.OtherProgram.value_or("")) +
+                 " のもので、[TARGET] PROCESS=" + out.Quoted(settings.Process) + " と違います。");
+        out.Line(
+            "      TavrinoLink はそのウィンドウに連携しません。タヴリノのプログラムのファイル名を PROCESS に書いてください。");
+        break;
+      case NotReadyReason::FieldUnreadable:
+        out.Line(
+            "  NG  [CHECK] VERIFY=2 ですが、TEL_POS の位置に読み取れる電話番号欄 (文字を入力する欄) がありません (上の「確認」)。");
+        out.Line(
+            "      TavrinoLink は毎回、検索ボタンをクリックせずに中止します。TEL_POS を電話番号欄に合わせるか、VERIFY=1 にします。");
         break;
       case NotReadyReason::ControlDiffers:
         out.Line("  NG  クリック位置の下の部品が [CONTROLS] と違います (上の「部品  NG」)。TavrinoLink はその位置で");
@@ -434,7 +449,7 @@ std::string FormatReport(const ReportHeader& header, const LinkSettings& setting
   TreeSection(out, inspection);
   PointSection(out, settings, inspection);
   PreflightSection(out, inspection);
-  ReadinessSection(out, inspection);
+  ReadinessSection(out, settings, inspection);
   ResultSection(out, inspection);
   return out.Text();
 }

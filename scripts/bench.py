@@ -29,6 +29,7 @@ It prints:
   * the overhead: the time from the menu press to the search press beyond the
     800 + 50 x n ms of pauses a number of n characters must take;
   * the time from launching the exe to its first press;
+  * what the comparison with [CONTROLS] costs before each press (link_costs.exe);
   * the exe's size, the Windows DLLs it imports, and its peak memory.
 
 The start: the whole run, launch to end, of TavrinoLink.exe halting at the
@@ -74,7 +75,7 @@ import threading
 import time
 
 from winebed import WINE, WineBed
-from winebed.demo_app import FIND_CLASS, MAIN_CLASS, TEL_POS, DemoApp, write_settings
+from winebed.demo_app import FIND_BUTTON_POS, FIND_CLASS, MAIN_CLASS, TEL_POS, DemoApp, write_settings
 
 # The pauses the link holds, from one press or typed character to the next:
 # (name, ms the link must hold at least).
@@ -263,7 +264,8 @@ def link_costs(bed, rounds=300):
     demo = DemoApp(bed, "--open-search")
     try:
         code, out, err = bed.run(bed.exe("link_costs.exe"),
-                                 [MAIN_CLASS, str(rounds), FIND_CLASS, str(TEL_POS[0]), str(TEL_POS[1])], timeout=300)
+                                 [MAIN_CLASS, str(rounds), FIND_CLASS, str(TEL_POS[0]), str(TEL_POS[1]),
+                                  str(FIND_BUTTON_POS[0]), str(FIND_BUTTON_POS[1])], timeout=300)
     finally:
         demo.close()
     if code != 0:
@@ -387,6 +389,12 @@ def main():
           "the window under a press %d (4 presses), the agent's input %d (before each of 4 presses and %d characters), "
           "a key still held %d (once); a healthy link: %.2f ms, within the pauses"
           % (costs["field_check"], costs["cover_check"], costs["input_check"], n, costs["held_keys"], guard / 1000))
+
+    controls = 3 * costs["control_caption"] + costs["control_class"]
+    print("the control under each press against [CONTROLS] (medians of 300, microseconds): class only (the telephone "
+          "field) %d, class and caption (the search button, one round trip to Tavrino) %d; four presses: %.2f ms, "
+          "within the pauses (none without [CONTROLS])"
+          % (costs["control_class"], costs["control_caption"], controls / 1000))
 
     print()
     start_ratio = print_start(start_rounds, options.start_runs)

@@ -292,6 +292,10 @@ class WineBed:
             acp = self.probe("acp")[0]["acp"]
             if acp != 932:
                 raise BedError("Wine's ANSI code page is %s, not 932" % acp)
+            # The first program that asks for a window starts the desktop's
+            # own process; done here, so that the tests' first programs do not
+            # all wait for it at once on a loaded machine.
+            self.probe("windows")
         except BaseException:
             self.close()
             raise

@@ -174,6 +174,7 @@ KEY_PLACES = {
     "NUMBER_WITHHELD": ("NUMBER", "WITHHELD"),
     "NUMBER_REPEAT_SEC": ("NUMBER", "REPEAT_SEC"),
     "MESSAGES_RETRY": ("MESSAGES", "RETRY"),
+    "TARGET_PROCESS": ("TARGET", "PROCESS"),
 }
 # CONTROLS_MENU_BUTTON_CLASS and the like: MENU_BUTTON_CLASS and the like in [CONTROLS].
 KEY_PLACES.update({"CONTROLS_" + key: ("CONTROLS", key) for key in (
@@ -194,7 +195,8 @@ def write_settings(folder, name="TavrinoLink.ini", **overrides):
     for the others), and LOG_FILE, LOG_FULL_NUMBER become FILE and
     FULL_NUMBER in a [LOG] section, NUMBER_REMOVE and the like REMOVE and the
     like in a [NUMBER] section, MESSAGES_RETRY RETRY in [MESSAGES],
-    CONTROLS_TEL_CLASS and the like TEL_CLASS and the like in [CONTROLS]
+    TARGET_PROCESS PROCESS in [TARGET], CONTROLS_TEL_CLASS and the like
+    TEL_CLASS and the like in [CONTROLS]
     (KEY_PLACES), added when missing."""
     with open(DEMO_INI, encoding="cp932", newline="") as f:
         lines = f.read().split("\r\n")

@@ -3,7 +3,9 @@
 A STOP_STEP left in the settings file halts every link without a message; a
 settings file saved as UTF-8 turns its captions into mojibake, and the link
 says only that Tavrino is not running; a control under a point that is not
-the one [CONTROLS] names stops the link before that press. Each gives the
+the one [CONTROLS] names stops the link before that press; VERIFY=2 with no
+field to read back never searches; a [TARGET] PROCESS that is not Tavrino's
+program finds no Tavrino. Each gives the
 result 準備未完了 and exit code 5, where 0 would let the roll-out pass the PC.
 """
 
@@ -56,6 +58,10 @@ class InspectorReadiness(unittest.TestCase):
             ("saved as UTF-8", ["--open-search"], "utf-8", {}, NOT_READY, "設定ファイルが UTF-8 で保存されているようです"),
             ("saved as UTF-8 with a mark", ["--open-search"], "utf-8-sig", {}, NOT_READY,
              "「ANSI」(Shift-JIS) を選んで保存し直してください"),
+            ("VERIFY=2 with the telephone point off the field", ["--open-search"], None,
+             {"VERIFY": 2, "TEL_POS_X": 20}, NOT_READY, "[CHECK] VERIFY=2 ですが、TEL_POS の位置に読み取れる"),
+            ("PROCESS names another program", ["--open-search"], None, {"TARGET_PROCESS": "Other.exe"}, NOT_READY,
+             '[TARGET] PROCESS="Other.exe" と違います'),
             ("a moved layout", ["--open-search", "--moved-layout"], None, DEMO_CONTROLS, NOT_READY,
              '部品  NG  [CONTROLS] では クラス "Button"、表示名 "検索(&F)" ですが、位置の下は'),
         ]

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import unittest
 
-from winebed.demo_app import MAIN_CLASS, DemoApp
+from winebed.demo_app import HELD_MS, MAIN_CLASS, DemoApp
 from winebed.link_helpers import VK_RETURN, LinkTestCase, filled, presses, typed
 
 NUMBER = "0312345678"
@@ -56,12 +56,13 @@ class AgentInput(TrustTestCase):
         self.stopped_with(link, demo, MSG_AGENT_INPUT)
 
     def test_typing_while_the_search_press_waits_for_a_slow_tavrino_is_never_searched(self):
-        # Tavrino busy for a while after the last character: the search press
-        # waits for it, and the agent types meanwhile.
-        demo = self.start_demo("--hang-after-char", str(len(NUMBER)), "--hang-ms", "1500")
+        # Tavrino busy after the last character, held so until the agent has
+        # typed: the search press waits for it, and the agent types meanwhile.
+        demo = self.start_demo("--hang-after-char", str(len(NUMBER)), "--hang-ms", HELD_MS)
         link = self.start_link(NUMBER)
         demo.wait_event("hang", state="on", timeout=30)
         self.xdotool("key", "9")
+        demo.release_when_held("hang")
         self.stopped_with(link, demo, MSG_AGENT_INPUT)
 
     def test_a_held_caps_lock_is_a_mode_not_a_key_held(self):
@@ -135,7 +136,7 @@ class KilledLaunch(TrustTestCase):
     def test_a_launch_killed_while_another_waits_leaves_no_pin_behind(self):
         # The first launch pinned Tavrino and waits for a character Tavrino
         # does not take; the second waits for its turn.
-        demo = self.start_demo("--hang-after-char", "3", "--hang-ms", "8000")
+        demo = self.start_demo("--hang-after-char", "3", "--hang-ms", HELD_MS)
         first = self.start_link(NUMBER)
         first.wait_in_line()
         demo.wait_event("hang", state="on", timeout=30)

@@ -14,6 +14,10 @@
 // a link), cover_check (the window under a press is its own, each press),
 // input_check (the agent's input, before each press and character) and
 // held_keys (a key or button still down, before the first press).
+//   link_costs.exe MAIN_CLASS ROUNDS SEARCH_CLASS TEL_X TEL_Y FIND_X FIND_Y
+// adds the comparison with [CONTROLS] before a press: control_class (the
+// telephone field, its class only) and control_caption (the search button,
+// its class and its caption, read across the process).
 #include <windows.h>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "line/link_turns.h"
+#include "driver/control_check.h"
 #include "driver/link_checks.h"
 #include "driver/top_most_pin.h"
 #include "win32/win32_window_system.h"
@@ -54,13 +59,33 @@ int main(int argc, char** argv) {
   windows.SetCursorPos(point.X, point.Y);
   const int rounds = std::atoi(argv[2]);
 
-  std::vector<double> field, cover, input, held;
+  std::vector<double> field, cover, input, held, controlClass, controlCaption;
   if (argc >= 6) {
     const tavrino::WindowHandle mdi = windows.FindChildWindow(main, "MDIClient", std::nullopt);
     const tavrino::WindowHandle search = windows.FindChildWindow(mdi, argv[3], std::nullopt);
     const auto searchFrame = windows.GetWindowRect(search);
     if (search == tavrino::kNoWindow || !searchFrame) return 4;
     const tavrino::Point tel{searchFrame->Left + std::atoi(argv[4]), searchFrame->Top + std::atoi(argv[5])};
+    if (argc >= 8) {
+      const tavrino::Point find{searchFrame->Left + std::atoi(argv[6]), searchFrame->Top + std::atoi(argv[7])};
+      // What a calibration records there, so that each comparison runs whole.
+      const tavrino::WindowHandle telControl = windows.WindowAtPointWithin(search, tel.X, tel.Y);
+      const tavrino::WindowHandle findControl = windows.WindowAtPointWithin(search, find.X, find.Y);
+      const tavrino::ExpectedControl telExpected{windows.ClassName(telControl), {}};
+      const tavrino::ExpectedControl findExpected{windows.ClassName(findControl), windows.Caption(findControl)};
+      for (int i = 0; i < rounds; ++i) {
+        double start = Now();
+        if (tavrino::CompareControlAt(windows, search, tel, telExpected).Match != tavrino::ControlMatch::Matches) {
+          return 6;
+        }
+        controlClass.push_back(Now() - start);
+        start = Now();
+        if (tavrino::CompareControlAt(windows, search, find, findExpected).Match != tavrino::ControlMatch::Matches) {
+          return 6;
+        }
+        controlCaption.push_back(Now() - start);
+      }
+    }
     for (int i = 0; i < rounds; ++i) {
       double start = Now();
       const tavrino::WindowHandle telField = tavrino::TelFieldAt(windows, search, tel);
@@ -108,8 +133,8 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"turn\": %.0f, \"stale_pins\": %.0f, \"before_pin\": %.0f, \"per_press\": %.0f, \"answer\": %.0f, "
       "\"link_total\": %.0f, \"field_check\": %.0f, \"cover_check\": %.0f, \"input_check\": %.0f, "
-      "\"held_keys\": %.0f}\n",
+      "\"held_keys\": %.0f, \"control_class\": %.0f, \"control_caption\": %.0f}\n",
       Median(turn), Median(stale), Median(beforePin), Median(perPress), Median(answer), total, Median(field),
-      Median(cover), Median(input), Median(held));
+      Median(cover), Median(input), Median(held), Median(controlClass), Median(controlCaption));
   return 0;
 }
