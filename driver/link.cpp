@@ -10,6 +10,9 @@ namespace tavrino {
 
 namespace {
 
+// The pauses the link must hold, the time Tavrino is given to react to an
+// input: after a maximise, after the clear and telephone presses, after each
+// character, and added after the last one before the search press.
 constexpr std::int64_t kMaximizeSettleMs = 1000;
 constexpr std::uint32_t kAfterFieldClickMs = 100;
 constexpr std::uint32_t kAfterCharacterMs = 50;

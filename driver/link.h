@@ -71,9 +71,9 @@ class Link {
   enum class FieldRead { Matched, Differed, NotRead, NoTextBox };
   FieldRead ReadField();
 
-  // The press guard: every press of the link goes through here. `source` and
-  // `frame`: the window the point was computed from, and its frame as read.
-  // `answered`: Tavrino answered during the pause before already.
+  // The press guard: every press of the link goes through Press. Source and
+  // Frame: the window the point was computed from, and its frame as read.
+  // Answered: Tavrino answered during the pause before already.
   struct PressTarget {
     const char* Name;  // the trace's name for the press ("menu button")
     Point At;
