@@ -10,9 +10,6 @@
 namespace tavrino {
 namespace {
 
-// A tree that changes while it is walked must not lead the walk round in a circle.
-constexpr int kMaxDepth = 64;
-
 std::string Number(std::int32_t value) { return std::to_string(value); }
 
 std::string Coordinates(Point p) { return "(" + Number(p.X) + ", " + Number(p.Y) + ")"; }
@@ -21,7 +18,7 @@ std::string Quoted(const std::string& ansi, const ToUtf8Function& toUtf8) { retu
 
 // The direct child of `mdi` that holds `window`; kNoWindow when it is not below `mdi`.
 WindowHandle MdiChildHolding(WindowTree& tree, WindowHandle window, WindowHandle mdi) {
-  for (int depth = 0; window != kNoWindow && depth < kMaxDepth; ++depth) {
+  for (int depth = 0; window != kNoWindow && depth < kMaxWindowDepth; ++depth) {
     const WindowHandle parent = tree.Parent(window);
     if (parent == mdi) return window;
     window = parent;

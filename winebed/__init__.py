@@ -227,7 +227,7 @@ def _acp(env):
         f.seek(0)
         out = f.read()
     try:
-        return json.loads(out.decode("utf-8").splitlines()[0])["acp"]
+        return json.loads([line for line in out.decode("utf-8").splitlines() if line.startswith("{")][0])["acp"]
     except (IndexError, ValueError, KeyError):
         raise BedError("probe.exe acp gave no answer: %r" % out)
 
