@@ -79,6 +79,18 @@ TEST(AdaptivePacing, PlaysTheSameInputsBackToBack) {
   EXPECT_TRUE(HasNote(adaptive.trace, "telephone field: matched"));
 }
 
+// With the search screen up already there is no menu press: the clear press
+// comes first, and the waits after it are the same.
+TEST(AdaptivePacing, SearchScreenUpAlready) {
+  AdaptiveTavrino t;
+  t.AddSecondMenuWindow();
+  t.Link("03");
+  ASSERT_EQ(t.outcome.Result, LinkOutcome::Kind::Linked);
+  EXPECT_EQ(PressesAt(t.windows, kClear), 1);
+  EXPECT_EQ(t.GapsMs(), (std::vector<std::int64_t>{0, 0, 0, 0}));
+  EXPECT_EQ(t.windows.Get(t.telField).Caption, "03");
+}
+
 TEST(AdaptivePacing, FixedPausesWithoutTheSetting) {
   for (const bool adaptive : {false, true}) {
     SCOPED_TRACE(adaptive ? "ADAPTIVE=1" : "ADAPTIVE=0");

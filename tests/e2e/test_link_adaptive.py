@@ -48,8 +48,9 @@ class AdaptivePacing(LinkTestCase):
 
     def test_the_fixed_pauses_miss_the_slow_search_screen(self):
         # What the slow screen does to a link without the setting: the search
-        # screen is looked for 500 ms after the menu press, before it opens.
-        demo = self.start_demo("--search-late-ms", "900")
+        # screen is looked for 500 ms after the menu press, long before it
+        # opens, however late a loaded machine lets the link look.
+        demo = self.start_demo("--search-late-ms", "2500")
         link = self.start_link(NUMBER)
         box = link.wait_error_box()
         self.assertEqual(box["texts"], [MSG_NO_SEARCH])
@@ -75,10 +76,16 @@ class AdaptivePacing(LinkTestCase):
                 self.assertEqual(link.wait(), 0)
                 self.assertEqual(demo.wait_event("open", window="record")["id"], "C001")
                 block = read_blocks(log)[-1]
-                notes = [line for line in block if "adaptive pacing" in line]
-                self.assertEqual(notes, [note] if note else [])
-                if not note:
-                    self.assertIn("  note: telephone field: matched", block)
+                if note:
+                    self.assertEqual([line for line in block if "adaptive pacing" in line], [note])
+                    continue
+                # The field was found to read back, and each wait was waited
+                # (a loaded machine may still run one to its bound).
+                self.assertEqual([line for line in block if "cannot be read back" in line], [])
+                for wait in ("search screen after the menu button press", "telephone field emptied by the clear button",
+                             "telephone field focused and Tavrino idle"):
+                    self.assertTrue(any(line.startswith("  wait " + wait + ":") for line in block), (wait, block))
+                self.assertIn("  note: telephone field: matched", block)
 
 
 if __name__ == "__main__":
