@@ -28,6 +28,8 @@ constexpr UINT kMsgCloseSearch = WM_APP + 1;
 // Posted to the main window just before the start-up box: the box's modal
 // loop delivers it once the box is up and the main window disabled.
 constexpr UINT kMsgModalUp = WM_APP + 2;
+// The menu window's timer that opens the search screen late (--search-late-ms).
+constexpr UINT_PTR kTimerOpenSearch = 1;
 
 // Layout, in client pixels of each MDI child (96 dpi). The offsets in
 // demo/TavrinoLink.demo.ini are these plus the MDI child's frame.

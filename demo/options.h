@@ -22,6 +22,7 @@ struct Options {
     bool openSearch = false;    // search screen open at start
     bool noMdiClient = false;
     bool menuButtonNoop = false;  // the menu button opens nothing
+    int searchLateMs = 0;  // the menu button opens the search screen so long after its press (idle meanwhile)
     bool menuOnF2 = false;  // F2 opens one main-menu child more (the agent opening the main menu)
     int busyMs = 0;  // a slow start: answers only sent messages for so long (not idle for input)
     int hangAtStartMs = 0;  // hung (answers nothing) for so long once ready

@@ -207,10 +207,24 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (HIWORD(wParam) == BN_CLICKED) {
             Log("command target=" + NameOf(reinterpret_cast<HWND>(lParam)));
             if (LOWORD(wParam) == kBtnOpenSearch && !g_demo.options.menuButtonNoop) {
-                OpenSearch();
+                if (g_demo.options.searchLateMs > 0) {
+                    // A slow screen that builds itself from a timer: the
+                    // window thread answers and is idle meanwhile.
+                    SetTimer(window, kTimerOpenSearch, static_cast<UINT>(g_demo.options.searchLateMs), nullptr);
+                    Log("pending window=search ms=" + std::to_string(g_demo.options.searchLateMs));
+                } else {
+                    OpenSearch();
+                }
             } else if (LOWORD(wParam) == IDCANCEL) {
                 PostMessageW(g_demo.main, WM_CLOSE, 0, 0);
             }
+            return 0;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == kTimerOpenSearch) {
+            KillTimer(window, kTimerOpenSearch);
+            OpenSearch();
             return 0;
         }
         break;

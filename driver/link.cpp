@@ -40,7 +40,8 @@ Link::Link(WindowSystem windows, const LinkSettings& settings, const std::string
       m_answerWaitMs(answerWaitMs),
       m_makerLiveness(std::move(makerLiveness)),
       m_watch(windows, devices),
-      m_pacer(windows) {}
+      m_pacer(windows),
+      m_pacing(windows, trace, settings.Adaptive) {}
 
 LinkOutcome Link::Run() {
   LinkOutcome outcome = RunSteps();
@@ -138,8 +139,13 @@ std::optional<LinkOutcome> Link::OpenSearchScreen() {
   if (menuWindow != kNoWindow) m_trace.Rect("menu window", menuFrame);
   if (!menuFrame) return Failed(LinkFailure::MainMenuMissing);
   const Point menuButton = OffsetFrom(*menuFrame, m_settings.MenuButtonPos);
-  if (auto end = Press({"menu button", menuButton, LinkStep::MenuButton, kAfterMenuPressMs, menuWindow, *menuFrame})) {
+  if (auto end = Press({"menu button", menuButton, LinkStep::MenuButton, m_pacing.PauseAfter(kAfterMenuPressMs),
+                        menuWindow, *menuFrame})) {
     return end;
+  }
+  if (m_pacing.On()) {
+    // At the bound the search screen's lookup reports it missing.
+    m_pacing.WaitForSearchScreen([this] { return FindSearchWindow(m_windows, m_mdiClient, m_settings); });
   }
   // Tavrino is asked whether it answers while the pause still runs, as
   // before every press; the search screen is looked for once Tavrino has
@@ -164,16 +170,31 @@ std::optional<LinkOutcome> Link::FindSearchScreen() {
   if (m_searchWindow != kNoWindow) m_trace.Rect("search window", found ? std::optional(found->Frame) : std::nullopt);
   if (!found) return Failed(LinkFailure::SearchScreenMissing);
   m_points = *found;
+  // Adaptive pacing leans on the field check to catch what its waits missed.
+  if (!m_pacing.On()) return std::nullopt;
+  if (m_settings.Verify == VerifyMode::Off) {
+    m_pacing.FallBack("the telephone field is not checked (VERIFY=0)");
+    return std::nullopt;
+  }
+  m_telField = TelFieldAt(m_windows, m_searchWindow, m_points.Tel);
+  if (m_telField == kNoWindow) m_pacing.FallBack("the telephone field cannot be read back");
   return std::nullopt;
 }
 
 std::optional<LinkOutcome> Link::EnterNumber(bool again) {
-  const PressTarget clear{"clear button", m_points.ClearButton, LinkStep::ClearButton,       kAfterFieldClickMs,
-                          m_searchWindow, m_points.Frame,       m_answeredForClear && !again};
+  const PressTarget clear{
+      "clear button", m_points.ClearButton, LinkStep::ClearButton,       m_pacing.PauseAfter(kAfterFieldClickMs),
+      m_searchWindow, m_points.Frame,       m_answeredForClear && !again};
   if (auto end = Press(clear)) return end;
-  const PressTarget tel{"telephone field",  m_points.Tel,   LinkStep::TelField,
-                        kAfterFieldClickMs, m_searchWindow, m_points.Frame};
+  if (m_pacing.On()) m_pacing.AfterClearPress(m_telField);
+  const PressTarget tel{"telephone field", m_points.Tel,  LinkStep::TelField, m_pacing.PauseAfter(kAfterFieldClickMs),
+                        m_searchWindow,    m_points.Frame};
   if (auto end = Press(tel)) return end;
+  if (m_pacing.On()) {
+    m_pacing.AfterTelPress(m_mainWindow, m_telField);
+    // The characters have no press guard of their own.
+    if (!Answers()) return Failed(LinkFailure::NotResponding);
+  }
   return TypeNumber();
 }
 
@@ -198,10 +219,10 @@ std::optional<LinkOutcome> Link::TypeNumber() {
     }
     // From the moment Tavrino has handled it: a character it was slow to
     // take must not shorten the pause before the next.
-    m_pacer.Taken(kAfterCharacterMs);
+    m_pacer.Taken(m_pacing.PauseAfter(kAfterCharacterMs));
   }
   typing.Stop();
-  m_pacer.Lengthen(kBeforeSearchClickMs);
+  m_pacer.Lengthen(m_pacing.PauseAfter(kBeforeSearchClickMs));
   return std::nullopt;
 }
 

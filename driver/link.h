@@ -5,13 +5,14 @@
 #include <string>
 
 #include "driver/actions.h"
+#include "driver/adaptive_pacing.h"
 #include "driver/agent_input_watch.h"
 #include "driver/launch_id.h"
-#include "driver/physical_input.h"
 #include "driver/link_checks.h"
 #include "driver/link_outcome.h"
 #include "driver/link_trace.h"
 #include "driver/locate.h"
+#include "driver/physical_input.h"
 #include "driver/top_most_pin.h"
 #include "driver/window_system.h"
 #include "settings/link_settings.h"
@@ -120,6 +121,8 @@ class Link {
   std::optional<TopMostPin> m_pin;
   AgentInputWatch m_watch;
   InputPacer m_pacer;
+  // [PACING] ADAPTIVE=1: bounded waits for what each pause is for.
+  AdaptivePacing m_pacing;
   // Tavrino answered in the pause after the menu press, for the clear button.
   bool m_answeredForClear = false;
   WindowHandle m_searchWindow = kNoWindow;
@@ -128,6 +131,8 @@ class Link {
   bool m_retyped = false;
   // The search press's last look found the field holding something else.
   bool m_fieldDiffered = false;
+  // The text box under the telephone point, which adaptive pacing reads.
+  WindowHandle m_telField = kNoWindow;
 };
 
 // One link, run by a Link object of its own; see Link.

@@ -104,6 +104,10 @@ class WindowState {
   // text itself (a field may hold a caller's number); 0 when it cannot be
   // told, and a hung window's answer is not waited for.
   virtual std::uint32_t TextLength(WindowHandle window) = 0;
+  // The window that has the keyboard focus in the thread that owns `window`,
+  // where that thread's typed keys go; kNoWindow when none has it or it
+  // cannot be read.
+  virtual WindowHandle KeyboardFocusOf(WindowHandle window) = 0;
 };
 
 // Facts of the process behind a window, and of our own.

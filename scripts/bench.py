@@ -2,7 +2,7 @@
 which builds first (a trial build is measured with --exe).
 
     scripts/bench.sh [--runs N] [--start-runs N] [--start-rounds N] [--start-only] [--number DIGITS]
-                     [--exe PATH] [--quiet-wait S]
+                     [--exe PATH] [--quiet-wait S] [--pacing-runs N] [--pacing-only]
 
 Runs a full link N times (default 5) against each of two demos, in turn,
 each freshly started, and prints figures taken from the demo's log, whose
@@ -30,6 +30,14 @@ It prints:
     800 + 50 x n ms of pauses a number of n characters must take;
   * the time from launching the exe to its first press;
   * what the comparison with [CONTROLS] costs before each press (link_costs.exe);
+  * pacing: full links in turn with the fixed pauses and with [PACING]
+    ADAPTIVE=1 (default 5 each): the medians of menu press -> search press
+    and of launch -> search press in each mode, the share of the fixed mode's
+    time adaptive pacing saves, and adaptive menu -> search against its goal
+    of 150 ms beyond the demo's own handling of the presses (from the menu
+    press to the search screen it opened, from the clear press to the field
+    it cleared) and of the characters (n times the back-to-back round trip);
+    --pacing-only measures this alone;
   * the exe's size, the Windows DLLs it imports, and its peak memory.
 
 The start: the whole run, launch to end, of TavrinoLink.exe halting at the
@@ -212,6 +220,71 @@ def one_run(bed, exe, number, demo_options):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def pacing_run(bed, exe, number, adaptive):
+    """One full link with the fixed pauses or with [PACING] ADAPTIVE=1 against
+    a fresh demo that logs presses as its window thread receives them: ms from
+    the menu press to the search press and from the launch to the search
+    press, and what the demo itself spent handling the menu and clear presses
+    (from each press to the screen it opened, to the field it cleared)."""
+    demo = DemoApp(bed, *AS_RECEIVED)
+    folder = link_copy(exe, PACING_ADAPTIVE=1 if adaptive else 0)
+    try:
+        run = run_measured(bed, os.path.join(folder, "TavrinoLink.exe"), [number], folder)
+        demo.wait_event("search", timeout=10)
+        presses = {e["target"]: e.usec for e in demo.events("mouse", button="left", action="down")}
+        chars = demo.events("char")
+        if any(k not in presses for k in ("btnOpenSearch", "btnSearch")) or len(chars) != len(number):
+            raise RuntimeError("the link did not run whole (%s): presses %s, %d characters"
+                               % ("adaptive" if adaptive else "fixed", sorted(presses), len(chars)))
+        opened = demo.events("open", window="search")[0].usec
+        cleared = demo.events("clear")[0].usec
+        ms = lambda a, b: (b - a) / 1000.0  # noqa: E731
+        return {
+            "menu_to_search": ms(presses["btnOpenSearch"], presses["btnSearch"]),
+            "launch_to_search": ms(run.launched_usec, presses["btnSearch"]),
+            "press_handling": ms(presses["btnOpenSearch"], opened) + ms(presses["btnClear"], cleared),
+        }
+    finally:
+        demo.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def pacing_runs(bed, exe, number, runs):
+    """Full links in turn with the fixed pauses and adaptive pacing, so that a
+    slow spell of the machine falls on both alike: {mode: [figures, ...]}."""
+    results = {"fixed": [], "adaptive": []}
+    pacing_run(bed, exe, number, True)  # warm-up
+    for turn in range(runs):
+        for mode in ("fixed", "adaptive") if turn % 2 == 0 else ("adaptive", "fixed"):
+            results[mode].append(pacing_run(bed, exe, number, mode == "adaptive"))
+    return results
+
+
+def print_pacing(results, number, round_trip):
+    """The two modes side by side; returns whether adaptive pacing met its goal."""
+    n = len(number)
+    median = lambda mode, key: statistics.median(r[key] for r in results[mode])  # noqa: E731
+    print("pacing: %d full links in each mode, in turn, presses as the demo's window thread receives them (medians,"
+          % len(results["fixed"]))
+    print("ms; min, max):")
+    for key, label in (("menu_to_search", "menu press -> search press"),
+                       ("launch_to_search", "launch -> search press")):
+        for mode in ("fixed", "adaptive"):
+            values = [r[key] for r in results[mode]]
+            print("  %-28s %-9s %8.1f (%.1f, %.1f)" % (label, mode, statistics.median(values), min(values),
+                                                         max(values)))
+        saved = 1 - median("adaptive", key) / median("fixed", key)
+        print("  %-28s adaptive saves %.0f%% of the fixed mode's time" % ("", saved * 100))
+    handling = median("adaptive", "press_handling") + n * round_trip
+    print("  the demo's own handling: menu and clear presses %.1f ms, %d characters back to back %.1f ms"
+          % (median("adaptive", "press_handling"), n, n * round_trip))
+    limit = 150 + handling
+    adaptive = median("adaptive", "menu_to_search")
+    print("  adaptive menu press -> search press: %.1f ms, goal at most 150 + %.1f = %.1f ms"
+          % (adaptive, handling, limit))
+    return adaptive <= limit, adaptive, limit
+
+
 def start_runs(bed, exe, number, runs, rounds):
     """ms of whole runs, launch to end, of TavrinoLink.exe halting at the menu
     point with the demo running, and of the two yardsticks, taken in turn
@@ -321,6 +394,9 @@ def main():
                         help="runs of each program in a round of the start (default 7)")
     parser.add_argument("--start-rounds", type=int, default=5, help="rounds of the start (default 5)")
     parser.add_argument("--start-only", action="store_true", help="measure the start alone")
+    parser.add_argument("--pacing-runs", type=int, default=5,
+                        help="full links in each pacing mode, fixed and adaptive (default 5)")
+    parser.add_argument("--pacing-only", action="store_true", help="measure the two pacing modes alone")
     parser.add_argument("--number", default="0312345678", help="the number to link (default: 10 digits)")
     parser.add_argument("--exe", help="a TavrinoLink.exe to measure instead of the build's (a trial build)")
     parser.add_argument("--quiet-wait", type=float, default=30, metavar="S",
@@ -331,6 +407,10 @@ def main():
 
     with WineBed() as bed:
         exe = os.path.abspath(options.exe) if options.exe else bed.exe("TavrinoLink.exe")
+        if options.pacing_only:
+            pacing = pacing_runs(bed, exe, number, options.pacing_runs)
+            print_pacing(pacing, number, char_round_trip(bed))
+            return 0
         start_rounds = start_runs(bed, exe, number, options.start_runs, options.start_rounds)
         if options.start_only:
             print_start(start_rounds, options.start_runs)
@@ -340,6 +420,7 @@ def main():
         for _ in range(options.runs):
             runs.append(one_run(bed, exe, number, AS_RECEIVED))
             hooked.append(one_run(bed, exe, number, BY_HOOK))
+        pacing = pacing_runs(bed, exe, number, options.pacing_runs)
         round_trip = char_round_trip(bed)
         costs = link_costs(bed)
         floor_dir = tempfile.mkdtemp(prefix="tavrino-bench-")
@@ -416,6 +497,8 @@ def main():
     else:
         print("timed runs: %d, started without waiting for idle processors" % GATE.runs)
     print()
+    pacing_met, pacing_ms, pacing_limit = print_pacing(pacing, number, round_trip)
+    print()
     print("goals")
     print("  no pause shorter than specified:          %s" % ("met" if all_held else "NOT met"))
     print("  overhead over %2d characters, median < 20 ms: %s (%.1f ms; %.1f ms against the mouse hook)"
@@ -425,6 +508,8 @@ def main():
           % ("met" if costs["link_total"] < 5000 else "NOT met", costs["link_total"] / 1000))
     print("  the start, median ratio to the floor <= 1.2: %s (%.2f)"
           % ("met" if start_ratio <= 1.2 else "NOT met", start_ratio))
+    print("  adaptive menu -> search within 150 ms beyond the demo's handling: %s (%.1f ms of %.1f ms)"
+          % ("met" if pacing_met else "NOT met", pacing_ms, pacing_limit))
     print("  exe under 1 MB:                           %s (%d bytes)" % ("met" if size < 1_000_000 else "NOT met", size))
     print("  no DLL beyond Windows' own:               %s" % ("met" if not foreign else "NOT met: " + ", ".join(foreign)))
     return 0

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Usage: scripts/bench.sh [--runs N] [--start-runs N] [--start-rounds N] [--start-only] [--number DIGITS]
-#                         [--exe PATH] [--quiet-wait S]
+#                         [--exe PATH] [--quiet-wait S] [--pacing-runs N] [--pacing-only]
 # The timing benchmark: builds what changed, then runs full links of
 # TavrinoLink.exe against the demo application under Wine on a private display
 # and prints the pauses, the overhead beyond the pauses the link must hold,

@@ -55,6 +55,10 @@ struct LinkSettings {
   // written (a path names its file); empty: a main window of any program.
   std::string Process;
   ControlSettings Controls;
+  // [PACING] ADAPTIVE=1: each pause after an input is replaced by a bounded
+  // wait for what the pause gives Tavrino time for; any other value, or none,
+  // holds the fixed pauses.
+  bool Adaptive = false;
   friend bool operator==(const LinkSettings&, const LinkSettings&) = default;
 };
 

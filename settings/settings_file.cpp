@@ -15,6 +15,7 @@ constexpr char kLog[] = "LOG";
 constexpr char kNumber[] = "NUMBER";
 constexpr char kMessages[] = "MESSAGES";
 constexpr char kControls[] = "CONTROLS";
+constexpr char kPacing[] = "PACING";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -149,6 +150,7 @@ LinkSettings LoadSettings(ProfileReader& reader, SettingsReport* report) {
   s.Controls.TelClass = keys.Text(kControls, "TEL_CLASS");
   s.Controls.FindButtonClass = keys.Text(kControls, "FIND_BUTTON_CLASS");
   s.Controls.FindButtonText = keys.Text(kControls, "FIND_BUTTON_TEXT");
+  s.Adaptive = keys.Integer(kPacing, "ADAPTIVE", 0) == 1;
   return s;
 }
 

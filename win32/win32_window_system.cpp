@@ -241,6 +241,14 @@ std::uint32_t Win32WindowQueries::TextLength(WindowHandle window) {
   return static_cast<std::uint32_t>(length);
 }
 
+// The thread's own focus, which another program's GetFocus cannot see.
+WindowHandle Win32WindowQueries::KeyboardFocusOf(WindowHandle window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(ToHwnd(window), nullptr), &info)) return kNoWindow;
+  return reinterpret_cast<WindowHandle>(info.hwndFocus);
+}
+
 // --- the roles of TavrinoLink alone ----------------------------------------------
 
 Win32WindowSystem::Win32WindowSystem(CrashGuard& crashGuard, MessageFilter filter)

@@ -44,6 +44,7 @@ class Win32WindowQueries : public WindowTree,
   bool IsTopMost(WindowHandle window) override;
   std::optional<WindowRect> GetWindowRect(WindowHandle window) override;
   std::uint32_t TextLength(WindowHandle window) override;
+  WindowHandle KeyboardFocusOf(WindowHandle window) override;
   // Process facts.
   std::uint32_t OwnerProcessId(WindowHandle window) override;
   std::string OwnerProcessName(WindowHandle window) override;

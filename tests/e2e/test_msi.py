@@ -104,14 +104,28 @@ class Msi(unittest.TestCase):
 
     # -- helpers ---------------------------------------------------------
     def msiexec(self, *args, expect=0):
-        code, out, err = self.bed.run("msiexec", list(args), timeout=300)
+        # With its verbose log, which a failure quotes: what the installer saw.
+        log = os.path.join(self.work, "msiexec.log")
+        logged = list(args) if "/l*v" in args else [*args, "/l*v", "Z:" + log]
+        if "/l*v" in args:
+            log = args[args.index("/l*v") + 1][2:].replace("\\", "/")
+        code, out, err = self.bed.run("msiexec", logged, timeout=300)
         for _ in range(WINE_START_RETRIES):
             if code != WINE_START_FAILED:
                 break
             # Wine could not start msiexec at all (its loader fell back to
             # ShellExecuteEx): nothing was installed or changed, so it is run again.
-            code, out, err = self.bed.run("msiexec", list(args), timeout=300)
-        self.assertEqual(code, expect, "msiexec %s: %s %s" % (" ".join(args), out, err))
+            code, out, err = self.bed.run("msiexec", logged, timeout=300)
+        if code != expect:
+            try:
+                with open(log, "rb") as f:
+                    raw = f.read()
+                text = raw.decode("utf-16" if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8", "replace")
+            except OSError:
+                text = "(no log)"
+            lines = [line for line in text.splitlines() if re.search(r"error|fail|return value 3|1603", line, re.I)]
+            self.fail("msiexec %s ended with %d, not %d: %s %s\nthe log's errors:\n%s" %
+                      (" ".join(args), code, expect, out, err, "\n".join(lines[-40:])))
 
     def install(self, msi, *properties, expect=0):
         self.msiexec("/i", "Z:" + msi, "/qn", *properties, expect=expect)

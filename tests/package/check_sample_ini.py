@@ -37,6 +37,7 @@ KEYS = [
     ("CONTROLS", "TEL_CLASS", "空"),
     ("CONTROLS", "FIND_BUTTON_CLASS", "空"),
     ("CONTROLS", "FIND_BUTTON_TEXT", "空"),
+    ("PACING", "ADAPTIVE", "0"),
     ("LOG", "FILE", "空"),
     ("LOG", "FULL_NUMBER", "0"),
     ("LOG", "EVENTLOG", "1"),

@@ -75,6 +75,7 @@ TEST_F(SampleIni, NumbersAreTheDemoApplicationsOffsetsAndTheDefaults) {
       {"FIND_BUTTON_POS_Y", m_settings.FindButtonPos.Y, 151},
       {"STOP_STEP", m_settings.StopStep, 0},
       {"VERIFY", static_cast<int>(m_settings.Verify), 1},
+      {"ADAPTIVE", m_settings.Adaptive ? 1 : 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -92,7 +93,7 @@ TEST_F(SampleIni, WritesEveryKeyAndLeavesTheLogOff) {
   EXPECT_EQ(LoadNumberSettingsFile(m_path), NumberSettings{});
   // The error box offers 再試行 only when an administrator asks for it.
   EXPECT_EQ(LoadMessageSettingsFile(m_path, &report), MessageSettings{});
-  ASSERT_EQ(report.Keys.size(), 30u);
+  ASSERT_EQ(report.Keys.size(), 31u);
   for (const SettingsKeyStatus& key : report.Keys) {
     EXPECT_EQ(key.State, KeyState::Found) << key.Section << " " << key.Key;
   }

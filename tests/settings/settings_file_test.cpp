@@ -170,7 +170,9 @@ TEST(LoadSettings, ReadsEveryKey) {
       "STOP_STEP=3\r\n"
       "VERIFY=2\r\n"
       "[TARGET]\r\n"
-      "PROCESS=C:\\Tavrino\\Tavrino.exe\r\n");
+      "PROCESS=C:\\Tavrino\\Tavrino.exe\r\n"
+      "[PACING]\r\n"
+      "ADAPTIVE=1\r\n");
   LinkSettings expected;
   expected.AutoLink = false;
   expected.WaitSec = 5;
@@ -187,7 +189,30 @@ TEST(LoadSettings, ReadsEveryKey) {
   expected.StopStep = 3;
   expected.Verify = VerifyMode::Required;
   expected.Process = "C:\\Tavrino\\Tavrino.exe";
+  expected.Adaptive = true;
   EXPECT_EQ(LoadSettings(reader), expected);
+}
+
+// Only the integer 1 waits for what each pause is for; the fixed pauses stay
+// for everything else, a key outside [PACING] included.
+TEST(LoadSettings, AdaptivePacingOnlyForTheIntegerOne) {
+  const struct {
+    const char* file;
+    bool adaptive;
+  } cases[] = {
+      {"", false},
+      {"[PACING]\nADAPTIVE=1\n", true},
+      {"[pacing]\nadaptive=$1\n", true},
+      {"[PACING]\nADAPTIVE=0\n", false},
+      {"[PACING]\nADAPTIVE=2\n", false},
+      {"[PACING]\nADAPTIVE=yes\n", false},
+      {"[COMMON]\nADAPTIVE=1\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    IniTextReader reader(c.file);
+    EXPECT_EQ(LoadSettings(reader).Adaptive, c.adaptive);
+  }
 }
 
 struct AutoLinkCase {
@@ -317,15 +342,16 @@ TEST(LoadSettings, ReportNamesEveryKeyOnceInItsSectionAndMatchesTheValuesUsed) {
   IniTextReader reader("[COMMON]\nWAIT_SEC=abc\nTEL_POS_X=12\nMAIN_CLASS=T\n[CHECK]\nSTOP_STEP=3\n");
   SettingsReport report;
   const LinkSettings settings = LoadSettings(reader, &report);
-  ASSERT_EQ(report.Keys.size(), 26u);
+  ASSERT_EQ(report.Keys.size(), 27u);
   std::vector<std::string> names;
   for (const SettingsKeyStatus& key : report.Keys) {
     const bool control = key.Key.ends_with("_CLASS") && key.Key != "MAIN_CLASS" && key.Key != "MENU_CLASS" &&
                          key.Key != "FIND_CLASS";
-    const std::string section = key.Key == "STOP_STEP" || key.Key == "VERIFY"  ? "CHECK"
-                                : key.Key == "PROCESS"                         ? "TARGET"
-                                : control || key.Key.ends_with("_TEXT")        ? "CONTROLS"
-                                                                               : "COMMON";
+    const std::string section = key.Key == "STOP_STEP" || key.Key == "VERIFY" ? "CHECK"
+                                : key.Key == "PROCESS"                        ? "TARGET"
+                                : control || key.Key.ends_with("_TEXT")       ? "CONTROLS"
+                                : key.Key == "ADAPTIVE"                       ? "PACING"
+                                                                              : "COMMON";
     EXPECT_EQ(key.Section, section) << key.Key;
     names.push_back(key.Key);
   }

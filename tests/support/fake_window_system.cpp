@@ -217,6 +217,11 @@ void FakeWindowSystem::InjectMouseButton(MouseButton button, bool down, std::int
   if (down && TypedField != kNoWindow && FieldClearedBy != kNoWindow && Contains(FieldClearedBy, x, y)) {
     Get(TypedField).Caption.clear();
   }
+  if (down && FocusFollowsPress) {
+    for (const WindowHandle control : {TypedField, FieldClearedBy}) {
+      if (control != kNoWindow && Contains(control, x, y)) Focus = control;
+    }
+  }
   if (OnInjectMouseButton) OnInjectMouseButton();
 }
 
@@ -433,6 +438,11 @@ std::uint32_t FakeWindowSystem::TextLength(WindowHandle window) {
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   Record("TextLength(" + std::to_string(window) + ") = " + std::to_string(length));
   return length;
+}
+
+WindowHandle FakeWindowSystem::KeyboardFocusOf(WindowHandle window) {
+  Record("KeyboardFocusOf(" + std::to_string(window) + ") = " + std::to_string(Focus));
+  return Focus;
 }
 
 }  // namespace tavrino

@@ -101,6 +101,10 @@ class FakeWindowSystem : public WindowTree,
   int FieldSilentReads = 0;  // > 0: so many reads of the field get no answer first
   // What the field shows for what it holds (a field that formats the number).
   std::function<std::string(const std::string&)> FieldFormat;
+  // Tavrino's keyboard focus; a press on the telephone field or the clear
+  // button moves it there when FocusFollowsPress.
+  WindowHandle Focus = kNoWindow;
+  bool FocusFollowsPress = true;
   // The tick of the last input anyone made; the link's own pointer moves and
   // presses set it, as under Wine.
   std::optional<std::uint32_t> LastInput = 0;
@@ -172,6 +176,7 @@ class FakeWindowSystem : public WindowTree,
   std::int64_t MonotonicMicroseconds() override;
   // The caption's characters, counted as UTF-8: the tests write captions in UTF-8.
   std::uint32_t TextLength(WindowHandle window) override;
+  WindowHandle KeyboardFocusOf(WindowHandle window) override;
 
  private:
   void Record(std::string call);
