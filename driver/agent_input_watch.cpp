@@ -42,7 +42,12 @@ bool AgentInputWatch::OthersInput() {
   // since before it was looked at once the wait for its release ended.
   if (m_heldSinceBefore) return true;
   const PhysicalInputCounts seen = m_devices->Seen();
-  if (seen.KeyPresses > 0 || seen.ButtonPresses > 0) return true;
+  if (seen.KeyPresses > 0) return true;
+  // The link's own presses, where the system did not mark them injected
+  // (under Wine), come back as a device's: so many are the link's.
+  const std::uint32_t ownUnmarked =
+      m_ownPresses > seen.InjectedButtonPresses ? m_ownPresses - seen.InjectedButtonPresses : 0;
+  if (seen.ButtonPresses > ownUnmarked) return true;
   if (seen.PointerMoves > m_checkedMoves.PointerMoves) {
     // Under Wine the link's own pointer moves come back as moves of the
     // device, late ones too: a move that leaves the pointer on one of the

@@ -38,7 +38,10 @@ class AgentInputWatch {
   // the watch on the devices starts.
   void Placed(Point at);
   // The link's own press has just gone out.
-  void Own() { m_byTime.Own(); }
+  void Own() {
+    ++m_ownPresses;
+    m_byTime.Own();
+  }
   // True when the agent's keyboard or mouse acted since the watch started: a
   // key or button went down, a key or button other than a lock or a mode is
   // held (one held since before the link, once the wait for its release is
@@ -68,6 +71,7 @@ class AgentInputWatch {
   // its release ended: the agent's, from the first check on.
   bool m_heldSinceBefore = false;
   PhysicalInputCounts m_checkedMoves;  // the moves already found harmless
+  std::uint32_t m_ownPresses = 0;
   std::vector<Point> m_placedAt;
 };
 

@@ -14,11 +14,16 @@ struct PhysicalInputCounts {
   std::uint32_t KeyPresses = 0;     // a key went down (its repeats included)
   std::uint32_t ButtonPresses = 0;  // a mouse button went down, or the wheel turned
   std::uint32_t PointerMoves = 0;   // the pointer moved
+  // Button presses the system says were injected (no device): the link's own,
+  // where the system tells (Windows); counted so that the link can tell where
+  // it does not (Wine names a device for injected presses too).
+  std::uint32_t InjectedButtonPresses = 0;
   friend bool operator==(const PhysicalInputCounts&, const PhysicalInputCounts&) = default;
 };
 
 // Watches the devices while a link presses. Only what the user's hands do
-// counts: input injected by any program is left out.
+// counts: input injected by any program is left out, but for the count of
+// injected button presses.
 class PhysicalInputWatch {
  public:
   virtual ~PhysicalInputWatch() = default;

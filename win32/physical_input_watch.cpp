@@ -3,7 +3,7 @@
 namespace tavrino {
 namespace {
 
-// Setting up takes a thread, a window and a hook: milliseconds. A system
+// Setting up takes a thread and a window: milliseconds. A system
 // that has not done it in a second is not going to; the link then watches
 // as it did before this watch.
 constexpr DWORD kStartTimeoutMs = 1000;
@@ -16,7 +16,7 @@ constexpr UINT kSyncMessage = WM_APP + 1;
 // watch that has not answered in this long answers with what it has counted.
 constexpr DWORD kSyncTimeoutMs = 100;
 
-// The hook and the window procedure run on the watch's thread, and only there.
+// The window procedure runs on the watch's thread, and only there.
 thread_local Win32PhysicalInputWatch* t_watch = nullptr;
 
 }  // namespace
@@ -25,6 +25,7 @@ bool Win32PhysicalInputWatch::Start() {
   if (m_thread) return m_watching;
   m_keyPresses = 0;
   m_buttonPresses = 0;
+  m_injectedButtonPresses = 0;
   m_pointerMoves = 0;
   m_watching = false;
   if (!m_ready.Get() || !::ResetEvent(m_ready.Get())) return false;
@@ -53,11 +54,11 @@ void Win32PhysicalInputWatch::Stop() {
 
 PhysicalInputCounts Win32PhysicalInputWatch::Seen() {
   if (!m_watching) return {};
-  return {m_keyPresses.load(), m_buttonPresses.load(), m_pointerMoves.load()};
+  return {m_keyPresses.load(), m_buttonPresses.load(), m_pointerMoves.load(), m_injectedButtonPresses.load()};
 }
 
 // A key is queued for the watch's window the moment the system queues it for
-// Tavrino (a mouse event is counted by the hook before it is queued at all):
+// Tavrino, and so is a mouse event:
 // once the watch has taken in what is queued, every key that could reach
 // Tavrino before the link's next press is counted.
 void Win32PhysicalInputWatch::TakeInQueued() {
@@ -92,10 +93,10 @@ void Win32PhysicalInputWatch::Watch() {
   sinkClass.lpszClassName = kSinkClass;
   ::RegisterClassW(&sinkClass);  // fails harmlessly when a watch before registered it
   OwnedWindow sink(::CreateWindowExW(0, kSinkClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr));
-  RAWINPUTDEVICE keyboard{0x01, 0x06, RIDEV_INPUTSINK, sink.Get()};  // generic desktop, keyboard
-  const bool keys = sink.Get() && ::RegisterRawInputDevices(&keyboard, 1, sizeof keyboard);
-  const HHOOK hook = ::SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
-  m_watching = keys && hook;
+  // Generic desktop: the keyboard, the mouse.
+  RAWINPUTDEVICE devices[2] = {{0x01, 0x06, RIDEV_INPUTSINK, sink.Get()}, {0x01, 0x02, RIDEV_INPUTSINK, sink.Get()}};
+  const bool registered = sink.Get() && ::RegisterRawInputDevices(devices, 2, sizeof devices[0]);
+  m_watching = registered;
   ::SetEvent(m_ready.Get());
   if (m_watching) {
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -108,38 +109,11 @@ void Win32PhysicalInputWatch::Watch() {
       ::DispatchMessageW(&message);
     }
   }
-  if (hook) ::UnhookWindowsHookEx(hook);
-  if (keys) {
-    RAWINPUTDEVICE remove{0x01, 0x06, RIDEV_REMOVE, nullptr};
-    ::RegisterRawInputDevices(&remove, 1, sizeof remove);
+  if (registered) {
+    RAWINPUTDEVICE remove[2] = {{0x01, 0x06, RIDEV_REMOVE, nullptr}, {0x01, 0x02, RIDEV_REMOVE, nullptr}};
+    ::RegisterRawInputDevices(remove, 2, sizeof remove[0]);
   }
   t_watch = nullptr;
-}
-
-// Decides nothing but what the system says: injected or from a device. The
-// link's own presses come injected; so do other programs' SendInput.
-LRESULT CALLBACK Win32PhysicalInputWatch::MouseHook(int code, WPARAM message, LPARAM data) {
-  if (code == HC_ACTION && t_watch) {
-    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
-    if ((event->flags & (LLMHF_INJECTED | LLMHF_LOWER_IL_INJECTED)) == 0) {
-      switch (message) {
-        case WM_MOUSEMOVE:
-          ++t_watch->m_pointerMoves;
-          break;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_XBUTTONDOWN:
-        case WM_MOUSEWHEEL:
-        case WM_MOUSEHWHEEL:
-          ++t_watch->m_buttonPresses;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  return ::CallNextHookEx(nullptr, code, message, data);
 }
 
 LRESULT CALLBACK Win32PhysicalInputWatch::SinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -148,13 +122,28 @@ LRESULT CALLBACK Win32PhysicalInputWatch::SinkProcedure(HWND window, UINT messag
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Decides nothing but what the system says: from a device, or injected (no
+// device named).
 void Win32PhysicalInputWatch::OnRawInput(HRAWINPUT input) {
   RAWINPUT data{};
   UINT size = sizeof data;
   if (::GetRawInputData(input, RID_INPUT, &data, &size, sizeof(RAWINPUTHEADER)) == static_cast<UINT>(-1)) return;
-  if (data.header.dwType != RIM_TYPEKEYBOARD || data.header.hDevice == nullptr) return;
-  // 0xFF: the extra half of a key that sends two codes (Pause, Print Screen).
-  if ((data.data.keyboard.Flags & RI_KEY_BREAK) == 0 && data.data.keyboard.VKey != 0xFF) ++m_keyPresses;
+  const bool injected = data.header.hDevice == nullptr;
+  if (data.header.dwType == RIM_TYPEKEYBOARD) {
+    // 0xFF: the extra half of a key that sends two codes (Pause, Print Screen).
+    if (!injected && (data.data.keyboard.Flags & RI_KEY_BREAK) == 0 && data.data.keyboard.VKey != 0xFF) ++m_keyPresses;
+    return;
+  }
+  if (data.header.dwType != RIM_TYPEMOUSE) return;
+  const RAWMOUSE& mouse = data.data.mouse;
+  constexpr USHORT kDowns = RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_RIGHT_BUTTON_DOWN | RI_MOUSE_MIDDLE_BUTTON_DOWN |
+                            RI_MOUSE_BUTTON_4_DOWN | RI_MOUSE_BUTTON_5_DOWN;
+  constexpr USHORT kWheels = RI_MOUSE_WHEEL | 0x0800;  // RI_MOUSE_HWHEEL
+  for (USHORT flags = mouse.usButtonFlags & (kDowns | kWheels); flags != 0; flags &= flags - 1) {
+    ++(injected ? m_injectedButtonPresses : m_buttonPresses);
+  }
+  const bool moved = (mouse.usFlags & MOUSE_MOVE_ABSOLUTE) != 0 || mouse.lLastX != 0 || mouse.lLastY != 0;
+  if (!injected && moved) ++m_pointerMoves;
 }
 
 }  // namespace tavrino

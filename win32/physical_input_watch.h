@@ -3,16 +3,16 @@
 // The watch on the agent's keyboard and mouse, on a thread of its own that
 // does nothing but take the system's input notices. Windows only.
 //
-// The keyboard through raw input (a message-only window that is sent each
-// key, RIDEV_INPUTSINK), the mouse through a low-level hook (WH_MOUSE_LL).
-// No keyboard hook: a program that hooks every keystroke is what security
-// software takes for a key logger, and the link injects no keys of its own
-// to tell apart. The mouse is the other way round: the link injects its
-// presses, and only the hook's LLMHF_INJECTED tells them from the agent's
-// everywhere (raw input marks injected input by a missing device on Windows,
-// but not under Wine, where every raw event names a device); a mouse hook
-// sees no keystrokes. Raw input from a device of none is injected as well, and
-// left out. Both run only while a link presses: from its first press to its end.
+// Raw input for the keyboard and the mouse (a message-only window that is
+// sent each key and each mouse event, RIDEV_INPUTSINK), and no hook: a
+// program that hooks every keystroke is what security software takes for a
+// key logger, and a low-level mouse hook makes every press the link injects
+// wait for this thread (under Wine a press so held back lands after the
+// link's next pointer move, and puts the pointer back). Windows names no
+// device for injected input (SendInput, the link's presses); its button
+// presses are counted apart, so that the link can tell its own presses from
+// the agent's also where the system names a device for them (Wine does).
+// Runs only while a link presses: from its first press to its end.
 
 #include <windows.h>
 
@@ -42,7 +42,6 @@ class Win32PhysicalInputWatch final : public PhysicalInputWatch {
 
  private:
   static DWORD WINAPI ThreadMain(void* watch);
-  static LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data);
   static LRESULT CALLBACK SinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // On the watch's thread: sets up, tells Start, pumps until told to end.
   void Watch();
@@ -50,6 +49,7 @@ class Win32PhysicalInputWatch final : public PhysicalInputWatch {
 
   std::atomic<std::uint32_t> m_keyPresses{0};
   std::atomic<std::uint32_t> m_buttonPresses{0};
+  std::atomic<std::uint32_t> m_injectedButtonPresses{0};
   std::atomic<std::uint32_t> m_pointerMoves{0};
   AutoCloseHandle m_ready;
   AutoCloseHandle m_synced;

@@ -42,6 +42,12 @@ struct WatchedLink {
     t.windows.OnSendCharacter = [this] {
       if (++characters == actAfterCharacter && act) act(devices);
     };
+    // The link's own presses, marked injected as Windows marks them; under
+    // Wine (`unmarked`) they come back as a device's.
+    t.windows.OnInjectMouseButton = [this] {
+      if (++injections % 2 == 0) return;  // the release
+      ++(unmarked ? devices.seen.ButtonPresses : devices.seen.InjectedButtonPresses);
+    };
   }
   LinkOutcome Run() {
     const LinkOutcome outcome = RunLink(t.windows, t.settings, kNumber, trace, kAnswerWaitLimitMs, &devices);
@@ -51,6 +57,8 @@ struct WatchedLink {
   FakePhysicalInput devices;
   LinkTrace trace;
   int characters = 0;
+  int injections = 0;
+  bool unmarked = false;
   int actAfterCharacter = 3;
   std::function<void(FakePhysicalInput&)> act;
 };
@@ -71,22 +79,37 @@ TEST(AgentInputWatch, TheAgentsKeysAndButtonsStopTheLinkBeforeItsNextCharacter) 
        }},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WatchedLink w;
-    w.act = c.act;
-    if (std::string(c.name).starts_with("the pointer")) {
-      w.act = [&w](FakePhysicalInput& d) {
-        d.Move();
-        w.t.windows.CursorReadsOffBy = {300, 0};
-      };
+    for (const bool unmarked : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (unmarked ? ", the link's presses unmarked" : ""));
+      WatchedLink w;
+      w.unmarked = unmarked;
+      w.act = c.act;
+      if (std::string(c.name).starts_with("the pointer")) {
+        w.act = [&w](FakePhysicalInput& d) {
+          d.Move();
+          w.t.windows.CursorReadsOffBy = {300, 0};
+        };
+      }
+      const LinkOutcome outcome = w.Run();
+      EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::AgentInput, kNumber));
+      EXPECT_EQ(w.t.windows.Count("SendCharacter"), 3);
+      EXPECT_EQ(SearchPresses(w.t.windows), 0);
+      EXPECT_FALSE(w.t.windows.Get(w.t.mainWindow).TopMost);
+      EXPECT_EQ(w.devices.starts, 1);
+      EXPECT_EQ(w.devices.stops, 1);
     }
-    const LinkOutcome outcome = w.Run();
-    EXPECT_EQ(outcome, LinkOutcome::Failed(LinkFailure::AgentInput, kNumber));
-    EXPECT_EQ(w.t.windows.Count("SendCharacter"), 3);
-    EXPECT_EQ(SearchPresses(w.t.windows), 0);
-    EXPECT_FALSE(w.t.windows.Get(w.t.mainWindow).TopMost);
-    EXPECT_EQ(w.devices.starts, 1);
-    EXPECT_EQ(w.devices.stops, 1);
+  }
+}
+
+// Where the system names a device for the link's own presses (Wine), they
+// are told by their count: a whole link runs, and one click more stops it.
+TEST(AgentInputWatch, TheLinksOwnPressesAreNotTheAgentsWhereverTheSystemCountsThem) {
+  for (const bool unmarked : {false, true}) {
+    SCOPED_TRACE(unmarked ? "unmarked" : "marked injected");
+    WatchedLink w;
+    w.unmarked = unmarked;
+    EXPECT_EQ(w.Run(), LinkOutcome::Linked());
+    EXPECT_EQ(SearchPresses(w.t.windows), 1);
   }
 }
 
