@@ -151,7 +151,7 @@ std::optional<LinkOutcome> Link::OpenSearchScreen() {
   // before every press; the search screen is looked for once Tavrino has
   // had the whole pause to open it. A link halting at the clear button
   // asks nothing.
-  TimedWait opening(m_trace, m_time, "pause after the menu button press");
+  TimedWait opening(m_trace, m_time, m_pacing.On() ? "menu button press handled" : "pause after the menu button press");
   m_pacer.WaitUntilDue(kMakeReadyAheadUs);
   WaitForPressHandled();
   if (m_settings.StopStep != static_cast<std::int32_t>(LinkStep::ClearButton)) {
