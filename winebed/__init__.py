@@ -403,13 +403,16 @@ class WineBed:
         return self.probe("windows", "--children") if children else self.probe("windows")
 
     def wait_for(self, condition, timeout=20, interval=0.1, what="a condition"):
-        """Polls condition() until it returns something true; returns that."""
+        """Polls condition() until it returns something true; returns that.
+        what: what is waited for, for the time-out's text (or a function that
+        says it then, with what has been seen by that time)."""
         deadline = time.monotonic() + timeout
         while True:
             value = condition()
             if value:
                 return value
             if time.monotonic() > deadline:
+                what = what() if callable(what) else what
                 raise TimeoutError("waited %.0f s for %s; %s" % (timeout, what, self.describe_screen()))
             time.sleep(interval)
 

@@ -88,14 +88,21 @@ class DemoApp:
         self.folder = tempfile.mkdtemp(prefix="tavrino-demo-")
         self.log = os.path.join(self.folder, "demo.log")
         self.release_file = os.path.join(self.folder, "release")
-        self.process = bed.start(exe or bed.exe("TavrinoDemo.exe"),
-                                 ["--log", self.log, "--release-file", self.release_file, *options])
-        try:
-            ready = self.wait_event("ready", timeout=timeout)
-        except TimeoutError as e:
-            ended = self.process.poll()
-            raise TimeoutError("%s; the demo %s" % (e, "is still starting" if ended is None
-                                                     else "ended with exit code %d" % ended)) from None
+        # Started again when it ended with 1 before its first event: it could
+        # not make its windows (Wine now and then refuses them on a loaded
+        # machine), so nothing of it was seen, by a link or by the test.
+        for attempt in range(3):
+            self.process = bed.start(exe or bed.exe("TavrinoDemo.exe"),
+                                     ["--log", self.log, "--release-file", self.release_file, *options])
+            try:
+                ready = self.wait_event("ready", timeout=timeout, gone_with=self.process)
+                break
+            except TimeoutError as e:
+                ended = self.process.poll()
+                if ended == 1 and not self.events() and attempt < 2:
+                    continue
+                raise TimeoutError("%s; the demo %s" % (e, "is still starting" if ended is None
+                                                         else "ended with exit code %d" % ended)) from None
         self.pid = int(ready["pid"])
         self.main = int(ready["main"], 16)
         self.mdiclient = int(ready["mdiclient"], 16)
@@ -111,18 +118,24 @@ class DemoApp:
         begun once more than it has ended, then releases it; its end."""
         ended = len(self.events(name, state="off"))
         self.bed.wait_for(lambda: len(self.events(name, state="on")) > ended,
-                          what="the demo's %s to begin (%s)" % (name, self.last_events()))
+                          what=lambda: "the demo's %s to begin (%s)" % (name, self.last_events()))
         self.release()
         return self.bed.wait_for(lambda: self.events(name, state="off")[ended:ended + 1] or None,
-                                 what="the demo's %s to end once released (%s)" % (name, self.last_events()))[0]
+                                 what=lambda: "the demo's %s to end once released (%s)" % (name, self.last_events()))[0]
 
     def events(self, name=None, **fields):
         return [e for e in read_log(self.log) if name is None or e.matches(name, **fields)]
 
-    def wait_event(self, name, timeout=20, **fields):
-        """The first event of that name (and fields); waits for it to come."""
-        return self.bed.wait_for(lambda: next(iter(self.events(name, **fields)), None), timeout,
-                                 what="the demo's %s event %s (%s)" % (name, fields, self.last_events()))
+    def wait_event(self, name, timeout=20, gone_with=None, **fields):
+        """The first event of that name (and fields); waits for it to come.
+        gone_with: a process whose end ends the wait at once (a time-out)."""
+        def seen():
+            event = next(iter(self.events(name, **fields)), None)
+            if event is None and gone_with is not None and gone_with.poll() is not None:
+                raise TimeoutError("the demo ended before its %s event" % name)
+            return event
+        return self.bed.wait_for(seen, timeout,
+                                 what=lambda: "the demo's %s event %s (%s)" % (name, fields, self.last_events()))
 
     def last_events(self, count=12):
         """The demo's last few log lines, for a failure's text."""
