@@ -210,6 +210,33 @@ SIZE MeasureMessage(HFONT font, const std::wstring& text) {
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
+// The box's own modal loop, until a button or the close box ends it.
+void RunBoxLoop(HWND box, ErrorBoxContext& context) {
+  MSG msg;
+  while (!context.done) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      // Closing was requested while the box was up: leave at once and let the
+      // program's own loop see the request too.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (got < 0) {
+      context.chosen = IDCANCEL;
+      break;
+    }
+    // Before IsDialogMessage, which would hand the key to the button.
+    if (IsCopyKey(box, msg)) {
+      CopyToClipboard(box, context.copyText);
+      continue;
+    }
+    if (!IsDialogMessageW(box, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
 // The box, with OK or with 再試行 and キャンセル; the button that closed it.
 int ShowBox(HWND owner, const std::wstring& message, bool stayOnTop, bool offerRetry) {
   // The program is ending: a box now would only flash.
@@ -272,29 +299,7 @@ int ShowBox(HWND owner, const std::wstring& message, bool stayOnTop, bool offerR
   SetForegroundWindow(box.Get());
   SetFocus(first);
 
-  MSG msg;
-  while (!context.done) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      // Closing was requested while the box was up: leave at once and let the
-      // program's own loop see the request too.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (got < 0) {
-      context.chosen = IDCANCEL;
-      break;
-    }
-    // Before IsDialogMessage, which would hand the key to the button.
-    if (IsCopyKey(box.Get(), msg)) {
-      CopyToClipboard(box.Get(), context.copyText);
-      continue;
-    }
-    if (!IsDialogMessageW(box.Get(), &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  RunBoxLoop(box.Get(), context);
   disabled.Restore();
   return context.done ? context.chosen : IDCANCEL;
 }

@@ -232,98 +232,128 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefaultChildProc(window, message, wParam, lParam);
 }
 
+namespace {
+
+void OnSearchCreate(HWND window)
+{
+    AddControl(window, L"STATIC", L"電話番号", 0, 20, 24, 90, 20, 0, "lblTel");
+    AddControl(window, TelFieldClass(), L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 20, 240, 26, kEdtTel, "edtTel");
+    if (g_demo.options.telFormat || g_demo.options.telReadHangMs > 0) {
+        g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(GetDlgItem(window, kEdtTel), GWLP_WNDPROC,
+                                                                 reinterpret_cast<LONG_PTR>(TelFieldProc)));
+    }
+    if (g_demo.options.telMaxLength > 0) {
+        SendDlgItemMessageW(window, kEdtTel, EM_SETLIMITTEXT, g_demo.options.telMaxLength, 0);
+    }
+    AddControl(window, L"STATIC", L"氏名", 0, 20, 62, 90, 20, 0, "lblName");
+    AddControl(window, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 58, 240, 26, kEdtName, "edtName");
+    AddControl(window, L"BUTTON", L"クリア(&C)", BS_PUSHBUTTON | WS_TABSTOP, 20, 110, 110, 36, kBtnClear,
+               "btnClear");
+    if (g_demo.options.movedLayout) {
+        // An update of Tavrino's: a new button where 検索 was, 検索 moved on.
+        AddControl(window, L"BUTTON", L"削除(&D)", BS_PUSHBUTTON | WS_TABSTOP, 150, 110, 110, 36, kBtnDelete,
+                   "btnDelete");
+        AddControl(window, L"BUTTON", L"検索(&F)", BS_PUSHBUTTON | WS_TABSTOP, 280, 110, 110, 36, kBtnSearch,
+                   "btnSearch");
+    } else {
+        AddControl(window, L"BUTTON", L"検索(&F)", BS_PUSHBUTTON | WS_TABSTOP, 150, 110, 110, 36, kBtnSearch,
+                   "btnSearch");
+    }
+    AddControl(window, L"STATIC", L"", 0, 20, 170, 480, 20, kLblStatus, "lblStatus");
+}
+
+void OnSearchChar(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    // TavrinoLink types into the search window itself; the form hands each
+    // character on to the telephone field.
+    const wchar_t c = static_cast<wchar_t>(wParam);
+    char bytes[4] = {};
+    const int count = WideCharToMultiByte(932, 0, &c, 1, bytes, sizeof bytes, nullptr, nullptr);
+    std::string hex;
+    for (int i = 0; i < count; ++i) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(bytes[i]));
+        hex += buf;
+    }
+    Log("char code=" + Hex(wParam, 4) + " cp932=" + (hex.empty() ? "-" : hex) + " target=search");
+    ++g_demo.charCount;
+    if (g_demo.charCount == g_demo.options.loseChar) {
+        // A keystroke the form never passed on: Tavrino busy, the
+        // character lost on the way.
+        Log("lost code=" + Hex(wParam, 4));
+    } else {
+        SendMessageW(GetDlgItem(window, kEdtTel), WM_CHAR, wParam, lParam);
+    }
+    if (g_demo.charCount == g_demo.options.strayKeyAfterChar && !g_demo.options.strayKey.empty()) {
+        // The agent still typing in Tavrino as the call arrives.
+        const wchar_t stray = g_demo.options.strayKey[0];
+        SendMessageW(GetDlgItem(window, kEdtTel), WM_CHAR, stray, 0);
+        Log("stray code=" + Hex(stray, 4));
+    }
+    if (g_demo.charCount == g_demo.options.hangAfterChar) {
+        // The sender gets its answer for this character first, so the
+        // hang is met by the next message, not by this one.
+        if (InSendMessage()) {
+            ReplyMessage(0);
+        }
+        Hang(g_demo.options.hangMs);
+    }
+}
+
+void OnSearchButton(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    Log("command target=" + NameOf(reinterpret_cast<HWND>(lParam)));
+    if (LOWORD(wParam) == kBtnClear) {
+        SetWindowTextW(GetDlgItem(window, kEdtTel), L"");
+        SetWindowTextW(GetDlgItem(window, kEdtName), L"");
+        SetWindowTextW(GetDlgItem(window, kLblStatus), L"");
+        Log("clear");
+        if (g_demo.options.closeSearchAfterClear) {
+            PostMessageW(window, kMsgCloseSearch, 0, 0);
+        }
+    } else if (LOWORD(wParam) == kBtnDelete) {
+        // The wrong customer's record is the worst outcome; deleting one is worse still.
+        SetWindowTextW(GetDlgItem(window, kLblStatus), L"削除しました");
+        Log("delete");
+    } else if (LOWORD(wParam) == kBtnSearch) {
+        // A slow database query run on the window thread, as many
+        // applications of Tavrino's kind do: nothing is answered
+        // meanwhile, and Windows calls the window hung after 5 s.
+        if (g_demo.options.slowSearchMs > 0) {
+            Log("query state=on ms=" + std::to_string(g_demo.options.slowSearchMs));
+            const bool released = Hold(g_demo.options.slowSearchMs, [] {});
+            Log("query state=off" + ReleasedField(released));
+        }
+        Search(window);
+    }
+}
+
+void OnSearchDestroy(HWND window)
+{
+    if (window == g_demo.search) {
+        g_demo.search = nullptr;
+    }
+    // Only a search screen that goes while the program runs on; at exit
+    // every window goes.
+    if (!g_demo.exiting) {
+        Log("close window=search hwnd=" + HandleHex(window));
+    }
+}
+
+}  // namespace
+
 LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
-        AddControl(window, L"STATIC", L"電話番号", 0, 20, 24, 90, 20, 0, "lblTel");
-        AddControl(window, TelFieldClass(), L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 20, 240, 26, kEdtTel, "edtTel");
-        if (g_demo.options.telFormat || g_demo.options.telReadHangMs > 0) {
-            g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(GetDlgItem(window, kEdtTel), GWLP_WNDPROC,
-                                                                     reinterpret_cast<LONG_PTR>(TelFieldProc)));
-        }
-        if (g_demo.options.telMaxLength > 0) {
-            SendDlgItemMessageW(window, kEdtTel, EM_SETLIMITTEXT, g_demo.options.telMaxLength, 0);
-        }
-        AddControl(window, L"STATIC", L"氏名", 0, 20, 62, 90, 20, 0, "lblName");
-        AddControl(window, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, 120, 58, 240, 26, kEdtName, "edtName");
-        AddControl(window, L"BUTTON", L"クリア(&C)", BS_PUSHBUTTON | WS_TABSTOP, 20, 110, 110, 36, kBtnClear,
-                   "btnClear");
-        if (g_demo.options.movedLayout) {
-            // An update of Tavrino's: a new button where 検索 was, 検索 moved on.
-            AddControl(window, L"BUTTON", L"削除(&D)", BS_PUSHBUTTON | WS_TABSTOP, 150, 110, 110, 36, kBtnDelete,
-                       "btnDelete");
-            AddControl(window, L"BUTTON", L"検索(&F)", BS_PUSHBUTTON | WS_TABSTOP, 280, 110, 110, 36, kBtnSearch,
-                       "btnSearch");
-        } else {
-            AddControl(window, L"BUTTON", L"検索(&F)", BS_PUSHBUTTON | WS_TABSTOP, 150, 110, 110, 36, kBtnSearch,
-                       "btnSearch");
-        }
-        AddControl(window, L"STATIC", L"", 0, 20, 170, 480, 20, kLblStatus, "lblStatus");
+        OnSearchCreate(window);
         return 0;
-    case WM_CHAR: {
-        // TavrinoLink types into the search window itself; the form hands each
-        // character on to the telephone field.
-        const wchar_t c = static_cast<wchar_t>(wParam);
-        char bytes[4] = {};
-        const int count = WideCharToMultiByte(932, 0, &c, 1, bytes, sizeof bytes, nullptr, nullptr);
-        std::string hex;
-        for (int i = 0; i < count; ++i) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(bytes[i]));
-            hex += buf;
-        }
-        Log("char code=" + Hex(wParam, 4) + " cp932=" + (hex.empty() ? "-" : hex) + " target=search");
-        ++g_demo.charCount;
-        if (g_demo.charCount == g_demo.options.loseChar) {
-            // A keystroke the form never passed on: Tavrino busy, the
-            // character lost on the way.
-            Log("lost code=" + Hex(wParam, 4));
-        } else {
-            SendMessageW(GetDlgItem(window, kEdtTel), WM_CHAR, wParam, lParam);
-        }
-        if (g_demo.charCount == g_demo.options.strayKeyAfterChar && !g_demo.options.strayKey.empty()) {
-            // The agent still typing in Tavrino as the call arrives.
-            const wchar_t stray = g_demo.options.strayKey[0];
-            SendMessageW(GetDlgItem(window, kEdtTel), WM_CHAR, stray, 0);
-            Log("stray code=" + Hex(stray, 4));
-        }
-        if (g_demo.charCount == g_demo.options.hangAfterChar) {
-            // The sender gets its answer for this character first, so the
-            // hang is met by the next message, not by this one.
-            if (InSendMessage()) {
-                ReplyMessage(0);
-            }
-            Hang(g_demo.options.hangMs);
-        }
+    case WM_CHAR:
+        OnSearchChar(window, wParam, lParam);
         return 0;
-    }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
-            Log("command target=" + NameOf(reinterpret_cast<HWND>(lParam)));
-            if (LOWORD(wParam) == kBtnClear) {
-                SetWindowTextW(GetDlgItem(window, kEdtTel), L"");
-                SetWindowTextW(GetDlgItem(window, kEdtName), L"");
-                SetWindowTextW(GetDlgItem(window, kLblStatus), L"");
-                Log("clear");
-                if (g_demo.options.closeSearchAfterClear) {
-                    PostMessageW(window, kMsgCloseSearch, 0, 0);
-                }
-            } else if (LOWORD(wParam) == kBtnDelete) {
-                // The wrong customer's record is the worst outcome; deleting one is worse still.
-                SetWindowTextW(GetDlgItem(window, kLblStatus), L"削除しました");
-                Log("delete");
-            } else if (LOWORD(wParam) == kBtnSearch) {
-                // A slow database query run on the window thread, as many
-                // applications of Tavrino's kind do: nothing is answered
-                // meanwhile, and Windows calls the window hung after 5 s.
-                if (g_demo.options.slowSearchMs > 0) {
-                    Log("query state=on ms=" + std::to_string(g_demo.options.slowSearchMs));
-                    const bool released = Hold(g_demo.options.slowSearchMs, [] {});
-                    Log("query state=off" + ReleasedField(released));
-                }
-                Search(window);
-            }
+            OnSearchButton(window, wParam, lParam);
             return 0;
         }
         break;
@@ -331,14 +361,7 @@ LRESULT CALLBACK SearchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SendMessageW(g_demo.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
         return 0;
     case WM_DESTROY:
-        if (window == g_demo.search) {
-            g_demo.search = nullptr;
-        }
-        // Only a search screen that goes while the program runs on; at exit
-        // every window goes.
-        if (!g_demo.exiting) {
-            Log("close window=search hwnd=" + HandleHex(window));
-        }
+        OnSearchDestroy(window);
         break;
     }
     return DefaultChildProc(window, message, wParam, lParam);

@@ -6,48 +6,18 @@
 
 #include "driver/link_checks.h"
 #include "inspector/exit_codes.h"
+#include "inspector/report_points.h"
+#include "inspector/report_writer.h"
 #include "inspector/settings_lines.h"
 
 namespace tavrino {
 namespace {
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
-std::string Handle(WindowHandle window) { return Printf("0x%08" PRIXPTR, window); }
-
-std::string PointText(Point p) { return Printf("(%d, %d)", p.X, p.Y); }
-
-std::string RectText(const WindowRect& r) {
-  return Printf("(%d, %d)-(%d, %d) %d×%d", r.Left, r.Top, r.Right, r.Bottom, r.Right - r.Left, r.Bottom - r.Top);
-}
-
-class Writer {
- public:
-  explicit Writer(const ToUtf8Function& toUtf8) : m_toUtf8(toUtf8) {}
-  void Line(const std::string& text = {}) { m_text += text + "\n"; }
-  // Text whose lines are ended already.
-  void Lines(const std::string& text) { m_text += text; }
-  // An 8-bit text of the target or the settings, quoted so blanks show.
-  std::string Quoted(const std::string& ansi) const { return "\"" + m_toUtf8(ansi) + "\""; }
-  std::string Window(const WindowInfo& info) const { return WindowText(info, m_toUtf8); }
-  std::string WindowWithRect(const WindowInfo& info) const {
-    return Window(info) + (info.Rect ? "  " + RectText(*info.Rect) : std::string{});
-  }
-  const std::string& Text() const { return m_text; }
-  const ToUtf8Function& ToUtf8() const { return m_toUtf8; }
-
- private:
-  const ToUtf8Function& m_toUtf8;
-  std::string m_text;
-};
+using report::Handle;
+using report::PointText;
+using report::Printf;
+using report::RectText;
+using report::Writer;
 
 void FailureLines(Writer& out, LinkFailure failure) {
   out.Line(std::string("      TavrinoLink のメッセージ: 「") + MessageOf(failure) + "」");
@@ -198,108 +168,6 @@ void TreeSection(Writer& out, const Inspection& in) {
   }
 }
 
-// Whether the link can read the telephone field back before the search press.
-void FieldCheckLine(Writer& out, const LinkSettings& s, const ClickPointCheck& p) {
-  if (s.Verify == VerifyMode::Off) {
-    out.Line("    確認  VERIFY=0 のため、検索ボタンの前に電話番号欄の内容を確かめません。");
-  } else if (FieldReadable(p)) {
-    out.Line("    確認  文字を入力する欄 (クラス " + out.Quoted(p.InTarget.ClassName) +
-             ") なので、検索ボタンの前に電話番号欄の内容を確かめます。");
-  } else {
-    const std::string what = p.InTarget.Handle == kNoWindow
-                                 ? std::string("部品がない")
-                                 : "クラス " + out.Quoted(p.InTarget.ClassName) + " は文字を入力する欄ではない";
-    out.Line("    確認  " + what +
-             (s.Verify == VerifyMode::Required
-                  ? "ため、VERIFY=2 では TavrinoLink は検索ボタンをクリックせずに中止します。"
-                  : "ため、電話番号欄の内容を確かめずに検索します (診断ログに not verified)。"));
-  }
-}
-
-// What [CONTROLS] expects, as the report names it.
-std::string ExpectedText(Writer& out, const ExpectedControl& e) {
-  std::string text;
-  if (!e.ClassName.empty()) text += "クラス " + out.Quoted(e.ClassName);
-  if (!e.Text.empty()) text += (text.empty() ? "" : "、") + std::string("表示名 ") + out.Quoted(e.Text);
-  return text;
-}
-
-// The control under the point against [CONTROLS].
-void ControlLine(Writer& out, const ClickPointCheck& p) {
-  const bool ownWindow = p.ControlFound.Handle != p.Expected.Handle;
-  switch (p.Control.Match) {
-    case ControlMatch::NotChecked:
-      out.Line("    部品  [CONTROLS] にこの位置の行がないため、位置の下の部品は確かめません。");
-      return;
-    case ControlMatch::Matches:
-      out.Line("    部品  OK  [CONTROLS] のとおりです (" + ExpectedText(out, p.ControlExpected) + ")。");
-      break;
-    case ControlMatch::ClassDiffers:
-    case ControlMatch::TextDiffers:
-      out.Line("    部品  NG  [CONTROLS] では " + ExpectedText(out, p.ControlExpected) + " ですが、位置の下は " +
-               (p.Control.Found == kNoWindow ? std::string("タヴリノのウィンドウの外") : out.Window(p.ControlFound)) +
-               " です。");
-      out.Line(std::string("          TavrinoLink は") + StepName(p.Step) +
-               "をクリックせずに中止します。タヴリノの画面の配置が変わったときは、--pick で記録し直します。");
-      break;
-  }
-  // A button drawn without a window of its own: only the screen it is on can
-  // be named, so another control drawn there would not be told apart.
-  if (!ownWindow && p.Control.Found != kNoWindow) {
-    out.Line(
-        "          この位置の部品はウィンドウを持たないため、確かめられるのは画面そのもののクラスと表示名だけです。");
-  }
-}
-
-void PointSection(Writer& out, const LinkSettings& s, const Inspection& in) {
-  if (in.Points.empty()) return;
-  out.Line();
-  out.Line("■ クリック位置 (画面座標 = ウィンドウの外枠の左上 + 設定のオフセット)");
-  for (const auto& p : in.Points) {
-    const char* base = p.Step == LinkStep::MenuButton ? "メインメニュー" : "検索画面";
-    out.Line(std::string("  ") + NumberedStepName(p.Step) + ": 画面 " + PointText(p.Screen) + " = " + base + "の左上 " +
-             PointText({p.Base.Left, p.Base.Top}) + " + オフセット " + PointText(p.Offset));
-    switch (p.Verdict) {
-      case PointVerdict::Hit:
-        if (p.InTarget.Handle == p.Expected.Handle) {
-          out.Line(std::string("    OK  ") + base + "そのものに当たります。");
-        } else {
-          out.Line(std::string("    OK  ") + base + "の子 " + out.Window(p.InTarget) + " に当たります。");
-        }
-        break;
-      case PointVerdict::Elsewhere:
-        if (p.InTarget.Handle == kNoWindow) {
-          out.Line("    NG  タヴリノのウィンドウの外です。");
-        } else {
-          out.Line(std::string("    NG  ") + base + "の外の " + out.Window(p.InTarget) + " に当たります。");
-        }
-        break;
-      case PointVerdict::OffScreen:
-        out.Line("    NG  どの画面の上にもありません。");
-        break;
-    }
-    ControlLine(out, p);
-    if (p.Step == LinkStep::TelField) FieldCheckLine(out, s, p);
-    if (p.CoveredBy && !p.CoverIsTopMost) {
-      out.Line("    情報  今は別のウィンドウ " + out.Window(*p.CoveredBy) +
-               " が手前にあります。TavrinoLink はタヴリノを最前面にしてからクリックします。");
-    }
-  }
-  // The clear button, the telephone field and the search button are three
-  // controls: two offsets on one control is almost always a copied line.
-  for (std::size_t i = 0; i < in.Points.size(); ++i) {
-    for (std::size_t j = i + 1; j < in.Points.size(); ++j) {
-      const auto& a = in.Points[i];
-      const auto& b = in.Points[j];
-      if (a.Verdict == PointVerdict::Hit && b.Verdict == PointVerdict::Hit && a.InTarget.Handle == b.InTarget.Handle &&
-          a.InTarget.Handle != a.Expected.Handle) {
-        out.Line(std::string("  注意  ") + NumberedStepName(a.Step) + " と " + NumberedStepName(b.Step) +
-                 " が同じ部品 " + out.Window(a.InTarget) + " に当たります。");
-      }
-    }
-  }
-}
-
 void PreflightSection(Writer& out, const Inspection& in) {
   if (!in.Checks) return;
   const Preflight& c = *in.Checks;
@@ -447,7 +315,7 @@ std::string FormatReport(const ReportHeader& header, const LinkSettings& setting
   SettingsSection(out, settings, header.Number);
   LookupSection(out, settings, inspection);
   TreeSection(out, inspection);
-  PointSection(out, settings, inspection);
+  report::PointSection(out, settings, inspection);
   PreflightSection(out, inspection);
   ReadinessSection(out, settings, inspection);
   ResultSection(out, inspection);
