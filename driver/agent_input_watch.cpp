@@ -63,13 +63,6 @@ bool AgentInputWatch::OthersInputBeforePress() {
   return OthersInput();
 }
 
-bool AgentInputWatch::PointerOffPlacedPoints() {
-  const auto cursor = m_input.CursorPos();
-  if (!cursor) return false;
-  return std::none_of(m_placedAt.begin(), m_placedAt.end(), [&](Point at) {
-    return std::abs(std::int64_t{cursor->X} - at.X) <= kPointerSlackPx &&
-           std::abs(std::int64_t{cursor->Y} - at.Y) <= kPointerSlackPx;
-  });
-}
+bool AgentInputWatch::PointerOffPlacedPoints() { return PointerOffEveryPoint(m_input.CursorPos(), m_placedAt); }
 
 }  // namespace tavrino

@@ -37,15 +37,14 @@ bool InputWatch::OthersInput() {
   return since > static_cast<std::int32_t>(kOwnInputEchoMs) && PointerMovedByOthers();
 }
 
-bool InputWatch::PointerMovedByOthers() {
-  const auto cursor = m_input.CursorPos();
+bool PointerOffEveryPoint(std::optional<Point> cursor, const std::vector<Point>& points) {
   if (!cursor) return false;
-  // A late echo may put the pointer back on an earlier point of the link's:
-  // that is no move of the agent's.
-  return std::none_of(m_placedAt.begin(), m_placedAt.end(), [&](Point at) {
+  return std::none_of(points.begin(), points.end(), [&](Point at) {
     return std::abs(std::int64_t{cursor->X} - at.X) <= kPointerSlackPx &&
            std::abs(std::int64_t{cursor->Y} - at.Y) <= kPointerSlackPx;
   });
 }
+
+bool InputWatch::PointerMovedByOthers() { return PointerOffEveryPoint(m_input.CursorPos(), m_placedAt); }
 
 }  // namespace tavrino

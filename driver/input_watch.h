@@ -13,6 +13,11 @@
 
 namespace tavrino {
 
+// Whether the pointer stands off every point the link put it on (beyond
+// kPointerSlackPx): a late echo may put it back on an earlier point, which is
+// no move of the agent's. False when the pointer cannot be read.
+bool PointerOffEveryPoint(std::optional<Point> cursor, const std::vector<Point>& points);
+
 // The system counts the link's own pointer moves and presses as input too,
 // and some of them late: under Wine the echo of a pointer move arrives a few
 // milliseconds after the move. Input stamped within this long of the link's
