@@ -11,6 +11,7 @@ a normal start links exactly once.
 Every fault is one of the demo's options or a window of probe.exe.
 """
 
+import subprocess
 import time
 import unittest
 
@@ -172,15 +173,17 @@ class LaunchGuards(LinkTestCase):
                 self.assertEqual(link.wait(timeout=20), 0)
 
     def test_yes_stops_the_countdown_so_a_failure_stays_until_dismissed(self):
-        # Tavrino is busy after its start, and held so until the 2 s countdown
+        # Tavrino is busy after its start, and held so until the countdown
         # would have ended with the link after Yes waiting for it; then its
         # menu button opens nothing and the link fails.
         demo = self.start_demo("--busy-ms", HELD_MS, "--menu-button-noop")
-        link = self.start_link(NUMBER, AUTO_LINK=0, WAIT_SEC=2)
+        # The agent's Enter through the X server, which needs no program start
+        # of its own, comes well within the countdown on a loaded machine.
+        link = self.start_link(NUMBER, AUTO_LINK=0, WAIT_SEC=4)
         link.wait_prompt()
         # The countdown began before the prompt was seen: it would have ended by then.
-        countdown_end = time.monotonic() + 2.0
-        self.bed.probe("key", VK_RETURN)
+        countdown_end = time.monotonic() + 4.0
+        subprocess.run(["xdotool", "key", "Return"], env={"DISPLAY": self.bed.env["DISPLAY"]}, check=True, timeout=30)
         demo.wait_event("topmost", state="on")
         time.sleep(max(0.0, countdown_end - time.monotonic()))
         demo.release_when_held("busy")

@@ -120,15 +120,17 @@ class Prompt(LinkTestCase):
         self.assertEqual(self.demo.wait_event("open", window="record")["id"], "C001")
 
     def test_countdown_running_out_during_a_link_lets_the_link_finish(self):
-        # A busy Tavrino, held until the 2 s countdown would have ended, holds
-        # the link past it.
+        # A busy Tavrino, held until the countdown would have ended, holds the
+        # link past it.
         self.demo.close()
         self.demo = DemoApp(self.bed, "--busy-ms", HELD_MS)
         self.addCleanup(self.demo.close)
-        link = self.start_link("0312345678", AUTO_LINK=0, WAIT_SEC=2)
+        # A countdown long enough for the agent's Enter (the X server's, which
+        # needs no program start of its own) to come within it on a loaded machine.
+        link = self.start_link("0312345678", AUTO_LINK=0, WAIT_SEC=4)
         link.wait_prompt()
-        countdown_end = time.monotonic() + 2.0
-        self.bed.probe("key", VK_RETURN)
+        countdown_end = time.monotonic() + 4.0
+        self.press("Return")
         self.demo.wait_event("topmost", state="on")
         time.sleep(max(0.0, countdown_end - time.monotonic()))
         self.assertTrue(link.running(), "the countdown ended the link")
