@@ -435,13 +435,13 @@ def main():
     print("the pauses, each press stamped by the demo's mouse hook, which runs inside the injection (the press as")
     print("the link hands it over), each character as it arrives:")
     print()
-    print("%-28s %9s %9s %9s %9s  %s" % ("pause (ms)", "specified", "min", "median", "max", "none short"))
+    print("%-28s %9s %9s %9s %9s  %s" % ("pause (ms)", "fixed", "min", "median", "max", "none short"))
     all_held = True
-    for name, specified in PAUSES:
+    for name, due in PAUSES:
         values = [v for r in hooked for v in r["pauses"][name]]
-        held = min(values) >= specified
+        held = min(values) >= due
         all_held &= held
-        print("%-28s %9d %9.1f %9.1f %9.1f  %s" % (name, specified, min(values), statistics.median(values),
+        print("%-28s %9d %9.1f %9.1f %9.1f  %s" % (name, due, min(values), statistics.median(values),
                                                    max(values), "yes" if held else "NO"))
     print("as the demo's window thread receives each press (no hook), the least of each: %s" % ", ".join(
         "%s %.2f" % (name, min(v for r in runs for v in r["pauses"][name])) for name, _ in PAUSES))
@@ -506,7 +506,7 @@ def main():
     pacing_met, pacing_ms, pacing_limit = print_pacing(pacing, number, round_trip)
     print()
     print("goals")
-    print("  no pause shorter than specified:          %s" % ("met" if all_held else "NOT met"))
+    print("  no pause shorter than its length:         %s" % ("met" if all_held else "NOT met"))
     print("  overhead over %2d characters, median < 20 ms: %s (%.1f ms; %.1f ms against the mouse hook)"
           % (n, "met" if statistics.median(overheads) < 20 else "NOT met", statistics.median(overheads),
              statistics.median(hooked_overheads)))
