@@ -11,27 +11,14 @@
 #include "inspector/pick.h"
 #include "settings/ini_text_reader.h"
 #include "settings/settings_file.h"
+#include "tests/inspector/calibration_scene.h"
 #include "tests/support/tavrino_scene.h"
 
 namespace tavrino {
 namespace {
 
-constexpr Point kMenuButtonAt{180, 165};
-constexpr Point kClearAt{480, 155};
-constexpr Point kTelAt{540, 212};
-constexpr Point kSearchAt{700, 215};
 // On the search screen, on no control of its own.
 constexpr Point kBareSearchAt{800, 400};
-
-std::string Take(TavrinoScene& t, Calibration& calibration, Point at) {
-  return TakePick(calibration, PickAt(t.windows, t.settings, at), TavrinoScene::Identity);
-}
-
-std::string ControlsSectionIn(const std::string& text) {
-  const std::size_t start = text.find("\n[CONTROLS]\n");
-  if (start == std::string::npos) return {};
-  return text.substr(start + 1, text.find("\n\n", start + 1) - start);
-}
 
 TEST(Calibration, RecordsTheControlUnderEachPointAsControls) {
   TavrinoScene t;
@@ -40,7 +27,7 @@ TEST(Calibration, RecordsTheControlUnderEachPointAsControls) {
   Calibration calibration(t.settings);
   std::string last;
   for (const Point at : {kMenuButtonAt, kClearAt, kTelAt, kSearchAt}) last = Take(t, calibration, at);
-  const std::string section = ControlsSectionIn(last);
+  const std::string section = SectionIn(last, "[CONTROLS]");
   ASSERT_FALSE(section.empty()) << last;
   EXPECT_EQ(section.find("0312345678"), std::string::npos) << section;
 

@@ -9,29 +9,11 @@
 #include "inspector/pick.h"
 #include "settings/ini_text_reader.h"
 #include "settings/settings_file.h"
+#include "tests/inspector/calibration_scene.h"
 #include "tests/support/tavrino_scene.h"
 
 namespace tavrino {
 namespace {
-
-// The scene's centres: the menu's button (180, 165) is (70, 55) from the
-// menu's frame; on the search screen, clear (480, 155), telephone (540, 212)
-// and search (700, 215) are (60, 45), (120, 102) and (280, 105) from its frame.
-constexpr Point kMenuButtonAt{180, 165};
-constexpr Point kClearAt{480, 155};
-constexpr Point kTelAt{540, 212};
-constexpr Point kSearchAt{700, 215};
-
-std::string Take(TavrinoScene& t, Calibration& calibration, Point at) {
-  return TakePick(calibration, PickAt(t.windows, t.settings, at), TavrinoScene::Identity);
-}
-
-// The [COMMON] section a text holds, from its header to the blank line after it.
-std::string CommonSectionIn(const std::string& text) {
-  const std::size_t start = text.find("\n[COMMON]\n");
-  if (start == std::string::npos) return {};
-  return text.substr(start + 1, text.find("\n\n", start + 1) - start);
-}
 
 TEST(Calibration, EachPickPrintsTheLinesOfThePointItIsAskedForOnly) {
   TavrinoScene t;
@@ -86,7 +68,7 @@ TEST(Calibration, TheWholeCommonSectionReplacesTheOldOneAndReadsBackAsThePicks) 
   Calibration calibration(t.settings);
   std::string last;
   for (const Point at : {kMenuButtonAt, kClearAt, kTelAt, kSearchAt}) last = Take(t, calibration, at);
-  const std::string section = CommonSectionIn(last);
+  const std::string section = SectionIn(last, "[COMMON]");
   ASSERT_FALSE(section.empty()) << last;
   EXPECT_NE(section.find("FIND_CAPTION=\"Customer search \"\n"), std::string::npos) << section;
 
